@@ -1,0 +1,110 @@
+#include "app/frame.h"
+
+#include "app/ids.h"
+#include "app/images.h"
+
+#include <wx/choice.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+
+namespace
+{
+
+// The sizes below were chosen for narrower native controls: under GTK a
+// 50 pixel choice shows an ellipsis instead of "MPG". A control gets its
+// given size or what it needs to show its longest entry, whichever is more.
+void GrowToFit(wxWindow* control)
+{
+    const wxSize given = control->GetSize();
+    const wxSize best = control->GetBestSize();
+    const wxSize size(std::max(given.x, best.x), std::max(given.y, best.y));
+    control->SetMinSize(size);
+    control->SetSize(size);
+}
+
+} // namespace
+
+void MyFrame::BuildToolBar()
+{
+    m_toolBar = GetToolBar();
+    long style = m_toolBar ? m_toolBar->GetWindowStyleFlag()
+                           : wxTB_FLAT | wxTB_DOCKABLE | wxTB_TEXT;
+    if ( m_toolBar )
+        m_toolBar->Destroy();
+    SetToolBar(nullptr);
+
+    style &= ~wxTB_VERTICAL;
+    style |= wxTB_HORIZONTAL;
+    m_toolBar = CreateToolBar(style, ID_ToolBar, "toolbar");
+
+    const wxBitmap loadVideo = ResourceBitmap("IDB_LOAD_VIDEO");
+    const wxBitmap loadFolder = ResourceBitmap("IDB_LOAD_FOLDER");
+    const wxBitmap convert = ResourceBitmap("IDB_CONVERT");
+
+    m_toolBar->SetToolBitmapSize(wxSize(20, 20));
+    m_toolBar->AddTool(ID_SelectFile, "Select file", loadVideo,
+                       "Select one file to convert");
+    m_toolBar->AddTool(ID_SelectExtension, "Select extension", loadFolder,
+                       "Select the file extension to convert in a given folder");
+    m_toolBar->AddTool(ID_Convert, "Convert selection", convert,
+                       "Convert the selected file(s)");
+    m_toolBar->AddSeparator();
+
+    m_outputLabel = new wxStaticText(m_toolBar, wxID_ANY, " Output ",
+                                     wxDefaultPosition, wxDefaultSize, 0);
+    m_formatChoice = new wxChoice(m_toolBar, ID_OutputFormat, wxDefaultPosition,
+                                  wxSize(50, 40), m_formatCount, m_formats, 0);
+    m_formatChoice->SetSelection(0);
+    GrowToFit(m_formatChoice);
+    m_toolBar->AddControl(m_outputLabel);
+    m_toolBar->AddControl(m_formatChoice);
+    m_toolBar->AddSeparator();
+
+    m_sizeLabel = new wxStaticText(m_toolBar, wxID_ANY, " Frame size ",
+                                   wxDefaultPosition, wxDefaultSize, 0);
+    m_sizeChoice = new wxChoice(m_toolBar, ID_FrameSize, wxDefaultPosition,
+                                wxSize(40, 40), 4, m_sizeChoices, 0);
+    m_sizeChoice->SetSelection(0);
+    GrowToFit(m_sizeChoice);
+    m_toolBar->AddControl(m_sizeLabel);
+    m_toolBar->AddControl(m_sizeChoice);
+    m_toolBar->AddSeparator();
+
+    m_deleteChoice = new wxChoice(m_toolBar, ID_DeleteInput, wxDefaultPosition,
+                                  wxSize(130, 40), 2, m_deleteChoices, 0);
+    m_deleteChoice->SetSelection(0);
+    GrowToFit(m_deleteChoice);
+    m_toolBar->AddControl(m_deleteChoice);
+    m_toolBar->AddSeparator();
+
+    m_qualityLabel = new wxStaticText(m_toolBar, wxID_ANY, " Quality ",
+                                      wxDefaultPosition, wxDefaultSize, 0);
+    m_qualitySlider = new wxSlider(m_toolBar, ID_Quality, 4, 2, 31,
+                                   wxDefaultPosition, wxSize(150, 40),
+                                   wxSL_HORIZONTAL | wxSL_AUTOTICKS |
+                                   wxSL_LABELS | wxSL_TOP);
+    GrowToFit(m_qualitySlider);
+    m_qualityLabel->SetToolTip("2 is the best");
+    m_qualitySlider->SetToolTip("2 is the best");
+    m_toolBar->AddControl(m_qualityLabel);
+    m_toolBar->AddControl(m_qualitySlider);
+    m_toolBar->AddSeparator();
+
+    m_toolBar->Realize();
+
+    // Every setting must be readable without hunting through the bar's
+    // overflow menu: when the whole bar does not fit, the window opens wider.
+    const int missing = m_toolBar->GetBestSize().x - GetClientSize().x;
+    if ( missing > 0 )
+        SetSize(GetSize().x + missing, GetSize().y);
+
+    SetIcon(ResourceIcon("IDI_APPLICATION"));
+}
+
+void MyFrame::OnQualitySlider(wxCommandEvent& WXUNUSED(event))
+{
+    m_quality = m_qualitySlider->GetValue();
+}

@@ -1,0 +1,71 @@
+#include "conversion/command_lines.h"
+
+#include "selection/disk_space.h"
+
+const char* const CONVERSION_ERROR = "\n*********** Error executing ffmpeg\n";
+
+wxArrayString ProbeArguments(const wxString& input, const wxString& imagePath)
+{
+    // Even a millisecond of a 30 fps clip can bring two frames, and the
+    // image writer then fails on the second one: ask for exactly one.
+    wxArrayString args;
+    for ( const char* arg : { "-an", "-t", "0:0:0.001", "-i" } )
+        args.Add(arg);
+    args.Add(input);
+    for ( const char* arg : { "-frames:v", "1", "-f", "image2" } )
+        args.Add(arg);
+    args.Add(imagePath);
+    return args;
+}
+
+wxArrayString SizeOption(int sizeChoice, int frameWidth, int frameHeight)
+{
+    wxArrayString option;
+    int divisor = 0;
+    switch ( sizeChoice )
+    {
+        case 1: divisor = 2; break;
+        case 2: divisor = 4; break;
+        case 3: divisor = 8; break;
+        default: return option;
+    }
+    option.Add("-s");
+    option.Add(wxString::Format("%dx%d", frameWidth / divisor, frameHeight / divisor));
+    return option;
+}
+
+wxArrayString ConversionArguments(const wxString& input, const wxArrayString& sizeOption,
+                                  int quality, const wxString& format,
+                                  const wxString& output)
+{
+    wxArrayString args;
+    args.Add("-i");
+    args.Add(input);
+    for ( const wxString& arg : sizeOption )
+        args.Add(arg);
+    args.Add("-qscale");
+    args.Add(wxString::Format("%d", quality));
+    // FLV carries only 44100, 22050 and 11025 Hz sound.
+    args.Add("-ar");
+    args.Add(format == "FLV" ? "22050" : "16000");
+    args.Add(output);
+    return args;
+}
+
+wxString ConversionAnnouncement(const wxString& input, const wxString& outputName,
+                                int quality)
+{
+    return wxString::Format("Convert %s -> %s (qscale %d) ", input, outputName, quality);
+}
+
+wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes)
+{
+    const int inputKB = static_cast<int>(inputBytes / 1024);
+    const int outputKB = static_cast<int>(outputBytes / 1024);
+    // From the whole kilobytes, as shown; an output under 1 kB gives an
+    // infinite (or undefined) ratio, printed as such.
+    const float ratio = static_cast<float>(inputKB) / static_cast<float>(outputKB);
+    return wxString::Format("\t%10ldkB -> %10ldkB \tCR=",
+                            static_cast<long>(inputKB), static_cast<long>(outputKB)) +
+           FormatTwoDecimals(ratio) + "   Done\n";
+}

@@ -1,0 +1,32 @@
+#ifndef REELPRESS_CONVERSION_COMMAND_LINES_H
+#define REELPRESS_CONVERSION_COMMAND_LINES_H
+
+#include <wx/arrstr.h>
+#include <wx/filefn.h>
+#include <wx/string.h>
+
+// The arguments of the two ffmpeg runs of a conversion, each path one
+// argument whatever it holds.
+
+// Grabs one frame of input as a JPEG image at imagePath.
+wxArrayString ProbeArguments(const wxString& input, const wxString& imagePath);
+
+// Empty for "1:1" (choice 0) and for no choice; "-s", "WxH" with the frame
+// divided by 2, 4 or 8 for choices 1 to 3, truncating, width first.
+wxArrayString SizeOption(int sizeChoice, int frameWidth, int frameHeight);
+
+wxArrayString ConversionArguments(const wxString& input, const wxArrayString& sizeOption,
+                                  int quality, const wxString& format,
+                                  const wxString& output);
+
+// The start of a conversion's log line; the outcome completes it.
+wxString ConversionAnnouncement(const wxString& input, const wxString& outputName,
+                                int quality);
+
+// The end of a successful conversion's log line: sizes in whole kilobytes
+// and their ratio.
+wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes);
+
+extern const char* const CONVERSION_ERROR;
+
+#endif

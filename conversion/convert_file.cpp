@@ -1,0 +1,137 @@
+#include "app/frame.h"
+
+#include "app/ffmpeg_tool.h"
+#include "conversion/command_lines.h"
+#include "selection/disk_space.h"
+
+#include <wx/choice.h>
+#include <wx/cursor.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include <stdlib.h>
+
+namespace
+{
+
+// The frame-size probe writes its image into a folder of its own, so that
+// it can neither stumble over nor destroy a "dummy.jpg" of the user's.
+class ProbeFolder
+{
+public:
+    ProbeFolder()
+    {
+        wxCharBuffer name(wxFileName(wxFileName::GetTempDir(), "reelpress-XXXXXX")
+                              .GetFullPath().fn_str());
+        if ( mkdtemp(name.data()) )
+            m_path = wxString(name.data(), *wxConvFileName);
+    }
+
+    ~ProbeFolder()
+    {
+        if ( !m_path.empty() )
+            wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    bool IsOk() const { return !m_path.empty(); }
+    wxString ImagePath() const { return wxFileName(m_path, "dummy.jpg").GetFullPath(); }
+
+private:
+    wxString m_path;
+
+    wxDECLARE_NO_COPY_CLASS(ProbeFolder);
+};
+
+// Nothing else is at that name: not a file, a folder or a dangling link.
+bool NameTaken(const wxFileName& name)
+{
+    return name.Exists(wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+// Length of a file that can be opened for reading, or -1.
+wxFileOffset ReadableLength(const wxString& path)
+{
+    wxLogNull quiet;
+    wxFile file;
+    if ( !wxFileName::FileExists(path) || !file.Open(path, wxFile::read) )
+        return -1;
+    return file.Length();
+}
+
+} // namespace
+
+int MyFrame::ConvertFile(wxString path)
+{
+    wxFileName output(path, wxPATH_NATIVE);
+    const wxString format = m_formats[m_formatChoice->GetSelection()];
+    output.SetExt(format);
+    const wxString base = output.GetName();
+
+    if ( NameTaken(output) )
+    {
+        wxMessageDialog question(this,
+            wxString::Format("File %s exists. Rename? (no abort conversion)",
+                             output.GetFullPath()),
+            "File exists", wxYES_NO);
+        if ( question.ShowModal() == wxID_NO )
+            return 0;
+
+        // Always numbered from the input's own name: clip_2, never clip_1_1.
+        int n = 0;
+        do
+        {
+            output.SetName(base + wxString::Format("_%d", ++n));
+        } while ( NameTaken(output) );
+    }
+    const wxString outputPath = output.GetFullPath();
+
+    AppendToLog(ConversionAnnouncement(path, output.GetFullName(), m_quality));
+
+    {
+        ProbeFolder probe;
+        if ( probe.IsOk() )
+        {
+            const wxString image = probe.ImagePath();
+            const ToolRun run = RunTool(m_ffmpeg, ProbeArguments(path, image));
+            if ( run.started && run.status == 0 )
+            {
+                wxImage frame;
+                {
+                    wxLogNull quiet;
+                    if ( wxFileName::FileExists(image) )
+                        frame.LoadFile(image, wxBITMAP_TYPE_ANY, -1);
+                }
+                m_frameWidth = frame.IsOk() ? frame.GetWidth() : 0;
+                m_frameHeight = frame.IsOk() ? frame.GetHeight() : 0;
+            }
+        }
+    }
+
+    const wxArrayString sizeOption =
+        SizeOption(m_sizeChoice->GetSelection(), m_frameWidth, m_frameHeight);
+
+    wxWindow* const top = wxGetTopLevelParent(this);
+    top->SetCursor(*wxHOURGLASS_CURSOR);
+    const ToolRun run = RunTool(m_ffmpeg,
+        ConversionArguments(path, sizeOption, m_quality, format, outputPath));
+
+    // ffmpeg's word alone is not enough: only an output that is there and
+    // holds something counts, since the input may be deleted next.
+    const wxFileOffset outputBytes =
+        run.started && run.status == 0 ? ReadableLength(outputPath) : -1;
+    if ( outputBytes <= 0 )
+    {
+        AppendToLog(CONVERSION_ERROR);
+        top->SetCursor(wxCursor(wxCURSOR_ARROW));
+        return 0;
+    }
+
+    const wxFileOffset inputBytes = ReadableLength(path);
+    AppendToLog(SizeReport(inputBytes < 0 ? 0 : inputBytes, outputBytes));
+    ShowDiskSpace(path, this);
+    top->SetCursor(wxCursor(wxCURSOR_ARROW));
+    return 1;
+}

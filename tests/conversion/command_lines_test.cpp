@@ -1,0 +1,1 @@
+#include "support/frame_fixture.h"

@@ -1,0 +1,44 @@
+#!/bin/sh
+# A stand-in for ffmpeg that records how it was called and does what the
+# test asks of it through FAKE_* variables:
+#   FAKE_CALLS          folder: each run leaves its arguments there, NUL-ended
+#   FAKE_START_STATUS   exit status of a run without arguments (0)
+#   FAKE_PROBE_STATUS   exit status of the frame-size probe (0)
+#   FAKE_PROBE_IMAGE    picture copied to the probe's output (none written)
+#   FAKE_CONVERT_STATUS exit status of the conversion (0)
+#   FAKE_OUTPUT_BYTES   bytes written to the conversion's output (4096; 0: none)
+#   FAKE_FAIL_ON        a conversion whose input path contains this fails (1)
+#   FAKE_ASK            set: ask a question on standard input first
+#   FAKE_NOISE_MB       megabytes printed on standard error first
+#   FAKE_SIGNAL         conversion: kill itself with this signal
+if [ -n "$FAKE_CALLS" ]; then
+  n=$(ls "$FAKE_CALLS" | wc -l)
+  printf '%s\0' "$@" >"$FAKE_CALLS/$(printf '%04d' "$n")"
+fi
+
+if [ -n "$FAKE_NOISE_MB" ]; then
+  head -c $((FAKE_NOISE_MB * 1048576)) /dev/zero | tr '\0' 'x' >&2
+fi
+
+if [ -n "$FAKE_ASK" ]; then
+  printf "File 'x' already exists. Overwrite? [y/N] " >&2
+  read -r answer || { echo "Not overwriting - exiting" >&2; exit 1; }
+  [ "$answer" = y ] || exit 1
+fi
+
+[ $# -eq 0 ] && exit "${FAKE_START_STATUS:-0}"
+
+for last; do :; done
+
+if [ "$1" = "-an" ]; then
+  [ -n "$FAKE_PROBE_IMAGE" ] && cp "$FAKE_PROBE_IMAGE" "$last"
+  exit "${FAKE_PROBE_STATUS:-0}"
+fi
+
+if [ -n "$FAKE_FAIL_ON" ]; then
+  case "$2" in *"$FAKE_FAIL_ON"*) exit 1 ;; esac
+fi
+[ -n "$FAKE_SIGNAL" ] && kill -"$FAKE_SIGNAL" $$
+bytes=${FAKE_OUTPUT_BYTES:-4096}
+[ "$bytes" -gt 0 ] && head -c "$bytes" /dev/zero >"$last"
+exit "${FAKE_CONVERT_STATUS:-0}"

@@ -1,0 +1,209 @@
+#include "support/frame_fixture.h"
+
+#include "app/ffmpeg_tool.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+TempDir::TempDir()
+{
+    wxCharBuffer name(wxFileName(wxFileName::GetTempDir(), "reelpress-test-XXXXXX")
+                          .GetFullPath().fn_str());
+    if ( mkdtemp(name.data()) )
+        m_path = wxString(name.data(), *wxConvFileName);
+}
+
+TempDir::~TempDir()
+{
+    if ( m_path.empty() )
+        return;
+    // Tests may leave read-only folders behind; give them back first.
+    wxArrayString args;
+    args.Add("-R");
+    args.Add("u+rwx");
+    args.Add(m_path);
+    RunTool("/bin/chmod", args);
+    wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString TempDir::File(const wxString& name) const
+{
+    return wxFileName(m_path, name).GetFullPath();
+}
+
+void WriteFile(const wxString& path, size_t size, char fill)
+{
+    std::ofstream out(path.fn_str(), std::ios::binary);
+    out << std::string(size, fill);
+}
+
+std::string ReadFile(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void MakeClip(const wxString& path, const wxString& size, double seconds)
+{
+    wxArrayString args;
+    for ( const char* arg : { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i" } )
+        args.Add(arg);
+    args.Add("testsrc2=size=" + size + ":rate=30");
+    for ( const char* arg : { "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=11025", "-t" } )
+        args.Add(arg);
+    args.Add(wxString::FromCDouble(seconds));
+    for ( const char* arg : { "-c:v", "mjpeg", "-q:v", "3", "-c:a", "pcm_u8", "-ac", "1" } )
+        args.Add(arg);
+    args.Add(path);
+    const ToolRun run = RunTool("/usr/bin/ffmpeg", args);
+    ASSERT_TRUE(run.started && run.status == 0) << "could not make " << path;
+}
+
+wxString ProbeVideoSize(const wxString& path)
+{
+    TempDir tmp;
+    wxArrayString args;
+    for ( const char* arg : { "-v", "error", "-select_streams", "v:0", "-show_entries",
+                              "stream=width,height", "-of", "csv=s=x:p=0", "-o" } )
+        args.Add(arg);
+    args.Add(tmp.File("size.txt"));
+    args.Add(path);
+    if ( RunTool("/usr/bin/ffprobe", args).status != 0 )
+        return "unreadable";
+    wxString text = wxString::FromUTF8(ReadFile(tmp.File("size.txt")));
+    text.Trim();
+    return text;
+}
+
+void FrameTest::SetUp()
+{
+    ASSERT_FALSE(m_tmp.Path().empty());
+    m_bin = m_tmp.File("bin");
+    m_calls = m_tmp.File("calls");
+    wxFileName::Mkdir(m_bin);
+    wxFileName::Mkdir(m_calls);
+    wxGetEnv("PATH", &m_savedPath);
+    UseNoFfmpeg();
+}
+
+void FrameTest::TearDown()
+{
+    DestroyFrame();
+    for ( const wxString& name : m_fakeVars )
+        wxUnsetEnv(name);
+    wxSetEnv("PATH", m_savedPath);
+}
+
+void FrameTest::UseFakeFfmpeg()
+{
+    const wxString fake = wxFileName(m_bin, "ffmpeg").GetFullPath();
+    wxRemoveFile(fake);
+    ASSERT_TRUE(wxCopyFile(REELPRESS_FAKE_FFMPEG, fake));
+    chmod(fake.fn_str(), 0755);
+    // The fake's own tools (sh, head, ls, ...) are still found.
+    wxSetEnv("PATH", m_bin + ":/usr/bin:/bin");
+    SetFake("FAKE_CALLS", m_calls);
+}
+
+void FrameTest::UseRealFfmpeg()
+{
+    wxRemoveFile(wxFileName(m_bin, "ffmpeg").GetFullPath());
+    wxSetEnv("PATH", "/usr/bin:/bin");
+}
+
+void FrameTest::UseNoFfmpeg()
+{
+    wxRemoveFile(wxFileName(m_bin, "ffmpeg").GetFullPath());
+    wxSetEnv("PATH", m_bin);
+}
+
+void FrameTest::SetFake(const wxString& name, const wxString& value)
+{
+    wxSetEnv(name, value);
+    if ( m_fakeVars.Index(name) == wxNOT_FOUND )
+        m_fakeVars.Add(name);
+}
+
+MyFrame& FrameTest::MakeFrame()
+{
+    DestroyFrame();
+    m_frame = new MyFrame("Reelpress 1.2", wxSize(830, 300));
+    m_frame->Show(true);
+    return *m_frame;
+}
+
+void FrameTest::DestroyFrame()
+{
+    if ( !m_frame )
+        return;
+    m_frame->Destroy();
+    m_frame = nullptr;
+    wxTheApp->ProcessPendingEvents();
+}
+
+void FrameTest::Command(int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(event);
+}
+
+wxString FrameTest::LogText()
+{
+    return MyFrameTestAccess::Log(*m_frame)->GetValue();
+}
+
+wxString FrameTest::StatusText(int field)
+{
+    return m_frame->GetStatusBar()->GetStatusText(field);
+}
+
+CallList FrameTest::FakeCalls()
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(m_calls, &files, wxEmptyString, wxDIR_FILES);
+    files.Sort();
+    CallList calls;
+    for ( const wxString& file : files )
+    {
+        const std::string bytes = ReadFile(file);
+        std::vector<std::string> args;
+        size_t start = 0;
+        for ( size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1 )
+            args.push_back(bytes.substr(start, end - start));
+        calls.push_back(args);
+    }
+    return calls;
+}
+
+void FrameTest::SelectFormat(const wxString& name)
+{
+    wxChoice* choice = MyFrameTestAccess::FormatChoice(*m_frame);
+    ASSERT_NE(choice->FindString(name, true), wxNOT_FOUND) << name;
+    choice->SetSelection(choice->FindString(name, true));
+}
+
+void FrameTest::SelectSize(int choice)
+{
+    MyFrameTestAccess::SizeChoice(*m_frame)->SetSelection(choice);
+}
+
+void FrameTest::SelectDelete(bool remove)
+{
+    MyFrameTestAccess::DeleteChoice(*m_frame)->SetSelection(remove ? 1 : 0);
+}

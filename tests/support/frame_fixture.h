@@ -1,0 +1,107 @@
+#ifndef REELPRESS_TESTS_FRAME_FIXTURE_H
+#define REELPRESS_TESTS_FRAME_FIXTURE_H
+
+#include "app/frame.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <string>
+#include <vector>
+
+// Reaches the frame's state, which the program keeps to itself.
+struct MyFrameTestAccess
+{
+    static wxToolBar*& ToolBar(MyFrame& f) { return f.m_toolBar; }
+    static wxSlider*& QualitySlider(MyFrame& f) { return f.m_qualitySlider; }
+    static wxStaticText*& QualityLabel(MyFrame& f) { return f.m_qualityLabel; }
+    static wxChoice*& FormatChoice(MyFrame& f) { return f.m_formatChoice; }
+    static wxChoice*& DeleteChoice(MyFrame& f) { return f.m_deleteChoice; }
+    static wxChoice*& SizeChoice(MyFrame& f) { return f.m_sizeChoice; }
+    static wxStaticText*& OutputLabel(MyFrame& f) { return f.m_outputLabel; }
+    static wxStaticText*& SizeLabel(MyFrame& f) { return f.m_sizeLabel; }
+    static int& Quality(MyFrame& f) { return f.m_quality; }
+    static wxTextCtrl*& Log(MyFrame& f) { return f.m_log; }
+    static int& FormatCount(MyFrame& f) { return f.m_formatCount; }
+    static int& FolderFileCount(MyFrame& f) { return f.m_folderFileCount; }
+    static wxString* Formats(MyFrame& f) { return f.m_formats; }
+    static int& FrameWidth(MyFrame& f) { return f.m_frameWidth; }
+    static int& FrameHeight(MyFrame& f) { return f.m_frameHeight; }
+    static int& SelectionMode(MyFrame& f) { return f.m_selectionMode; }
+    static wxString& SelectedFile(MyFrame& f) { return f.m_selectedFile; }
+    static wxString* FolderFiles(MyFrame& f) { return f.m_folderFiles.get(); }
+    static wxString& Folder(MyFrame& f) { return f.m_folder; }
+    static wxString& Ffmpeg(MyFrame& f) { return f.m_ffmpeg; }
+};
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds at the end.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    const wxString& Path() const { return m_path; }
+    wxString File(const wxString& name) const;
+
+private:
+    wxString m_path;
+};
+
+// One argument vector per run of the fake ffmpeg, as raw bytes.
+using CallList = std::vector<std::vector<std::string>>;
+
+// Writes size bytes into path.
+void WriteFile(const wxString& path, size_t size, char fill = 'x');
+std::string ReadFile(const wxString& path);
+
+// Makes a camera-like clip (Motion-JPEG with 8-bit mono sound) with the
+// real ffmpeg.
+void MakeClip(const wxString& path, const wxString& size = "640x480",
+              double seconds = 1.0);
+
+// Frame size of a video file, read with ffprobe: "640x480".
+wxString ProbeVideoSize(const wxString& path);
+
+// The test's own PATH and the ffmpeg on it, and the frame built on them.
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Which ffmpeg the next frame finds on its PATH.
+    void UseFakeFfmpeg();
+    void UseRealFfmpeg();
+    void UseNoFfmpeg();
+
+    // Settings of the fake; every one of them is cleared after the test.
+    void SetFake(const wxString& name, const wxString& value);
+
+    MyFrame& MakeFrame();
+    MyFrame& Frame() { return *m_frame; }
+    void DestroyFrame();
+
+    // Sends the command a menu item or a tool sends.
+    void Command(int id);
+    wxString LogText();
+    wxString StatusText(int field = 2);
+    CallList FakeCalls();
+
+    void SelectFormat(const wxString& name);
+    void SelectSize(int choice);
+    void SelectDelete(bool remove);
+
+    TempDir m_tmp;
+    wxString m_bin;
+    wxString m_calls;
+
+private:
+    MyFrame* m_frame = nullptr;
+    wxString m_savedPath;
+    wxArrayString m_fakeVars;
+};
+
+#endif
