@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 namespace
 {
@@ -12,6 +13,8 @@ namespace
 // The text for a deletion that worked or failed, and whether it worked.
 bool DeleteInput(const wxString& path, wxString& logText)
 {
+    // The failure is reported in the log; no message box of the toolkit's.
+    wxLogNull quiet;
     if ( wxRemoveFile(path) )
     {
         logText = wxString::Format("File %s deleted\n", path);

@@ -32,6 +32,7 @@ public:
 
     ~ProbeFolder()
     {
+        wxLogNull quiet;
         if ( !m_path.empty() )
             wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
     }

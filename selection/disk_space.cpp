@@ -4,12 +4,20 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/statusbr.h>
+
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 wxString FormatTwoDecimals(double value)
 {
-    // FromCDouble formats in the C locale: printf would follow LC_NUMERIC.
-    return wxString::FromCDouble(value, 2);
+    // Both printf and the toolkit's number formatting follow LC_NUMERIC.
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(2) << value;
+    return text.str();
 }
 
 wxString FormatDiskSpace(wxLongLong totalBytes, wxLongLong freeBytes)
@@ -27,8 +35,12 @@ void ShowDiskSpace(wxString path, MyFrame* frame)
         return;
 
     wxDiskspaceSize_t total, free;
-    if ( !wxGetDiskSpace(folder, &total, &free) )
-        return;
+    {
+        // A failed query shows nothing at all, not even the toolkit's word.
+        wxLogNull quiet;
+        if ( !wxGetDiskSpace(folder, &total, &free) )
+            return;
+    }
 
     if ( frame->GetStatusBar() )
         frame->SetStatusText(FormatDiskSpace(total, free), 2);

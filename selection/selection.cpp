@@ -51,10 +51,8 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
     const wxFileName chosenName(chosen, wxPATH_NATIVE);
     const wxString extension = chosenName.GetExt();
     const wxString pattern = "*." + extension;
+    // A file in the root folder gives the root itself, "/".
     m_folder = chosenName.GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
-    // A file in the root folder: the root is its own folder.
-    if ( m_folder.empty() && chosenName.IsAbsolute() )
-        m_folder = wxFileName::GetPathSeparator();
 
     // The folder is listed twice, once to count and once to fill an array
     // of exactly that many names; files may come and go in between.
