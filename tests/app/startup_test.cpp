@@ -1,1 +1,127 @@
 #include "support/frame_fixture.h"
+
+#include "app/ffmpeg_tool.h"
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+class StartupTest : public FrameTest {};
+
+const char* const HELP_LINES[] = {
+    "******************************************************************************",
+    "You have this error message because you don't have ffmpeg.exe",
+    "To use Reelpress, just do the following things:",
+    "",
+    "  - Download ffmpeg.exe at https://ffmpeg.org/download.html for instance",
+    "  - Unzip the downloaded file and put ffmpeg.exe in the same directory as Reelpress",
+    "******************************************************************************",
+};
+
+TEST_F(StartupTest, WithoutFfmpegTheLogHoldsTheSevenLineHelp)
+{
+    MakeFrame();
+    const wxString log = LogText();
+    ASSERT_TRUE(log.EndsWith("\n"));
+    const wxArrayString lines = wxSplit(log.BeforeLast('\n'), '\n', '\0');
+    ASSERT_EQ(lines.size(), 7u) << log;
+    for ( size_t n = 0; n < 7; ++n )
+        EXPECT_EQ(lines[n], HELP_LINES[n]) << "line " << n + 1;
+    EXPECT_EQ(wxString(HELP_LINES[0]).length(), 78u);
+}
+
+TEST_F(StartupTest, AStartedToolLeavesTheLogEmptyWhateverItsStatus)
+{
+    UseFakeFfmpeg();
+    for ( const char* status : { "0", "1", "7", "255" } )
+    {
+        SetFake("FAKE_START_STATUS", status);
+        MakeFrame();
+        EXPECT_EQ(LogText(), "") << "exit status " << status;
+    }
+    // The check runs the tool once, without arguments.
+    const CallList calls = FakeCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_TRUE(calls[0].empty());
+}
+
+TEST_F(StartupTest, AToolThatAsksOrFloodsDoesNotStallStartUp)
+{
+    UseFakeFfmpeg();
+    SetFake("FAKE_ASK", "1");
+    MakeFrame();
+    EXPECT_EQ(LogText(), "");
+
+    wxUnsetEnv("FAKE_ASK");
+    SetFake("FAKE_NOISE_MB", "12");
+    MakeFrame();
+    EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(StartupTest, TheRealFfmpegIsFound)
+{
+    UseRealFfmpeg();
+    MakeFrame();
+    EXPECT_EQ(LogText(), "");
+    EXPECT_EQ(MyFrameTestAccess::Ffmpeg(Frame()), "/usr/bin/ffmpeg");
+}
+
+// Where the program looks for ffmpeg, on folders made for the purpose.
+TEST(LocateFfmpeg, BesideTheProgramFirstThenPath)
+{
+    TempDir tmp;
+    const wxString program = tmp.File("program"), first = tmp.File("first"),
+                   second = tmp.File("second");
+    for ( const wxString& dir : { program, first, second } )
+        wxFileName::Mkdir(dir);
+    auto tool = [](const wxString& dir, int mode) {
+        const wxString path = wxFileName(dir, "ffmpeg").GetFullPath();
+        WriteFile(path, 10);
+        chmod(path.fn_str(), mode);
+        return path;
+    };
+    const wxString path = first + ":" + second;
+
+    EXPECT_EQ(LocateFfmpeg(program, path), "ffmpeg");
+
+    const wxString inSecond = tool(second, 0755);
+    EXPECT_EQ(LocateFfmpeg(program, path), inSecond);
+
+    // Not executable, or not a file: passed over.
+    tool(first, 0644);
+    wxFileName::Mkdir(wxFileName(program, "ffmpeg").GetFullPath());
+    EXPECT_EQ(LocateFfmpeg(program, path), inSecond);
+
+    // A relative entry is not taken as a folder of ours.
+    EXPECT_EQ(LocateFfmpeg(wxEmptyString, "relative:" + second), inSecond);
+
+    wxFileName::Rmdir(wxFileName(program, "ffmpeg").GetFullPath());
+    const wxString beside = tool(program, 0755);
+    EXPECT_EQ(LocateFfmpeg(program, path), beside);
+}
+
+TEST_F(StartupTest, AToolBesideTheExecutableIsPreferredAndUsedForConversions)
+{
+    const wxString dir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    const wxString beside = wxFileName(dir, "ffmpeg").GetFullPath();
+    ASSERT_FALSE(wxFileName::Exists(beside)) << "leftover " << beside;
+    ASSERT_TRUE(wxCopyFile(REELPRESS_FAKE_FFMPEG, beside));
+    chmod(beside.fn_str(), 0755);
+    struct Remove { wxString path; ~Remove() { wxRemoveFile(path); } } remove{ beside };
+
+    // Nothing on PATH: only the one beside the executable can answer.
+    SetFake("FAKE_CALLS", m_calls);
+    wxSetEnv("PATH", m_bin + ":/usr/bin:/bin");
+    MakeFrame();
+    EXPECT_EQ(LogText(), "");
+    EXPECT_EQ(MyFrameTestAccess::Ffmpeg(Frame()), beside);
+    EXPECT_EQ(FakeCalls().size(), 1u);
+}
+
+} // namespace

@@ -1,1 +1,129 @@
+// Conversions with the ffmpeg that users have, on clips like a camera's.
 #include "support/frame_fixture.h"
+
+#include "support/dialogs.h"
+
+#include "app/ids.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+
+using A = MyFrameTestAccess;
+
+class RealFfmpegTest : public FrameTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_clips = new TempDir;
+        MakeClip(s_clips->File("MVI_0001.AVI"));
+        MakeClip(s_clips->File("MVI_0002.MOV"));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_clips;
+        s_clips = nullptr;
+    }
+
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        UseRealFfmpeg();
+        MakeFrame();
+        m_folder = m_tmp.File("card");
+        wxFileName::Mkdir(m_folder);
+    }
+
+    wxString Clip(const wxString& name, const wxString& source = "MVI_0001.AVI")
+    {
+        const wxString path = wxFileName(m_folder, name).GetFullPath();
+        EXPECT_TRUE(wxCopyFile(s_clips->File(source), path));
+        return path;
+    }
+
+    wxString InFolder(const wxString& name)
+    {
+        return wxFileName(m_folder, name).GetFullPath();
+    }
+
+    static TempDir* s_clips;
+    wxString m_folder;
+};
+
+TempDir* RealFfmpegTest::s_clips = nullptr;
+
+TEST_F(RealFfmpegTest, EveryFormatConvertsAndReportsItsSizes)
+{
+    // Lower case, so that no output name is the input's own.
+    const wxString input = Clip("mvi_0001.avi");
+    const wxArrayString formats = wxSplit("MPG,MP4,MP3,AVI,YUV,MOV,MJPEG,WAV,GIF,H264,FLV", ',');
+    for ( const wxString& format : formats )
+    {
+        SelectFormat(format);
+        A::Log(Frame())->Clear();
+        EXPECT_EQ(Frame().ConvertFile(input), 1) << format << ": " << LogText();
+        EXPECT_TRUE(LogText().StartsWith("Convert " + input + " -> mvi_0001." + format +
+                                         " (qscale 4) \t")) << LogText();
+        EXPECT_TRUE(LogText().EndsWith("   Done\n")) << LogText();
+        EXPECT_GT(wxFileName::GetSize(InFolder("mvi_0001." + format)), 0) << format;
+    }
+}
+
+TEST_F(RealFfmpegTest, ScaledChoicesGiveExactlyTheDividedSize)
+{
+    EXPECT_EQ(ProbeVideoSize(Clip("MVI_0001.AVI")), "640x480");
+    const char* const sizes[] = { "640x480", "320x240", "160x120", "80x60" };
+    for ( int choice = 0; choice < 4; ++choice )
+    {
+        const wxString input = Clip(wxString::Format("scaled%d.AVI", choice));
+        SelectSize(choice);
+        ASSERT_EQ(Frame().ConvertFile(input), 1) << LogText();
+        EXPECT_EQ(ProbeVideoSize(InFolder(wxString::Format("scaled%d.MPG", choice))),
+                  sizes[choice]);
+    }
+    EXPECT_EQ(A::FrameWidth(Frame()), 640);
+    EXPECT_EQ(A::FrameHeight(Frame()), 480);
+}
+
+TEST_F(RealFfmpegTest, AFolderRunWithDeletionKeepsWhatFailed)
+{
+    Clip("MVI_0001.MOV", "MVI_0002.MOV");
+    WriteFile(InFolder("MVI_0002.MOV"), 5000, 'g');
+    Clip("MVI_0003.MOV", "MVI_0002.MOV");
+    wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(InFolder("MVI_0001.MOV")));
+    SelectFormat("AVI");
+    SelectSize(1);
+    SelectDelete(true);
+    Command(ID_Convert);
+
+    const wxString log = LogText();
+    EXPECT_TRUE(log.EndsWith("2 files processed. 1 errors\n")) << log;
+    for ( const char* name : { "MVI_0001", "MVI_0003" } )
+    {
+        EXPECT_FALSE(wxFileExists(InFolder(wxString(name) + ".MOV"))) << name;
+        EXPECT_NE(log.Find("File " + InFolder(wxString(name) + ".MOV") + " deleted\n"), wxNOT_FOUND);
+        EXPECT_EQ(ProbeVideoSize(InFolder(wxString(name) + ".AVI")), "320x240");
+    }
+    EXPECT_EQ(ReadFile(InFolder("MVI_0002.MOV")), std::string(5000, 'g'));
+    EXPECT_NE(log.Find("\n*********** Error executing ffmpeg\n"), wxNOT_FOUND);
+}
+
+TEST_F(RealFfmpegTest, AUsersDummyJpgInTheWorkingFolderIsLeftAlone)
+{
+    const wxString saved = wxGetCwd();
+    wxSetWorkingDirectory(m_folder);
+    WriteFile(InFolder("dummy.jpg"), 777, 'u');
+    SelectSize(1);
+    const int result = Frame().ConvertFile(Clip("MVI_0001.AVI"));
+    wxSetWorkingDirectory(saved);
+    EXPECT_EQ(result, 1) << LogText();
+    EXPECT_EQ(ReadFile(InFolder("dummy.jpg")), std::string(777, 'u'));
+    EXPECT_EQ(ProbeVideoSize(InFolder("MVI_0001.MPG")), "320x240");
+}
+
+} // namespace

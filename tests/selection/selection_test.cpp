@@ -1,1 +1,273 @@
 #include "support/frame_fixture.h"
+
+#include "support/dialogs.h"
+
+#include "app/ids.h"
+#include "selection/disk_space.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace
+{
+
+using A = MyFrameTestAccess;
+
+class SelectionTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        UseFakeFfmpeg();
+        MakeFrame();
+        m_folder = m_tmp.File("clips");
+        wxFileName::Mkdir(m_folder);
+    }
+
+    wxString Put(const wxString& name)
+    {
+        const wxString path = wxFileName(m_folder, name).GetFullPath();
+        WriteFile(path, 10);
+        return path;
+    }
+
+    void SelectFile(const wxString& path, SeenFileDialog* seen = nullptr)
+    {
+        wxTEST_DIALOG(Command(ID_SelectFile), ExpectFile(path, seen));
+    }
+
+    void SelectExtension(const wxString& path, SeenFileDialog* seen = nullptr)
+    {
+        wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(path, seen));
+    }
+
+    std::vector<wxString> StoredNames()
+    {
+        std::vector<wxString> names;
+        for ( int n = 0; n < A::FolderFileCount(Frame()); ++n )
+            names.push_back(A::FolderFiles(Frame())[n]);
+        return names;
+    }
+
+    std::set<wxString> StoredSet()
+    {
+        const std::vector<wxString> names = StoredNames();
+        return std::set<wxString>(names.begin(), names.end());
+    }
+
+    wxString m_folder;
+};
+
+TEST_F(SelectionTest, BothDialogsGetTheirMessageAndTheSameOpenArguments)
+{
+    SeenFileDialog file, extension;
+    SelectFile("", &file);
+    SelectExtension("", &extension);
+    EXPECT_EQ(file.message, "Select file");
+    EXPECT_EQ(extension.message,
+              "Select one of the files with the extension you want to convert");
+    for ( const SeenFileDialog* seen : { &file, &extension } )
+    {
+        EXPECT_EQ(seen->directory, "");
+        EXPECT_EQ(seen->filename, "");
+        EXPECT_EQ(seen->wildcard, "MOV files (*.mov)|*.mov|AVI files (*avi)|*.avi|"
+                                  "MPEG files (*mpg)|*.mpg|All files (*.*)|*.*");
+        // Starts on "All files (*.*)", the first filter holding "*.*".
+        EXPECT_EQ(seen->filterIndex, 3);
+        EXPECT_FALSE(seen->style & (wxFD_SAVE | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST |
+                                    wxFD_CHANGE_DIR));
+    }
+}
+
+TEST_F(SelectionTest, ChoosingBMovSelectsBothMovFilesOfItsFolder)
+{
+    Put("a.MOV");
+    const wxString chosen = Put("b.MOV");
+    Put("c.avi");
+    SelectExtension(chosen);
+
+    EXPECT_EQ(A::FolderFileCount(Frame()), 2);
+    EXPECT_EQ(StoredSet(), (std::set<wxString>{ "a.MOV", "b.MOV" }));
+    EXPECT_EQ(A::SelectionMode(Frame()), SEL_EXTENSION_IN_FOLDER);
+    EXPECT_EQ(A::Folder(Frame()), m_folder);
+    EXPECT_EQ(LogText(), "2 files with extension \"MOV\" selected in " + m_folder + "\n");
+    EXPECT_NE(StatusText(2), "");
+    EXPECT_EQ(A::SelectedFile(Frame()), "");
+}
+
+TEST_F(SelectionTest, TheExtensionIsWhatFollowsTheLastDot)
+{
+    struct Case { std::vector<const char*> files; const char* chosen; const char* ext;
+                  std::set<wxString> selected; };
+    const Case cases[] = {
+        { { "clip.part1.mov", "other.mov", "x.part1", "y.MOV" }, "clip.part1.mov", "mov",
+          { "clip.part1.mov", "other.mov" } },
+        // No dot: the pattern "*." matches only names that end in a dot.
+        { { "README", "notes", "odd." }, "README", "", { "odd." } },
+        // A name holding wildcard characters selects only its own extension.
+        { { "clip.m?v", "clip.mov", "clip.m*" }, "clip.m?v", "m?v", { "clip.m?v" } },
+    };
+    for ( const Case& c : cases )
+    {
+        wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Mkdir(m_folder);
+        for ( const char* name : c.files )
+            Put(name);
+        MyFrameTestAccess::Log(Frame())->Clear();
+        SelectExtension(wxFileName(m_folder, c.chosen).GetFullPath());
+        EXPECT_EQ(StoredSet(), c.selected) << c.chosen;
+        EXPECT_EQ(LogText(), wxString::Format("%d files with extension \"%s\" selected in %s\n",
+                                              int(c.selected.size()), c.ext, m_folder));
+    }
+}
+
+TEST_F(SelectionTest, HiddenFilesAndSubfoldersAreNeverListed)
+{
+    const wxString chosen = Put("a.MOV");
+    Put(".hidden.MOV");
+    wxFileName::Mkdir(wxFileName(m_folder, "folder.MOV").GetFullPath());
+    SelectExtension(chosen);
+    EXPECT_EQ(StoredNames(), std::vector<wxString>{ "a.MOV" });
+}
+
+TEST_F(SelectionTest, NoMatchingFileKeepsTheModeButReplacesTheList)
+{
+    SelectFile(Put("single.avi"));
+    ASSERT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
+
+    // A hidden file is not listed, not even itself.
+    SelectExtension(Put(".only.HID"));
+    EXPECT_EQ(A::FolderFileCount(Frame()), 0);
+    EXPECT_NE(A::FolderFiles(Frame()), nullptr);
+    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
+    EXPECT_TRUE(LogText().EndsWith("0 files with extension \"HID\" selected in " + m_folder + "\n"));
+}
+
+TEST_F(SelectionTest, ASecondSelectionReplacesTheFirstWhole)
+{
+    Put("a.MOV");
+    Put("b.MOV");
+    SelectExtension(Put("c.MOV"));
+    ASSERT_EQ(A::FolderFileCount(Frame()), 3);
+
+    const wxString other = m_tmp.File("other");
+    wxFileName::Mkdir(other);
+    const wxString only = wxFileName(other, "z.MOV").GetFullPath();
+    WriteFile(only, 1);
+    SelectExtension(only);
+    EXPECT_EQ(StoredNames(), std::vector<wxString>{ "z.MOV" });
+    EXPECT_EQ(A::Folder(Frame()), other);
+}
+
+TEST_F(SelectionTest, CancelledDialogsChangeOnlyWhatTheyShould)
+{
+    const wxString file = Put("one.AVI");
+    SelectFile(file);
+    ASSERT_EQ(A::SelectedFile(Frame()), file);
+    ASSERT_EQ(LogText(), "File " + file + " selected\n");
+    ASSERT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
+    const wxString status = StatusText(2);
+    ASSERT_NE(status, "");
+
+    // A cancelled file selection forgets the file, and nothing else.
+    Frame().SetStatusText("marker", 2);
+    SelectFile("");
+    EXPECT_EQ(A::SelectedFile(Frame()), "");
+    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
+    EXPECT_EQ(LogText(), "File " + file + " selected\n");
+    EXPECT_EQ(StatusText(2), "marker");
+
+    // A cancelled extension selection changes nothing at all.
+    SelectExtension(file);
+    const wxString log = LogText();
+    const wxString* names = A::FolderFiles(Frame());
+    Frame().SetStatusText("marker", 2);
+    SelectExtension("");
+    EXPECT_EQ(A::FolderFiles(Frame()), names);
+    EXPECT_EQ(A::FolderFileCount(Frame()), 1);
+    EXPECT_EQ(A::Folder(Frame()), m_folder);
+    EXPECT_EQ(A::SelectionMode(Frame()), SEL_EXTENSION_IN_FOLDER);
+    EXPECT_EQ(LogText(), log);
+    EXPECT_EQ(StatusText(2), "marker");
+}
+
+TEST_F(SelectionTest, FileAndExtensionSelectionsLeaveEachOthersFieldsAlone)
+{
+    const wxString file = Put("one.AVI");
+    SelectFile(file);
+    SelectExtension(Put("two.MOV"));
+    EXPECT_EQ(A::SelectionMode(Frame()), SEL_EXTENSION_IN_FOLDER);
+    EXPECT_EQ(A::SelectedFile(Frame()), file);
+
+    const wxString* names = A::FolderFiles(Frame());
+    SelectFile(file);
+    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
+    EXPECT_EQ(A::FolderFiles(Frame()), names);
+    EXPECT_EQ(A::FolderFileCount(Frame()), 1);
+    EXPECT_EQ(A::Folder(Frame()), m_folder);
+}
+
+TEST_F(SelectionTest, AFileSelectionShowsItsVolumeSpace)
+{
+    SelectFile(Put("one.AVI"));
+    wxDiskspaceSize_t total, free;
+    ASSERT_TRUE(wxGetDiskSpace(m_folder, &total, &free));
+    EXPECT_EQ(StatusText(2), FormatDiskSpace(total, free));
+}
+
+TEST_F(SelectionTest, NamesStayExactlyAsTheFileSystemHasThem)
+{
+    const std::vector<wxString> names = {
+        "with space.MOV", "double\"quote.MOV", "single'quote.MOV", "dollar$HOME.MOV",
+        "back`tick`.MOV", "-leading dash.MOV", "semi;colon.MOV", wxString::FromUTF8("Zürich été.MOV"),
+    };
+    for ( const wxString& name : names )
+        Put(name);
+    // A name that is not UTF-8: made from raw bytes.
+    const std::string rawName = std::string(m_folder.fn_str()) + "/latin1-\xe9t\xe9.MOV";
+    WriteFile(wxString(rawName.c_str(), *wxConvFileName), 10);
+    ASSERT_TRUE(wxFileExists(wxString(rawName.c_str(), *wxConvFileName)));
+
+    SelectExtension(wxFileName(m_folder, names[0]).GetFullPath());
+    ASSERT_EQ(A::FolderFileCount(Frame()), int(names.size()) + 1);
+    std::set<wxString> expected(names.begin(), names.end());
+    int raw = 0;
+    for ( const wxString& stored : StoredNames() )
+    {
+        const wxString path = wxFileName(m_folder, stored).GetFullPath();
+        // Every stored name leads back to its own file.
+        EXPECT_TRUE(wxFileExists(path)) << stored;
+        if ( expected.erase(stored) == 0 )
+        {
+            ++raw;
+            EXPECT_EQ(std::string(path.fn_str()), rawName);
+        }
+    }
+    EXPECT_TRUE(expected.empty());
+    EXPECT_EQ(raw, 1);
+    EXPECT_NE(LogText().Find("selected in " + m_folder), wxNOT_FOUND);
+}
+
+TEST_F(SelectionTest, AFileInTheRootHasTheRootAsItsFolder)
+{
+    // The suite runs as root; elsewhere the root folder is not ours to write.
+    const wxString chosen = wxString::Format("/reelpress-test-%lu.RPXTEST", wxGetProcessId());
+    WriteFile(chosen, 1);
+    if ( !wxFileExists(chosen) )
+        GTEST_SKIP() << "cannot write into /";
+    struct Remove { wxString path; ~Remove() { wxRemoveFile(path); } } remove{ chosen };
+
+    SelectExtension(chosen);
+    EXPECT_EQ(A::Folder(Frame()), "/");
+    EXPECT_EQ(StoredNames(), std::vector<wxString>{ chosen.Mid(1) });
+    EXPECT_EQ(LogText(), "1 files with extension \"RPXTEST\" selected in /\n");
+    EXPECT_NE(StatusText(2), "");
+}
+
+} // namespace

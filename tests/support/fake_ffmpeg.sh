@@ -11,9 +11,12 @@
 #   FAKE_ASK            set: ask a question on standard input first
 #   FAKE_NOISE_MB       megabytes printed on standard error first
 #   FAKE_SIGNAL         conversion: kill itself with this signal
+#   FAKE_REMOVE_INPUT   set: the conversion removes its input
 if [ -n "$FAKE_CALLS" ]; then
   n=$(ls "$FAKE_CALLS" | wc -l)
-  printf '%s\0' "$@" >"$FAKE_CALLS/$(printf '%04d' "$n")"
+  call="$FAKE_CALLS/$(printf '%04d' "$n")"
+  : >"$call"
+  [ $# -gt 0 ] && printf '%s\0' "$@" >"$call"
 fi
 
 if [ -n "$FAKE_NOISE_MB" ]; then
@@ -39,6 +42,7 @@ if [ -n "$FAKE_FAIL_ON" ]; then
   case "$2" in *"$FAKE_FAIL_ON"*) exit 1 ;; esac
 fi
 [ -n "$FAKE_SIGNAL" ] && kill -"$FAKE_SIGNAL" $$
+[ -n "$FAKE_REMOVE_INPUT" ] && rm -f -- "$2"
 bytes=${FAKE_OUTPUT_BYTES:-4096}
 [ "$bytes" -gt 0 ] && head -c "$bytes" /dev/zero >"$last"
 exit "${FAKE_CONVERT_STATUS:-0}"

@@ -109,10 +109,21 @@ void FrameTest::TearDown()
     wxSetEnv("PATH", m_savedPath);
 }
 
+namespace
+{
+
+void RemoveIfThere(const wxString& path)
+{
+    if ( wxFileName::Exists(path) )
+        wxRemoveFile(path);
+}
+
+} // namespace
+
 void FrameTest::UseFakeFfmpeg()
 {
     const wxString fake = wxFileName(m_bin, "ffmpeg").GetFullPath();
-    wxRemoveFile(fake);
+    RemoveIfThere(fake);
     ASSERT_TRUE(wxCopyFile(REELPRESS_FAKE_FFMPEG, fake));
     chmod(fake.fn_str(), 0755);
     // The fake's own tools (sh, head, ls, ...) are still found.
@@ -122,13 +133,13 @@ void FrameTest::UseFakeFfmpeg()
 
 void FrameTest::UseRealFfmpeg()
 {
-    wxRemoveFile(wxFileName(m_bin, "ffmpeg").GetFullPath());
+    RemoveIfThere(wxFileName(m_bin, "ffmpeg").GetFullPath());
     wxSetEnv("PATH", "/usr/bin:/bin");
 }
 
 void FrameTest::UseNoFfmpeg()
 {
-    wxRemoveFile(wxFileName(m_bin, "ffmpeg").GetFullPath());
+    RemoveIfThere(wxFileName(m_bin, "ffmpeg").GetFullPath());
     wxSetEnv("PATH", m_bin);
 }
 

@@ -8,8 +8,15 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// gtest shows strings as text, not as arrays of numbers.
+inline void PrintTo(const wxString& text, std::ostream* os)
+{
+    *os << '"' << text.utf8_str() << '"';
+}
 
 // Reaches the frame's state, which the program keeps to itself.
 struct MyFrameTestAccess

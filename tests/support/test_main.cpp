@@ -5,7 +5,9 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/dialog.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
 
 namespace
 {
@@ -18,6 +20,20 @@ public:
         wxInitAllImageHandlers();
         return true;
     }
+};
+
+// A dialog that no test expects would wait for a click for ever: it fails
+// the test and is cancelled instead. Hooks of wxTEST_DIALOG come first.
+class UnexpectedDialogHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle() << "\"";
+        return wxID_CANCEL;
+    }
+
+    void Exit(wxDialog*) override {}
 };
 
 void ReportAssert(const wxString& file, int line, const wxString& func,
@@ -40,10 +56,13 @@ int main(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(ReportAssert);
+    UnexpectedDialogHook unexpected;
+    unexpected.Register();
     // A message box from the toolkit's log would wait for a click.
     delete wxLog::SetActiveTarget(new wxLogStderr);
 
     const int rc = RUN_ALL_TESTS();
+    unexpected.Unregister();
 
     wxTheApp->OnExit();
     wxEntryCleanup();

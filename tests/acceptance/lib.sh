@@ -1,0 +1,558 @@
+# Helpers shared by the acceptance scenarios, sourced by each of them. A
+# scenario installs the built program into a private prefix, starts the
+# installed reelpress on the X display in $DISPLAY and works it with the
+# keyboard and the mouse through xdotool, as a person would: the File menu,
+# the tools, the real GTK file dialog, the "File exists" question, the
+# settings on the tool bar. It reads the message log back through the
+# clipboard and status field 2 off the screen, and checks the files on disk.
+#
+# Needs: REELPRESS_BUILD_DIR (the build folder to install from); optionally
+# REELPRESS_CMAKE (the cmake to install with) and REELPRESS_KEEP_WORK=1 to
+# keep the scenario's temporary folder after a failure.
+
+set -euo pipefail
+
+# A shell without a display gets one of its own, as test.sh gives ctest.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+ACC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+SCENARIO=$(basename "$0" .sh)
+BUILD_DIR=${REELPRESS_BUILD_DIR:?set REELPRESS_BUILD_DIR to the build folder}
+CMAKE=${REELPRESS_CMAKE:-cmake}
+ARTIFACTS=$BUILD_DIR/acceptance-artifacts
+TITLE_RE='^Reelpress 1\.2$'
+
+step() { printf '== [%3ds] %s\n' "$SECONDS" "$*"; }
+
+fail() {
+  printf 'FAIL [%s]: %s\n' "$SCENARIO" "$*" >&2
+  exit 1
+}
+
+for tool in xdotool xsel xwininfo import convert identify tesseract ffmpeg ffprobe \
+            pgrep pkill chattr sha256sum timeout; do
+  command -v "$tool" >/dev/null ||
+    fail "$tool is missing: run tools/setup-debian build test acceptance"
+done
+REAL_FFMPEG=$(command -v ffmpeg)
+
+mkdir -p "$ARTIFACTS"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/reelpress-$SCENARIO.XXXXXX")
+mkdir -p "$WORK/home" "$WORK/tmp" "$WORK/cwd" "$WORK/nobin"
+mkdir -m 700 "$WORK/run"
+
+APP=$WORK/prefix/bin/reelpress
+APP_PID=
+APP_RUNS=0
+MAIN=
+IMMUTABLE=()
+
+# The environment the program is started with: a private home and temporary
+# folder, and a PATH that each scenario sets to say which ffmpeg it finds.
+APP_PATH=/usr/bin:/bin
+APP_CWD=$WORK/cwd
+
+cleanup() {
+  local rc=$?
+  set +e
+  if [ $rc -ne 0 ]; then
+    import -window root "$ARTIFACTS/$SCENARIO-failure.png" 2>/dev/null
+    for log in "$WORK"/app-*.log; do
+      [ -f "$log" ] && cp "$log" "$ARTIFACTS/$SCENARIO-$(basename "$log")"
+    done
+  fi
+  if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+    # Only what this scenario started: the program and the children it ran.
+    pkill -KILL -P "$APP_PID"
+    kill -KILL "$APP_PID"
+    wait "$APP_PID" 2>/dev/null
+  fi
+  local f
+  for f in "${IMMUTABLE[@]}"; do chattr -i "$f"; done
+  if [ $rc -ne 0 ] && [ "${REELPRESS_KEEP_WORK:-}" = 1 ]; then
+    echo "kept $WORK" >&2
+  else
+    rm -rf "$WORK"
+  fi
+  exit $rc
+}
+trap cleanup EXIT
+
+install_program() {
+  "$CMAKE" --install "$BUILD_DIR" --prefix "$WORK/prefix" >"$WORK/install.log" ||
+    fail "cmake --install failed: $(cat "$WORK/install.log")"
+  [ -x "$APP" ] || fail "the install put no reelpress at $APP"
+}
+
+# make_clip PATH [SECONDS]: a camera-like Motion-JPEG clip with 8-bit sound.
+make_clip() {
+  "$REAL_FFMPEG" -v error -nostdin -y -f lavfi -i testsrc2=size=640x480:rate=30 \
+    -f lavfi -i sine=frequency=440:sample_rate=11025 -t "${2:-1}" \
+    -c:v mjpeg -q:v 3 -c:a pcm_u8 -ac 1 "$1"
+}
+
+# frame_size FILE: "WIDTHxHEIGHT" of the first video stream.
+frame_size() {
+  ffprobe -v error -select_streams v:0 -show_entries stream=width,height \
+    -of csv=s=x:p=0 "$1"
+}
+
+# container FILE: the format name ffprobe gives.
+container() {
+  ffprobe -v error -show_entries format=format_name -of csv=p=0 "$1"
+}
+
+# use_fake DIR: puts the stand-in ffmpeg into DIR under the name ffmpeg.
+use_fake() {
+  mkdir -p "$1"
+  cp "$ACC_DIR/fake-ffmpeg" "$1/ffmpeg"
+  chmod +x "$1/ffmpeg"
+}
+
+app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+
+# start_app [NAME=value ...]: starts the installed program with a clean
+# environment plus the given variables and waits for its main window.
+start_app() {
+  APP_RUNS=$((APP_RUNS + 1))
+  APP_LOG=$WORK/app-$APP_RUNS.log
+  (
+    cd "$APP_CWD"
+    exec env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$WORK/home" \
+      TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" LANG=C.UTF-8 \
+      PATH="$APP_PATH" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$@" "$APP"
+  ) </dev/null >"$APP_LOG" 2>&1 &
+  APP_PID=$!
+  # The first start of GTK on a fresh X server can take a while.
+  MAIN=$(wait_window "$TITLE_RE" 40 "the main window")
+  # Nothing may be left of an earlier session's clipboard.
+  xsel -b -c 2>/dev/null || true
+  read -r WIN_W WIN_H < <(window_size "$MAIN")
+}
+
+window_size() {
+  xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'
+}
+
+# wait_window REGEX SECONDS WHAT [EXCLUDED_ID]: the id of a visible window
+# of the program whose title matches, other than EXCLUDED_ID.
+wait_window() {
+  local regex=$1 secs=$2 what=$3 exclude=${4:-} deadline id
+  deadline=$((SECONDS + secs))
+  while [ $SECONDS -le $deadline ]; do
+    app_running || fail "reelpress ended while waiting for $what"
+    for id in $(timeout 5 xdotool search --all --onlyvisible --pid "$APP_PID" \
+                  --name "$regex" 2>/dev/null); do
+      if [ "$id" != "$exclude" ]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  import -window root "$ARTIFACTS/$SCENARIO-no-window.png" 2>/dev/null || true
+  fail "$what did not appear within ${secs}s"
+}
+
+window_shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+
+wait_gone() {
+  local id=$1 secs=$2 what=$3 deadline
+  deadline=$((SECONDS + secs))
+  while window_shown "$id"; do
+    [ $SECONDS -le $deadline ] || fail "$what is still open after ${secs}s"
+    sleep 0.1
+  done
+}
+
+focus() { timeout 5 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+
+# A pop-up (the File menu or the list of a choice) is open and takes keys.
+wait_popup() {
+  local deadline=$((SECONDS + 10)) id h
+  while [ $SECONDS -le $deadline ]; do
+    for id in $(timeout 5 xdotool search --all --onlyvisible --pid "$APP_PID" \
+                  --name '^reelpress$' 2>/dev/null); do
+      h=$(window_size "$id" | cut -d' ' -f2)
+      if [ "${h:-0}" -gt 40 ]; then
+        sleep 0.1
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  fail "no menu or list opened"
+}
+
+press() {  # press KEY N: KEY N times
+  local n
+  for ((n = 0; n < $2; n++)); do xdotool key "$1"; done
+}
+
+# menu ITEM: picks an item of the File menu with the keyboard, Alt+F and
+# the arrows, the way the menu is walked without a mouse.
+menu() {
+  local n
+  case $1 in
+    select-file) n=0 ;;
+    select-extension) n=1 ;;
+    convert) n=2 ;;
+    about) n=3 ;;
+    exit) n=4 ;;
+    *) fail "no menu item $1" ;;
+  esac
+  focus "$MAIN"
+  xdotool key alt+f
+  wait_popup
+  press Down $n
+  xdotool key Return
+}
+
+# tool NAME: clicks a tool of the tool bar. The tools are found on screen by
+# their pictures, whose background is the light grey (198, 195, 198).
+tool() {
+  local n points x y
+  case $1 in
+    select-file) n=1 ;;
+    select-extension) n=2 ;;
+    convert) n=3 ;;
+    *) fail "no tool $1" ;;
+  esac
+  import -window "$MAIN" "$WORK/toolbar.png"
+  points=$(convert "$WORK/toolbar.png" -crop "${WIN_W}x150+0+0" txt:- |
+    awk -F'[,: ]+' 'tolower($0) ~ /#c6c3c6/ { print $1, $2 }' | sort -n |
+    awk 'NR == 1 || $1 > last + 10 { if (NR > 1) print int((x0 + last) / 2), int((y0 + y1) / 2)
+                                       x0 = $1; y0 = $2; y1 = $2 }
+         { last = $1; if ($2 < y0) y0 = $2; if ($2 > y1) y1 = $2 }
+         END { if (NR) print int((x0 + last) / 2), int((y0 + y1) / 2) }')
+  [ "$(wc -l <<<"$points")" -eq 3 ] || fail "the three tools were not found on screen: $points"
+  read -r x y < <(sed -n "${n}p" <<<"$points")
+  focus "$MAIN"
+  xdotool mousemove --window "$MAIN" "$x" "$y" click 1
+  # Away from the tool, so that no tool tip hides what comes next.
+  xdotool mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60))
+}
+
+click_log() {
+  focus "$MAIN"
+  xdotool mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60)) click 1
+}
+
+# Focus moves from the log into the tool bar with Tab, and along it with
+# the arrows: the three tools, the format, size and delete choices, the slider.
+focus_bar_item() {
+  click_log
+  xdotool key Tab
+  press Right "$1"
+}
+
+# choose CONTROL ENTRY: picks entry ENTRY (from 0) of the format, size or
+# delete choice: focused from the keyboard, opened with space, walked with
+# the arrows from its first entry, picked with Return.
+choose() {
+  local k
+  case $1 in
+    format) k=3 ;;
+    size) k=4 ;;
+    delete) k=5 ;;
+    *) fail "no choice $1" ;;
+  esac
+  focus_bar_item $k
+  xdotool key Home space
+  wait_popup
+  press Down "$2"
+  xdotool key Return
+  sleep 0.2
+}
+
+FORMATS=(MPG MP4 MP3 AVI YUV MOV MJPEG WAV GIF H264 FLV)
+format_index() {
+  local i
+  for i in "${!FORMATS[@]}"; do
+    [ "${FORMATS[$i]}" = "$1" ] && { echo "$i"; return; }
+  done
+  fail "no format $1"
+}
+
+# quality VALUE: moves the slider with the keyboard: Home is 2, End 31.
+quality() {
+  focus_bar_item 6
+  case $1 in
+    2) xdotool key Home ;;
+    31) xdotool key End ;;
+    *) xdotool key Home; press Right $(($1 - 2)) ;;
+  esac
+  sleep 0.2
+}
+
+# settings FORMAT SIZE DELETE: SIZE is 1:1, 1/2, 1/4 or 1/8; DELETE keep or delete.
+settings() {
+  local size
+  case $2 in 1:1) size=0 ;; 1/2) size=1 ;; 1/4) size=2 ;; 1/8) size=3 ;; *) fail "size $2" ;; esac
+  choose format "$(format_index "$1")"
+  choose size $size
+  case $3 in keep) choose delete 0 ;; delete) choose delete 1 ;; *) fail "delete $3" ;; esac
+}
+
+# answer_file_dialog TITLE PATH: types PATH into the open file dialog.
+answer_file_dialog() {
+  local dialog
+  dialog=$(wait_window "^$1\$" 20 "the file dialog \"$1\"")
+  focus "$dialog"
+  xdotool key ctrl+l
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 8 -- "$2"
+  sleep 0.3
+  xdotool key Return
+  wait_gone "$dialog" 10 "the file dialog"
+}
+
+# count_lines TEXT: how many lines of the log are exactly TEXT (0 for an
+# empty log).
+count_lines() {
+  if read_log "$LOG" 1; then
+    grep -cxF -- "$1" "$LOG" || true
+  else
+    echo 0
+  fi
+}
+
+# wait_line TEXT COUNT [SECONDS]: waits until COUNT lines of the log are TEXT.
+wait_line() {
+  local deadline=$((SECONDS + ${3:-30})) n
+  while [ $SECONDS -le $deadline ]; do
+    app_running || fail "reelpress ended while its log was awaited"
+    if read_log "$LOG" 1; then
+      n=$(grep -cxF -- "$1" "$LOG" || true)
+      [ "$n" -ge "$2" ] && return 0
+    fi
+    sleep 0.2
+  done
+  fail "the log does not show \"$1\" (${2} times) within ${3:-30}s; it reads:
+$(cat "$LOG" 2>/dev/null)"
+}
+
+# select_file PATH [menu|tool]: selects one file and waits for its log line.
+select_file() {
+  local line="File $1 selected" n
+  n=$(count_lines "$line")
+  if [ "${2:-menu}" = tool ]; then tool select-file; else menu select-file; fi
+  answer_file_dialog "Select file" "$1"
+  wait_line "$line" $((n + 1))
+}
+
+# select_extension PATH COUNT [menu|tool]: selects the files of PATH's
+# extension in its folder and waits for the line that reports COUNT of them.
+select_extension() {
+  local name=${1##*/} ext="" line n
+  [[ $name == *.* ]] && ext=${name##*.}
+  line="$2 files with extension \"$ext\" selected in ${1%/*}"
+  n=$(count_lines "$line")
+  if [ "${3:-menu}" = tool ]; then tool select-extension; else menu select-extension; fi
+  answer_file_dialog "Select one of the files with the extension you want to convert" "$1"
+  wait_line "$line" $((n + 1))
+}
+
+# answer_question yes|no: answers the "File exists" question from the keyboard.
+answer_question() {
+  local dialog
+  dialog=$(wait_window '^File exists$' 30 'the "File exists" question')
+  focus "$dialog"
+  case $1 in
+    yes) xdotool key alt+y ;;
+    no) xdotool key alt+n ;;
+  esac
+  wait_gone "$dialog" 10 'the "File exists" question'
+}
+
+# read_log FILE [TRIES]: the whole message log, copied from the log
+# through the clipboard. Fails when nothing could be copied: the log is
+# empty, or the window takes no input because a conversion is under way.
+read_log() {
+  local try i
+  for ((try = 0; try < ${2:-3}; try++)); do
+    click_log
+    xsel -b -c 2>/dev/null || true
+    xdotool key ctrl+a ctrl+c
+    for i in 1 2 3 4 5 6; do
+      timeout 5 xsel -b -o >"$1" 2>/dev/null || true
+      if [ -s "$1" ]; then
+        # Drop the selection again and bring the newest lines into view.
+        xdotool key ctrl+End
+        return 0
+      fi
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+LOG=$WORK/log.txt
+
+# wait_log REGEX [SECONDS]: reads the log until a line matches.
+wait_log() {
+  local deadline=$((SECONDS + ${2:-60}))
+  while [ $SECONDS -le $deadline ]; do
+    app_running || fail "reelpress ended while its log was awaited"
+    if read_log "$LOG" 1 && grep -qE -- "$1" "$LOG"; then
+      return 0
+    fi
+    sleep 0.3
+  done
+  fail "the log shows no line matching /$1/ within ${2:-60}s; it reads:
+$(cat "$LOG" 2>/dev/null)"
+}
+
+log_has_line() {  # log_has_line TEXT: a line of the log is exactly TEXT
+  grep -qxF -- "$1" "$LOG" || fail "the log has no line \"$1\"; it reads:
+$(cat "$LOG")"
+}
+
+# The line of a conversion that failed: its announcement, then the error.
+log_has_error_for() {  # log_has_error_for INPUT OUTPUT_NAME QUALITY
+  local announce="Convert $1 -> $2 (qscale $3) "
+  awk -v a="$announce" 'prev == a && $0 == "*********** Error executing ffmpeg" { found = 1 }
+                        { prev = $0 } END { exit !found }' "$LOG" ||
+    fail "no error line after \"$announce\"; the log reads:
+$(cat "$LOG")"
+}
+
+# wait_converted INPUT OUTPUT_NAME QUALITY [SECONDS]: waits until that
+# conversion has reported its sizes; stops at once when it failed.
+wait_converted() {
+  local announce="Convert $1 -> $2 (qscale $3) " deadline=$((SECONDS + ${4:-60}))
+  while [ $SECONDS -le $deadline ]; do
+    app_running || fail "reelpress ended while converting $1"
+    if read_log "$LOG" 1; then
+      grep -F -- "$announce" "$LOG" | grep -q 'Done$' && return 0
+      if awk -v a="$announce" 'prev == a && /Error executing ffmpeg/ { f = 1 } { prev = $0 }
+                               END { exit !f }' "$LOG"; then
+        fail "converting $1 failed; the log reads:
+$(cat "$LOG")"
+      fi
+    fi
+    sleep 0.3
+  done
+  fail "no report for \"$announce\" within ${4:-60}s; the log reads:
+$(cat "$LOG" 2>/dev/null)"
+}
+
+# The line of a conversion that worked, with the sizes and the ratio.
+log_has_done_for() {  # log_has_done_for INPUT OUTPUT_NAME QUALITY
+  local announce="Convert $1 -> $2 (qscale $3) "
+  grep -F -- "$announce" "$LOG" |
+    grep -qE $'\t *[0-9]+kB -> +[0-9]+kB \tCR=([0-9]+\\.[0-9]{2}|inf|nan)   Done$' ||
+    fail "no size report after \"$announce\"; the log reads:
+$(cat "$LOG")"
+}
+
+# read_status: status field 2 as it shows on screen, read back by OCR.
+read_status() {
+  local shot=$WORK/status-window.png field=$WORK/status-field.png fw
+  import -window "$MAIN" "$shot"
+  # Fields of widths 0, 100 and two halves of the rest; the bar is at the bottom.
+  fw=$(((WIN_W - 100) / 2 - 4))
+  convert "$shot" -crop "${fw}x18+102+$((WIN_H - 20))" +repage -colorspace Gray \
+    -resize 400% -threshold 60% "$field"
+  tesseract "$field" - --psm 7 2>/dev/null | head -n 1
+}
+
+# check_status PATH: status field 2 shows the volume of PATH: its total as
+# df gives it, and a free space close to df's (files come and go).
+check_status() {
+  local text total free want_total want_free
+  text=$(read_status)
+  [[ $text =~ ^total\ ([0-9]+\.[0-9]{2})\ GB\ -\ free\ ([0-9]+\.[0-9]{2})\ GB$ ]] ||
+    fail "status field 2 reads \"$text\""
+  total=${BASH_REMATCH[1]}
+  free=${BASH_REMATCH[2]}
+  read -r want_total want_free < <(df -B1 --output=size,avail "$1" | tail -n 1 |
+    awk '{ printf "%.2f %.2f\n", $1 / 1073741824, $2 / 1073741824 }')
+  [ "$total" = "$want_total" ] || fail "status field 2 gives total $total GB, df $want_total GB"
+  awk -v a="$free" -v b="$want_free" 'BEGIN { d = a - b; exit !(d < 0.2 && d > -0.2) }' ||
+    fail "status field 2 gives free $free GB, df $want_free GB"
+}
+
+# manifest DIR FILE: a checksum record of every file under DIR.
+manifest() {
+  find "$1" -type f -print0 | sort -z | while IFS= read -r -d '' f; do
+    printf '%s\t%s\0' "$(sha256sum <"$f" | cut -d' ' -f1)" "$f"
+  done >"$2"
+}
+
+# check_kept MANIFEST [GONE...]: every file of the record is still there,
+# byte for byte, but the paths given, which must be gone.
+check_kept() {
+  local record=$1 sum path g
+  shift
+  declare -A gone=()
+  for g in "$@"; do gone[$g]=1; done
+  while IFS=$'\t' read -r -d '' sum path; do
+    if [ -n "${gone[$path]:-}" ]; then
+      [ ! -e "$path" ] || fail "$path was to be deleted and is still there"
+      continue
+    fi
+    [ -f "$path" ] || fail "lost: $path"
+    [ "$(sha256sum <"$path" | cut -d' ' -f1)" = "$sum" ] || fail "changed: $path"
+  done <"$record"
+}
+
+no_children() {
+  local left
+  left=$(pgrep -a -P "$APP_PID" || true)
+  [ -z "$left" ] || fail "still running under reelpress: $left"
+}
+
+# check_answers: the program still takes commands: the About box opens and
+# closes and the log can be read.
+check_answers() {
+  local about
+  no_children
+  menu about
+  about=$(wait_window "$TITLE_RE" 15 "the About box" "$MAIN")
+  focus "$about"
+  xdotool key Return
+  wait_gone "$about" 10 "the About box"
+  read_log "$LOG" || fail "the log cannot be read"
+}
+
+# exit_app: File > Exit ends the program; nothing it started is left.
+exit_app() {
+  local deadline=$((SECONDS + 15)) rc=0 left
+  no_children
+  menu exit
+  while kill -0 "$APP_PID" 2>/dev/null; do
+    [ $SECONDS -le $deadline ] || fail "reelpress still runs 15s after File > Exit"
+    sleep 0.1
+  done
+  wait "$APP_PID" || rc=$?
+  APP_PID=
+  [ $rc -eq 0 ] || fail "reelpress ended with status $rc after File > Exit"
+  left=$(pgrep -a -f -- "$WORK" || true)
+  [ -z "$left" ] || fail "left running: $left"
+  [ -z "$(ls -A "$WORK/tmp")" ] || fail "left in the temporary folder: $(ls -A "$WORK/tmp")"
+}
+
+# immutable PATH: a file or folder that even root cannot change or remove.
+immutable() {
+  chattr +i "$1" || fail "chattr +i is not supported here: $1"
+  IMMUTABLE+=("$1")
+}
+
+mutable() {
+  chattr -i "$1"
+}
+
+# window_shot FILE: a screenshot of the screen, cut to the main window.
+window_shot() {
+  local x y
+  read -r x y < <(xwininfo -id "$MAIN" |
+    awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF } END { print x, y }')
+  import -window root "$WORK/screen.png"
+  convert "$WORK/screen.png" -crop "${WIN_W}x${WIN_H}+$x+$y" +repage "$1"
+}
