@@ -41,6 +41,10 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
     wxArrayString args;
     args.Add("-i");
     args.Add(input);
+    // ffmpeg copies the input's global metadata on its own but drops the
+    // creation time from it; asked for by name, the recording date travels.
+    args.Add("-map_metadata");
+    args.Add("0");
     for ( const wxString& arg : sizeOption )
         args.Add(arg);
     args.Add("-qscale");

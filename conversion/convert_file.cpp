@@ -91,6 +91,15 @@ int MyFrame::ConvertFile(wxString path)
 
     AppendToLog(ConversionAnnouncement(path, output.GetFullName(), m_quality));
 
+    // Photo libraries and file browsers sort a clip by its file date: the
+    // output keeps the input's, read before ffmpeg has opened the input.
+    wxDateTime accessed, modified;
+    bool haveTimes;
+    {
+        wxLogNull quiet;
+        haveTimes = wxFileName(path, wxPATH_NATIVE).GetTimes(&accessed, &modified, nullptr);
+    }
+
     {
         ProbeFolder probe;
         if ( probe.IsOk() )
@@ -128,6 +137,13 @@ int MyFrame::ConvertFile(wxString path)
         AppendToLog(CONVERSION_ERROR);
         top->SetCursor(wxCursor(wxCURSOR_ARROW));
         return 0;
+    }
+
+    if ( haveTimes )
+    {
+        // Should the date not take, the conversion still stands.
+        wxLogNull quiet;
+        output.SetTimes(&accessed, &modified, nullptr);
     }
 
     const wxFileOffset inputBytes = ReadableLength(path);

@@ -57,8 +57,8 @@ protected:
         if ( calls.size() <= n )
             return {};
         const Args& args = calls[n];
-        if ( args.size() > 2 && args[2] == "-s" )
-            return { args[2], args[3] };
+        if ( args.size() > 5 && args[4] == "-s" )
+            return { args[4], args[5] };
         return {};
     }
 
@@ -87,7 +87,7 @@ TEST_F(ConvertFileTest, WithTheDefaultsProbeThenConvertToMpg)
     EXPECT_NE(image.GetPath(), m_folder);
     EXPECT_FALSE(wxDirExists(image.GetPath()));
 
-    EXPECT_EQ(calls[1], (Args{ "-i", Bytes(m_clip), "-qscale", "4", "-ar", "16000",
+    EXPECT_EQ(calls[1], (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
                                Bytes(output) }));
     EXPECT_EQ(A::FrameWidth(Frame()), 640);
     EXPECT_EQ(A::FrameHeight(Frame()), 480);
@@ -156,7 +156,7 @@ TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
         const CallList calls = FakeCalls();
         ASSERT_EQ(calls.size(), call + 2);
         EXPECT_EQ(calls[call][4], Bytes(input));
-        EXPECT_EQ(calls[call + 1], (Args{ "-i", Bytes(input), "-qscale", "4", "-ar", "16000",
+        EXPECT_EQ(calls[call + 1], (Args{ "-i", Bytes(input), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
                                           Bytes(output) }));
         EXPECT_TRUE(wxFileExists(output)) << raw;
         call += 2;
@@ -279,7 +279,7 @@ TEST_F(ConvertFileTest, TheQualityAndFormatAreReadWhenTheConversionStarts)
     SelectFormat("MJPEG");
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(1);
-    EXPECT_EQ(conversion[3], "17");
+    EXPECT_EQ(conversion[5], "17");
     EXPECT_EQ(conversion.back(), Bytes(wxFileName(m_folder, "clip.MJPEG").GetFullPath()));
     EXPECT_TRUE(LogText().StartsWith("Convert " + m_clip + " -> clip.MJPEG (qscale 17) "));
 }

@@ -58,7 +58,8 @@ std::string ReadFile(const wxString& path)
     return text.str();
 }
 
-void MakeClip(const wxString& path, const wxString& size, double seconds)
+void MakeClip(const wxString& path, const wxString& size, double seconds,
+              const wxArrayString& extra)
 {
     wxArrayString args;
     for ( const char* arg : { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i" } )
@@ -68,6 +69,8 @@ void MakeClip(const wxString& path, const wxString& size, double seconds)
         args.Add(arg);
     args.Add(wxString::FromCDouble(seconds));
     for ( const char* arg : { "-c:v", "mjpeg", "-q:v", "3", "-c:a", "pcm_u8", "-ac", "1" } )
+        args.Add(arg);
+    for ( const wxString& arg : extra )
         args.Add(arg);
     args.Add(path);
     const ToolRun run = RunTool("/usr/bin/ffmpeg", args);

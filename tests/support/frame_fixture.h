@@ -67,7 +67,7 @@ std::string ReadFile(const wxString& path);
 // Makes a camera-like clip (Motion-JPEG with 8-bit mono sound) with the
 // real ffmpeg.
 void MakeClip(const wxString& path, const wxString& size = "640x480",
-              double seconds = 1.0);
+              double seconds = 1.0, const wxArrayString& extra = wxArrayString());
 
 // Frame size of a video file, read with ffprobe: "640x480".
 wxString ProbeVideoSize(const wxString& path);
