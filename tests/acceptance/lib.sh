@@ -129,6 +129,7 @@ start_app() {
   APP_PID=$!
   # The first start of GTK on a fresh X server can take a while.
   MAIN=$(wait_window "$TITLE_RE" 40 "the main window")
+  TOOL_POINTS=
   # Nothing may be left of an earlier session's clipboard.
   xsel -b -c 2>/dev/null || true
   read -r WIN_W WIN_H < <(window_size "$MAIN")
@@ -179,7 +180,7 @@ wait_popup() {
                   --name '^reelpress$' 2>/dev/null); do
       h=$(window_size "$id" | cut -d' ' -f2)
       if [ "${h:-0}" -gt 40 ]; then
-        sleep 0.1
+        sleep 0.05
         return 0
       fi
     done
@@ -189,8 +190,9 @@ wait_popup() {
 }
 
 press() {  # press KEY N: KEY N times
-  local n
-  for ((n = 0; n < $2; n++)); do xdotool key "$1"; done
+  local keys=() n
+  for ((n = 0; n < $2; n++)); do keys+=("$1"); done
+  [ $n -eq 0 ] || xdotool key "${keys[@]}"
 }
 
 # menu ITEM: picks an item of the File menu with the keyboard, Alt+F and
@@ -212,25 +214,41 @@ menu() {
   xdotool key Return
 }
 
+# profile AXIS: where the light grey (198, 195, 198) of the tool pictures
+# shows in the top of the window: the columns (x) or the rows (y) that hold
+# any of it.
+profile() {
+  local scale
+  [ "$1" = x ] && scale="${WIN_W}x1!" || scale="1x150!"
+  convert "$WORK/toolbar.png" +repage -crop "${WIN_W}x150+0+0" +repage \
+    -fill black +opaque '#C6C3C6' -fill white -opaque '#C6C3C6' \
+    -colorspace Gray -scale "$scale" -depth 8 txt:- |
+    awk -F'[,:]' -v axis="$1" 'NR > 1 && $0 !~ /#000000/ { print (axis == "x" ? $1 : $2) }'
+}
+
 # tool NAME: clicks a tool of the tool bar. The tools are found on screen by
-# their pictures, whose background is the light grey (198, 195, 198).
+# their pictures, whose background is that grey, once per start.
+TOOL_POINTS=
 tool() {
-  local n points x y
+  local n x y top bottom
   case $1 in
     select-file) n=1 ;;
     select-extension) n=2 ;;
     convert) n=3 ;;
     *) fail "no tool $1" ;;
   esac
-  import -window "$MAIN" "$WORK/toolbar.png"
-  points=$(convert "$WORK/toolbar.png" -crop "${WIN_W}x150+0+0" txt:- |
-    awk -F'[,: ]+' 'tolower($0) ~ /#c6c3c6/ { print $1, $2 }' | sort -n |
-    awk 'NR == 1 || $1 > last + 10 { if (NR > 1) print int((x0 + last) / 2), int((y0 + y1) / 2)
-                                       x0 = $1; y0 = $2; y1 = $2 }
-         { last = $1; if ($2 < y0) y0 = $2; if ($2 > y1) y1 = $2 }
-         END { if (NR) print int((x0 + last) / 2), int((y0 + y1) / 2) }')
-  [ "$(wc -l <<<"$points")" -eq 3 ] || fail "the three tools were not found on screen: $points"
-  read -r x y < <(sed -n "${n}p" <<<"$points")
+  if [ -z "$TOOL_POINTS" ]; then
+    import -window "$MAIN" "$WORK/toolbar.png"
+    read -r top bottom < <(profile y | awk 'NR == 1 { t = $1 } { b = $1 } END { print t, b }')
+    TOOL_POINTS=$(profile x | awk -v y=$(((top + bottom) / 2)) '
+      NR == 1 { first = $1 }
+      NR > 1 && $1 > last + 10 { print int((first + last) / 2), y; first = $1 }
+      { last = $1 }
+      END { if (NR) print int((first + last) / 2), y }')
+    [ "$(wc -l <<<"$TOOL_POINTS")" -eq 3 ] ||
+      fail "the three tools were not found on screen: $TOOL_POINTS"
+  fi
+  read -r x y < <(sed -n "${n}p" <<<"$TOOL_POINTS")
   focus "$MAIN"
   xdotool mousemove --window "$MAIN" "$x" "$y" click 1
   # Away from the tool, so that no tool tip hides what comes next.
@@ -245,9 +263,10 @@ click_log() {
 # Focus moves from the log into the tool bar with Tab, and along it with
 # the arrows: the three tools, the format, size and delete choices, the slider.
 focus_bar_item() {
+  local keys=(Tab) n
+  for ((n = 0; n < $1; n++)); do keys+=(Right); done
   click_log
-  xdotool key Tab
-  press Right "$1"
+  xdotool key "${keys[@]}"
 }
 
 # choose CONTROL ENTRY: picks entry ENTRY (from 0) of the format, size or
@@ -266,7 +285,7 @@ choose() {
   wait_popup
   press Down "$2"
   xdotool key Return
-  sleep 0.2
+  sleep 0.1
 }
 
 FORMATS=(MPG MP4 MP3 AVI YUV MOV MJPEG WAV GIF H264 FLV)
@@ -300,7 +319,7 @@ settings() {
 
 # answer_file_dialog TITLE PATH: types PATH into the open file dialog.
 answer_file_dialog() {
-  local dialog
+  local dialog try deadline
   dialog=$(wait_window "^$1\$" 20 "the file dialog \"$1\"")
   focus "$dialog"
   xdotool key ctrl+l
@@ -308,8 +327,16 @@ answer_file_dialog() {
   xdotool key ctrl+a
   xdotool type --delay 8 -- "$2"
   sleep 0.3
-  xdotool key Return
-  wait_gone "$dialog" 10 "the file dialog"
+  # The dialog completes names while the folder loads; a Return that only
+  # closed the list of completions needs another one.
+  for try in 1 2 3 4; do
+    focus "$dialog"
+    xdotool key Return
+    deadline=$((SECONDS + 3))
+    while window_shown "$dialog" && [ $SECONDS -le $deadline ]; do sleep 0.1; done
+    window_shown "$dialog" || return 0
+  done
+  fail "the file dialog did not take $2"
 }
 
 # count_lines TEXT: how many lines of the log are exactly TEXT (0 for an
@@ -379,14 +406,14 @@ read_log() {
     click_log
     xsel -b -c 2>/dev/null || true
     xdotool key ctrl+a ctrl+c
-    for i in 1 2 3 4 5 6; do
+    for i in 1 2 3 4 5 6 7 8 9 10; do
       timeout 5 xsel -b -o >"$1" 2>/dev/null || true
       if [ -s "$1" ]; then
         # Drop the selection again and bring the newest lines into view.
         xdotool key ctrl+End
         return 0
       fi
-      sleep 0.1
+      sleep 0.05
     done
   done
   return 1
@@ -402,7 +429,7 @@ wait_log() {
     if read_log "$LOG" 1 && grep -qE -- "$1" "$LOG"; then
       return 0
     fi
-    sleep 0.3
+    sleep 0.2
   done
   fail "the log shows no line matching /$1/ within ${2:-60}s; it reads:
 $(cat "$LOG" 2>/dev/null)"
@@ -422,24 +449,43 @@ log_has_error_for() {  # log_has_error_for INPUT OUTPUT_NAME QUALITY
 $(cat "$LOG")"
 }
 
-# wait_converted INPUT OUTPUT_NAME QUALITY [SECONDS]: waits until that
-# conversion has reported its sizes; stops at once when it failed.
-wait_converted() {
+# wait_outcome INPUT OUTPUT_NAME QUALITY [SECONDS]: waits until that
+# conversion has ended in the log; prints "done" or "error".
+wait_outcome() {
   local announce="Convert $1 -> $2 (qscale $3) " deadline=$((SECONDS + ${4:-60}))
   while [ $SECONDS -le $deadline ]; do
     app_running || fail "reelpress ended while converting $1"
     if read_log "$LOG" 1; then
-      grep -F -- "$announce" "$LOG" | grep -q 'Done$' && return 0
+      if grep -F -- "$announce" "$LOG" | grep -q 'Done$'; then
+        echo done
+        return 0
+      fi
       if awk -v a="$announce" 'prev == a && /Error executing ffmpeg/ { f = 1 } { prev = $0 }
                                END { exit !f }' "$LOG"; then
-        fail "converting $1 failed; the log reads:
-$(cat "$LOG")"
+        echo error
+        return 0
       fi
     fi
-    sleep 0.3
+    sleep 0.2
   done
-  fail "no report for \"$announce\" within ${4:-60}s; the log reads:
+  fail "the log does not show how \"$announce\" ended within ${4:-60}s; it reads:
 $(cat "$LOG" 2>/dev/null)"
+}
+
+# wait_converted INPUT OUTPUT_NAME QUALITY [SECONDS]: that conversion worked.
+wait_converted() {
+  local outcome
+  outcome=$(wait_outcome "$@")
+  [ "$outcome" = done ] || fail "converting $1 failed; the log reads:
+$(cat "$LOG")"
+}
+
+# wait_failed INPUT OUTPUT_NAME QUALITY [SECONDS]: that conversion failed.
+wait_failed() {
+  local outcome
+  outcome=$(wait_outcome "$@")
+  [ "$outcome" = error ] || fail "converting $1 should have failed; the log reads:
+$(cat "$LOG")"
 }
 
 # The line of a conversion that worked, with the sizes and the ratio.
@@ -480,26 +526,30 @@ check_status() {
 
 # manifest DIR FILE: a checksum record of every file under DIR.
 manifest() {
-  find "$1" -type f -print0 | sort -z | while IFS= read -r -d '' f; do
-    printf '%s\t%s\0' "$(sha256sum <"$f" | cut -d' ' -f1)" "$f"
-  done >"$2"
+  find "$1" -type f -print0 | sort -z | xargs -0 -r sha256sum -z >"$2"
 }
 
 # check_kept MANIFEST [GONE...]: every file of the record is still there,
 # byte for byte, but the paths given, which must be gone.
 check_kept() {
-  local record=$1 sum path g
+  local record=$1 rec path g
   shift
-  declare -A gone=()
+  local -A want=() have=() gone=()
   for g in "$@"; do gone[$g]=1; done
-  while IFS=$'\t' read -r -d '' sum path; do
-    if [ -n "${gone[$path]:-}" ]; then
-      [ ! -e "$path" ] || fail "$path was to be deleted and is still there"
-      continue
-    fi
-    [ -f "$path" ] || fail "lost: $path"
-    [ "$(sha256sum <"$path" | cut -d' ' -f1)" = "$sum" ] || fail "changed: $path"
-  done <"$record"
+  while IFS= read -r -d '' rec; do want[${rec:66}]=${rec:0:64}; done <"$record"
+  for path in "${!gone[@]}"; do
+    [ -n "${want[$path]:-}" ] || fail "$path was to be deleted but was never there"
+    [ ! -e "$path" ] || fail "$path was to be deleted and is still there"
+  done
+  while IFS= read -r -d '' rec; do have[${rec:66}]=${rec:0:64}; done < <(
+    for path in "${!want[@]}"; do
+      [ -n "${gone[$path]:-}" ] || [ ! -f "$path" ] || printf '%s\0' "$path"
+    done | xargs -0 -r sha256sum -z)
+  for path in "${!want[@]}"; do
+    [ -n "${gone[$path]:-}" ] && continue
+    [ -n "${have[$path]:-}" ] || fail "lost: $path"
+    [ "${have[$path]}" = "${want[$path]}" ] || fail "changed: $path"
+  done
 }
 
 no_children() {
