@@ -21,20 +21,6 @@ protected:
         FrameTest::SetUp();
         UseFakeFfmpeg();
         MakeFrame();
-        m_folder = m_tmp.File("clips");
-        wxFileName::Mkdir(m_folder);
-    }
-
-    wxString Put(const wxString& name, size_t size = 2048)
-    {
-        const wxString path = wxFileName(m_folder, name).GetFullPath();
-        WriteFile(path, size);
-        return path;
-    }
-
-    wxString InFolder(const wxString& name)
-    {
-        return wxFileName(m_folder, name).GetFullPath();
     }
 
     void SelectFile(const wxString& path)
@@ -57,8 +43,6 @@ protected:
                 lines.Add(line);
         return lines;
     }
-
-    wxString m_folder;
 };
 
 TEST_F(ConversionRunTest, NothingSelectedAsksForASelection)

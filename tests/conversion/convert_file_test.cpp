@@ -26,19 +26,10 @@ protected:
         FrameTest::SetUp();
         UseFakeFfmpeg();
         MakeFrame();
-        m_folder = m_tmp.File("clips");
-        wxFileName::Mkdir(m_folder);
         m_clip = Put("clip.MOV", 10240);
         // The start-up check is not part of what these tests look at.
         wxFileName::Rmdir(m_calls, wxPATH_RMDIR_RECURSIVE);
         wxFileName::Mkdir(m_calls);
-    }
-
-    wxString Put(const wxString& name, size_t size = 10)
-    {
-        const wxString path = wxFileName(m_folder, name).GetFullPath();
-        WriteFile(path, size);
-        return path;
     }
 
     // A frame of the given size for the fake's probe to hand back.
@@ -62,7 +53,6 @@ protected:
         return {};
     }
 
-    wxString m_folder;
     wxString m_clip;
 };
 
@@ -71,7 +61,7 @@ TEST_F(ConvertFileTest, WithTheDefaultsProbeThenConvertToMpg)
     ProbeGives(640, 480);
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
 
-    const wxString output = wxFileName(m_folder, "clip.MPG").GetFullPath();
+    const wxString output = InFolder("clip.MPG");
     const CallList calls = FakeCalls();
     ASSERT_EQ(calls.size(), 2u);
 
@@ -136,7 +126,7 @@ TEST_F(ConvertFileTest, FlvGetsARateItCarries)
     const Args conversion = FakeCalls().at(1);
     EXPECT_EQ(conversion[conversion.size() - 3], "-ar");
     EXPECT_EQ(conversion[conversion.size() - 2], "22050");
-    EXPECT_EQ(conversion.back(), Bytes(wxFileName(m_folder, "clip.FLV").GetFullPath()));
+    EXPECT_EQ(conversion.back(), Bytes(InFolder("clip.FLV")));
 }
 
 TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
@@ -161,7 +151,7 @@ TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
         EXPECT_TRUE(wxFileExists(output)) << raw;
         call += 2;
     }
-    EXPECT_FALSE(wxFileExists(wxFileName(m_folder, "pwned").GetFullPath()));
+    EXPECT_FALSE(wxFileExists(InFolder("pwned")));
     EXPECT_FALSE(wxFileExists(wxFileName(wxGetCwd(), "pwned").GetFullPath()));
 }
 
@@ -179,7 +169,7 @@ TEST_F(ConvertFileTest, AnExistingOutputIsNeverOverwritten)
     EXPECT_EQ(seen.caption, "File exists");
     EXPECT_EQ(seen.style & (wxYES_NO | wxOK | wxCANCEL | wxICON_MASK | wxCENTRE), wxYES_NO);
     EXPECT_TRUE(seen.hasParent);
-    EXPECT_EQ(FakeCalls().at(1).back(), Bytes(wxFileName(m_folder, "clip_2.AVI").GetFullPath()));
+    EXPECT_EQ(FakeCalls().at(1).back(), Bytes(InFolder("clip_2.AVI")));
     EXPECT_TRUE(LogText().StartsWith("Convert " + m_clip + " -> clip_2.AVI (qscale 4) "));
     EXPECT_EQ(ReadFile(taken), "xxx");
 
@@ -192,7 +182,7 @@ TEST_F(ConvertFileTest, AnExistingOutputIsNeverOverwritten)
     EXPECT_EQ(LogText(), log);
     EXPECT_EQ(FakeCalls().size(), runs);
     EXPECT_EQ(A::FrameWidth(Frame()), 99);
-    EXPECT_FALSE(wxFileExists(wxFileName(m_folder, "clip_3.AVI").GetFullPath()));
+    EXPECT_FALSE(wxFileExists(InFolder("clip_3.AVI")));
 }
 
 TEST_F(ConvertFileTest, AnInputAlreadyInTheFormatIsAlwaysAsked)
@@ -202,14 +192,14 @@ TEST_F(ConvertFileTest, AnInputAlreadyInTheFormatIsAlwaysAsked)
     int result = -1;
     wxTEST_DIALOG(result = Frame().ConvertFile(input), ExpectMessage(wxID_YES, seen));
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(FakeCalls().at(1).back(), Bytes(wxFileName(m_folder, "movie_1.MPG").GetFullPath()));
+    EXPECT_EQ(FakeCalls().at(1).back(), Bytes(InFolder("movie_1.MPG")));
     EXPECT_EQ(ReadFile(input), std::string(2048, 'x'));
 
     // Anything at the name counts as taken, a folder as well.
     const wxString noExtension = Put("noext");
-    wxFileName::Mkdir(wxFileName(m_folder, "noext.MPG").GetFullPath());
+    wxFileName::Mkdir(InFolder("noext.MPG"));
     wxTEST_DIALOG(result = Frame().ConvertFile(noExtension), ExpectMessage(wxID_YES, seen));
-    EXPECT_EQ(FakeCalls().back().back(), Bytes(wxFileName(m_folder, "noext_1.MPG").GetFullPath()));
+    EXPECT_EQ(FakeCalls().back().back(), Bytes(InFolder("noext_1.MPG")));
 }
 
 TEST_F(ConvertFileTest, AnInputWithoutExtensionGainsOne)
@@ -250,7 +240,7 @@ TEST_F(ConvertFileTest, AQuestionOnStandardInputGetsNoAnswerAndFails)
     SetFake("FAKE_ASK", "1");
     EXPECT_EQ(Frame().ConvertFile(m_clip), 0);
     EXPECT_TRUE(LogText().EndsWith("\n*********** Error executing ffmpeg\n"));
-    EXPECT_FALSE(wxFileExists(wxFileName(m_folder, "clip.MPG").GetFullPath()));
+    EXPECT_FALSE(wxFileExists(InFolder("clip.MPG")));
 }
 
 TEST_F(ConvertFileTest, MegabytesOfOutputAreDrained)
@@ -280,7 +270,7 @@ TEST_F(ConvertFileTest, TheQualityAndFormatAreReadWhenTheConversionStarts)
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(1);
     EXPECT_EQ(conversion[5], "17");
-    EXPECT_EQ(conversion.back(), Bytes(wxFileName(m_folder, "clip.MJPEG").GetFullPath()));
+    EXPECT_EQ(conversion.back(), Bytes(InFolder("clip.MJPEG")));
     EXPECT_TRUE(LogText().StartsWith("Convert " + m_clip + " -> clip.MJPEG (qscale 17) "));
 }
 

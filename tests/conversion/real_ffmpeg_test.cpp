@@ -35,8 +35,6 @@ protected:
         FrameTest::SetUp();
         UseRealFfmpeg();
         MakeFrame();
-        m_folder = m_tmp.File("card");
-        wxFileName::Mkdir(m_folder);
     }
 
     wxString Clip(const wxString& name, const wxString& source = "MVI_0001.AVI")
@@ -46,13 +44,7 @@ protected:
         return path;
     }
 
-    wxString InFolder(const wxString& name)
-    {
-        return wxFileName(m_folder, name).GetFullPath();
-    }
-
     static TempDir* s_clips;
-    wxString m_folder;
 };
 
 TempDir* RealFfmpegTest::s_clips = nullptr;

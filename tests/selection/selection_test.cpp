@@ -26,15 +26,6 @@ protected:
         FrameTest::SetUp();
         UseFakeFfmpeg();
         MakeFrame();
-        m_folder = m_tmp.File("clips");
-        wxFileName::Mkdir(m_folder);
-    }
-
-    wxString Put(const wxString& name)
-    {
-        const wxString path = wxFileName(m_folder, name).GetFullPath();
-        WriteFile(path, 10);
-        return path;
     }
 
     void SelectFile(const wxString& path, SeenFileDialog* seen = nullptr)
@@ -60,8 +51,6 @@ protected:
         const std::vector<wxString> names = StoredNames();
         return std::set<wxString>(names.begin(), names.end());
     }
-
-    wxString m_folder;
 };
 
 TEST_F(SelectionTest, BothDialogsGetTheirMessageAndTheSameOpenArguments)

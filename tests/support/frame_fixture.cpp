@@ -98,6 +98,8 @@ void FrameTest::SetUp()
     ASSERT_FALSE(m_tmp.Path().empty());
     m_bin = m_tmp.File("bin");
     m_calls = m_tmp.File("calls");
+    m_folder = m_tmp.File("clips");
+    wxFileName::Mkdir(m_folder);
     wxFileName::Mkdir(m_bin);
     wxFileName::Mkdir(m_calls);
     wxGetEnv("PATH", &m_savedPath);
@@ -203,6 +205,18 @@ CallList FrameTest::FakeCalls()
         calls.push_back(args);
     }
     return calls;
+}
+
+wxString FrameTest::Put(const wxString& name, size_t size)
+{
+    const wxString path = InFolder(name);
+    WriteFile(path, size);
+    return path;
+}
+
+wxString FrameTest::InFolder(const wxString& name) const
+{
+    return wxFileName(m_folder, name).GetFullPath();
 }
 
 void FrameTest::SelectFormat(const wxString& name)

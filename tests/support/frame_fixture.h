@@ -97,11 +97,16 @@ protected:
     wxString StatusText(int field = 2);
     CallList FakeCalls();
 
+    // A file of size bytes in the test's folder of clips; its path.
+    wxString Put(const wxString& name, size_t size = 10);
+    wxString InFolder(const wxString& name) const;
+
     void SelectFormat(const wxString& name);
     void SelectSize(int choice);
     void SelectDelete(bool remove);
 
     TempDir m_tmp;
+    wxString m_folder;
     wxString m_bin;
     wxString m_calls;
 
