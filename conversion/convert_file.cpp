@@ -52,6 +52,13 @@ bool NameTaken(const wxFileName& name)
     return name.Exists(wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
 }
 
+// Something is there, but not a plain file: a named pipe, a device, a
+// socket or a folder, perhaps behind a link.
+bool IsSpecialFile(const wxString& path)
+{
+    return wxFileName::Exists(path, wxFILE_EXISTS_ANY) && !wxFileName::FileExists(path);
+}
+
 // Length of a file that can be opened for reading, or -1.
 wxFileOffset ReadableLength(const wxString& path)
 {
@@ -90,6 +97,14 @@ int MyFrame::ConvertFile(wxString path)
     const wxString outputPath = output.GetFullPath();
 
     AppendToLog(ConversionAnnouncement(path, output.GetFullName(), m_quality));
+
+    // ffmpeg would wait for ever on a named pipe that nobody writes to, and
+    // the window with it: only a plain file is handed over.
+    if ( IsSpecialFile(path) )
+    {
+        AppendToLog(CONVERSION_ERROR);
+        return 0;
+    }
 
     // Photo libraries and file browsers sort a clip by its file date: the
     // output keeps the input's, read before ffmpeg has opened the input.

@@ -7,6 +7,8 @@
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -272,6 +274,23 @@ TEST_F(ConvertFileTest, TheQualityAndFormatAreReadWhenTheConversionStarts)
     EXPECT_EQ(conversion[5], "17");
     EXPECT_EQ(conversion.back(), Bytes(InFolder("clip.MJPEG")));
     EXPECT_TRUE(LogText().StartsWith("Convert " + m_clip + " -> clip.MJPEG (qscale 17) "));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ConvertFileTest, ANamedPipeIsNeverHandedToFfmpeg)
+{
+    // Nothing writes to it: whatever opened it to read would wait for ever.
+    const wxString pipe = InFolder("MVI_0002.AVI");
+    ASSERT_EQ(mkfifo(pipe.fn_str(), 0644), 0);
+    A::Log(Frame())->Clear();
+    EXPECT_EQ(Frame().ConvertFile(pipe), 0);
+    EXPECT_EQ(LogText(), "Convert " + pipe + " -> MVI_0002.MPG (qscale 4) "
+                         "\n*********** Error executing ffmpeg\n");
+    EXPECT_TRUE(FakeCalls().empty());
 }
 
 } // namespace
