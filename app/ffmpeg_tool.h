@@ -18,14 +18,14 @@ wxString LocateFfmpeg();
 struct ToolRun
 {
     bool started;   // false: the program could not be started at all
-    int status;     // exit status; negative for a signal, -1 when not started
+    int status;     // exit status; minus the signal that ended it; -1 when not started
 };
 
 // Runs program with args, each one argument of the child whatever it holds:
 // no shell is involved. Waits for the child to end while the windows stay
-// painted and take no input. The child's output is drained and dropped, and
-// its standard input is at end of file, so a question it asks gets no
-// answer instead of waiting for ever.
+// painted and take no input. The child's output is dropped, and its
+// standard input is at end of file, so a question it asks gets no answer
+// instead of waiting for ever.
 ToolRun RunTool(const wxString& program, const wxArrayString& args);
 
 #endif

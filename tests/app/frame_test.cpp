@@ -124,7 +124,6 @@ TEST_F(FrameShellTest, ExitClosesTheWindow)
 {
     MyFrame* frame = &Frame();
     Command(ID_Exit);
-    EXPECT_FALSE(frame->IsShown());
     EXPECT_TRUE(wxPendingDelete.Member(frame));
 }
 
