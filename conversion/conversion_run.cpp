@@ -6,6 +6,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -43,6 +44,11 @@ void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
 
         case SEL_EXTENSION_IN_FOLDER:
         {
+            // Each ffmpeg run keeps the windows from taking input while it
+            // waits, and turning every control off and on again twice per
+            // file cost more than the runs themselves. Held over the whole
+            // run, it is done once; the runs find the windows already off.
+            wxWindowDisabler noInput;
             int processed = 0;
             int errors = 0;
             for ( int i = 0; i < m_folderFileCount; ++i )
