@@ -8,6 +8,8 @@
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 
+#include <dirent.h>
+
 namespace
 {
 
@@ -27,6 +29,65 @@ bool HasExtension(const wxString& name, const wxString& extension)
 {
     return wxFileName(name, wxPATH_NATIVE).GetExt() == extension;
 }
+
+// Yields what wxDir::GetFirst(pattern, wxDIR_FILES) and wxDir::GetNext
+// yield, in the same order: every name of the folder that matches the
+// pattern, hidden ones and folders (links to folders too) left out. wxDir
+// builds a path and asks the system for the type of every entry, which made
+// a selection in a folder of many thousand files take seconds; the listing
+// itself tells the type of all but links and the odd file system.
+class FileListing
+{
+public:
+    explicit FileListing(const wxString& folder)
+        : m_folder(folder), m_dir(opendir(folder.fn_str())) {}
+    ~FileListing()
+    {
+        if ( m_dir )
+            closedir(m_dir);
+    }
+
+    bool GetFirst(wxString* name, const wxString& pattern)
+    {
+        if ( !m_dir )
+            return false;
+        rewinddir(m_dir);
+        m_pattern = pattern;
+        return GetNext(name);
+    }
+
+    bool GetNext(wxString* name)
+    {
+        while ( const dirent* entry = m_dir ? readdir(m_dir) : nullptr )
+        {
+            const wxString found(entry->d_name, *wxConvFileName);
+            // As wxDir matches: a leading dot is matched only by a dot.
+            if ( !wxMatchWild(m_pattern, found, true) || IsFolder(*entry, found) )
+                continue;
+            *name = found;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool IsFolder(const dirent& entry, const wxString& name) const
+    {
+        switch ( entry.d_type )
+        {
+            case DT_DIR: return true;
+            case DT_LNK:
+            case DT_UNKNOWN: return wxDirExists(wxFileName(m_folder, name).GetFullPath());
+            default: return false;
+        }
+    }
+
+    wxString m_folder;
+    DIR* m_dir;
+    wxString m_pattern;
+
+    wxDECLARE_NO_COPY_CLASS(FileListing);
+};
 
 } // namespace
 
@@ -55,15 +116,17 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
     m_folder = chosenName.GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
 
     // The folder is listed twice, once to count and once to fill an array
-    // of exactly that many names; files may come and go in between.
-    wxDir dir;
-    const bool opened = wxDir::Exists(m_folder) && dir.Open(m_folder);
+    // of exactly that many names; files may come and go in between. It is
+    // opened with wxDir first, so that a folder that cannot be listed is
+    // reported as the toolkit reports it.
+    const bool opened = wxDir::Exists(m_folder) && wxDir().Open(m_folder);
+    FileListing dir(m_folder);
 
     m_folderFileCount = 0;
     wxString name;
     if ( opened )
     {
-        for ( bool more = dir.GetFirst(&name, pattern, wxDIR_FILES); more;
+        for ( bool more = dir.GetFirst(&name, pattern); more;
               more = dir.GetNext(&name) )
         {
             if ( HasExtension(name, extension) )
@@ -76,7 +139,7 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
     if ( opened )
     {
         int stored = 0;
-        for ( bool more = dir.GetFirst(&name, pattern, wxDIR_FILES);
+        for ( bool more = dir.GetFirst(&name, pattern);
               more && stored < m_folderFileCount; more = dir.GetNext(&name) )
         {
             if ( !HasExtension(name, extension) )
