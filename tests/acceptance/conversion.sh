@@ -12,6 +12,8 @@ CAM=$WORK/camera
 AGAIN=$WORK/again
 mkdir -p "$ONE" "$CAM" "$AGAIN"
 make_clip "$ONE/MVI_0001.AVI"
+make_clip "$ONE/MVI_0002.MOV" 1 -metadata creation_time=2011-05-21T14:03:07Z
+touch -d '2011-05-21 14:03:07' "$ONE/MVI_0001.AVI" "$ONE/MVI_0002.MOV"
 for n in 1 2 3; do make_clip "$CAM/MVI_000$n.AVI"; done
 make_clip "$CAM/MVI_0004.MOV"
 make_clip "$CAM/.MVI_0005.AVI"
@@ -28,29 +30,42 @@ wait_converted "$ONE/MVI_0001.AVI" MVI_0001.MPG 4
 log_has_line "File $ONE/MVI_0001.AVI selected"
 log_has_done_for "$ONE/MVI_0001.AVI" MVI_0001.MPG 4
 check_kept "$WORK/one.before"
-[ "$(frame_size "$ONE/MVI_0001.MPG")" = 640x480 ] ||
-  fail "MVI_0001.MPG is $(frame_size "$ONE/MVI_0001.MPG"), not 640x480"
-[[ $(container "$ONE/MVI_0001.MPG") == mpeg* ]] ||
-  fail "MVI_0001.MPG is $(container "$ONE/MVI_0001.MPG")"
+check_media "$ONE/MVI_0001.MPG" 640x480 mpeg
+same_date "$ONE/MVI_0001.AVI" "$ONE/MVI_0001.MPG"
 check_status "$ONE"
 
 step "the settings of the tool bar, read when the conversion starts"
-# format  size  quality  frame     container  sound
+# The last format of the list is FLV, and it takes sound at 22050 Hz only.
+# Sound alone has no frame size; pictures alone have no sound ("-").
+# format  size  quality  frames   container  sound
 while read -r format size q frame kind rate; do
   settings "$format" "$size" keep
   quality "$q"
   tool convert
   wait_converted "$ONE/MVI_0001.AVI" "MVI_0001.$format" "$q"
   out=$ONE/MVI_0001.$format
-  [ "$(frame_size "$out")" = "$frame" ] || fail "$out is $(frame_size "$out"), not $frame"
-  [[ $(container "$out") == *"$kind"* ]] || fail "$out is $(container "$out"), not $kind"
-  got=$(ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of csv=p=0 "$out")
-  [ "$got" = "$rate" ] || fail "$out has sound at $got Hz, not $rate"
+  check_media "$out" "$frame" "$kind"
+  [ "$rate" != - ] || rate=
+  got=$(media "$out" | cut -d' ' -f3)
+  [ "$got" = "$rate" ] || fail "$out has sound at ${got:-no} Hz, not at ${rate:-none}"
+  same_date "$ONE/MVI_0001.AVI" "$out"
 done <<'CASES'
 MP4  1/4  2   160x120  mp4  16000
 FLV  1/8  31  80x60    flv  22050
 MOV  1/2  9   320x240  mov  16000
+MP3  1/2  4   x        mp3  16000
+GIF  1/4  4   160x120  gif  -
 CASES
+check_kept "$WORK/one.before"
+
+step "a clip keeps its recording date: the file's and the container's"
+select_file "$ONE/MVI_0002.MOV"
+settings MP4 1/2 keep
+menu convert
+wait_converted "$ONE/MVI_0002.MOV" MVI_0002.MP4 4
+same_date "$ONE/MVI_0002.MOV" "$ONE/MVI_0002.MP4"
+created=$(ffprobe -v error -show_entries format_tags=creation_time -of csv=p=0 "$ONE/MVI_0002.MP4")
+[[ $created == 2011-05-21T14:03:07* ]] || fail "MVI_0002.MP4 was created \"$created\""
 check_kept "$WORK/one.before"
 
 step "a folder of camera clips to AVI at 1/2, inputs deleted"
@@ -58,18 +73,16 @@ manifest "$CAM" "$WORK/cam.before"
 select_extension "$CAM/MVI_0002.AVI" 3 tool
 settings AVI 1/2 delete
 quality 4
+mark_closing
 tool convert
 # Each output is named like its input, so the question comes for every one.
 for n in 1 2 3; do answer_question yes; done
-wait_log '^[0-9]+ files processed\. [0-9]+ errors$' 120
-log_has_line "3 files processed. 0 errors"
+wait_closing "3 files processed. 0 errors" 120
 gone=()
 for n in 1 2 3; do
   log_has_done_for "$CAM/MVI_000$n.AVI" "MVI_000${n}_1.AVI" 4
   log_has_line "File $CAM/MVI_000$n.AVI deleted"
-  out=$CAM/MVI_000${n}_1.AVI
-  [ "$(frame_size "$out")" = 320x240 ] || fail "$out is $(frame_size "$out"), not 320x240"
-  [[ $(container "$out") == avi ]] || fail "$out is $(container "$out")"
+  check_media "$CAM/MVI_000${n}_1.AVI" 320x240 avi
   gone+=("$CAM/MVI_000$n.AVI")
 done
 check_kept "$WORK/cam.before" "${gone[@]}"
@@ -78,31 +91,33 @@ check_status "$CAM"
 
 step "the same selection again: the deleted entries are skipped"
 manifest "$CAM" "$WORK/cam.after"
+mark_closing
 menu convert
-wait_log '^0 files processed\. 0 errors$' 60
+wait_closing "0 files processed. 0 errors"
 check_kept "$WORK/cam.after"
 
 step "outputs already there: Yes numbers the output, No converts nothing"
 settings MPG 1:1 keep
 select_extension "$AGAIN/MVI_0101.AVI" 2
+mark_closing
 menu convert
-wait_log '^2 files processed\. 0 errors$' 60
+wait_closing "2 files processed. 0 errors"
 manifest "$AGAIN" "$WORK/again.before"
+mark_closing
 menu convert
 answer_question yes
 answer_question no
-wait_log '^1 files processed\. 1 errors$' 60
+wait_closing "1 files processed. 1 errors"
 check_kept "$WORK/again.before"
 numbered=$(cd "$AGAIN" && ls -- *_1.MPG 2>/dev/null || true)
 [ "$(wc -w <<<"$numbered")" -eq 1 ] || fail "one numbered output was due, there are: $numbered"
 yes_input=$AGAIN/${numbered%_1.MPG}.AVI
-[ "$(frame_size "$AGAIN/$numbered")" = 640x480 ] || fail "$numbered is not 640x480"
+check_media "$AGAIN/$numbered" 640x480 mpeg
 log_has_done_for "$yes_input" "$numbered" 4
 for input in "$AGAIN"/MVI_010?.AVI; do
   [ "$input" = "$yes_input" ] && continue
-  if grep -qF -- "Convert $input -> " <(tail -n 3 "$LOG"); then
+  [ "$(grep -cF -- "Convert $input -> " "$LOG")" -eq 1 ] ||
     fail "the answer No still converted $input"
-  fi
 done
 [ "$(ls "$AGAIN" | wc -l)" -eq 5 ] || fail "the folder holds: $(ls "$AGAIN")"
 

@@ -41,6 +41,7 @@ done
 REAL_FFMPEG=$(command -v ffmpeg)
 
 mkdir -p "$ARTIFACTS"
+rm -f "$ARTIFACTS/$SCENARIO"-*
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/reelpress-$SCENARIO.XXXXXX")
 mkdir -p "$WORK/home" "$WORK/tmp" "$WORK/cwd" "$WORK/nobin"
 mkdir -m 700 "$WORK/run"
@@ -50,6 +51,9 @@ APP_PID=
 APP_RUNS=0
 MAIN=
 IMMUTABLE=()
+MOUNTS=()
+declare -A CHOSEN=()
+declare -A CHOICE_SIZE=([format]=11 [size]=4 [delete]=2)
 
 # The environment the program is started with: a private home and temporary
 # folder, and a PATH that each scenario sets to say which ffmpeg it finds.
@@ -73,6 +77,7 @@ cleanup() {
   fi
   local f
   for f in "${IMMUTABLE[@]}"; do chattr -i "$f"; done
+  for f in "${MOUNTS[@]}"; do umount "$f"; done
   if [ $rc -ne 0 ] && [ "${REELPRESS_KEEP_WORK:-}" = 1 ]; then
     echo "kept $WORK" >&2
   else
@@ -88,22 +93,39 @@ install_program() {
   [ -x "$APP" ] || fail "the install put no reelpress at $APP"
 }
 
-# make_clip PATH [SECONDS]: a camera-like Motion-JPEG clip with 8-bit sound.
+# make_clip PATH [SECONDS [OPTION...]]: a camera-like Motion-JPEG clip with
+# 8-bit sound; the options go to ffmpeg for the output.
 make_clip() {
+  local path=$1 seconds=${2:-1}
+  shift $(($# < 2 ? $# : 2))
   "$REAL_FFMPEG" -v error -nostdin -y -f lavfi -i testsrc2=size=640x480:rate=30 \
-    -f lavfi -i sine=frequency=440:sample_rate=11025 -t "${2:-1}" \
-    -c:v mjpeg -q:v 3 -c:a pcm_u8 -ac 1 "$1"
+    -f lavfi -i sine=frequency=440:sample_rate=11025 -t "$seconds" \
+    -c:v mjpeg -q:v 3 -c:a pcm_u8 -ac 1 "$@" "$path"
 }
 
-# frame_size FILE: "WIDTHxHEIGHT" of the first video stream.
-frame_size() {
-  ffprobe -v error -select_streams v:0 -show_entries stream=width,height \
-    -of csv=s=x:p=0 "$1"
+# same_date A B: the two files carry the same modification time.
+same_date() {
+  [ "$(stat -c %Y "$1")" = "$(stat -c %Y "$2")" ] ||
+    fail "$2 is dated $(date -r "$2"), its input $1 $(date -r "$1")"
 }
 
-# container FILE: the format name ffprobe gives.
-container() {
-  ffprobe -v error -show_entries format=format_name -of csv=p=0 "$1"
+# media FILE: "WIDTHxHEIGHT CONTAINER SOUND_RATE" of a clip, as ffprobe
+# reads it.
+media() {
+  ffprobe -v error -show_entries stream=width,height,sample_rate:format=format_name \
+    -of default=nw=1 "$1" 2>/dev/null |
+    awk -F= '$1 == "width" { w = $2 } $1 == "height" { h = $2 }
+             $1 == "sample_rate" { r = $2 } $1 == "format_name" { f = $2 }
+             END { print w "x" h, f, r }'
+}
+
+# check_media FILE SIZE [CONTAINER]: FILE is a clip of that frame size,
+# in a container whose name holds CONTAINER.
+check_media() {
+  local size kind rate
+  read -r size kind rate < <(media "$1")
+  [ "$size" = "$2" ] || fail "$1 has frames of $size, not $2"
+  [[ $kind == *"${3:-}"* ]] || fail "$1 is $kind, not ${3:-}"
 }
 
 # use_fake DIR: puts the stand-in ffmpeg into DIR under the name ffmpeg.
@@ -120,6 +142,7 @@ app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
 start_app() {
   APP_RUNS=$((APP_RUNS + 1))
   APP_LOG=$WORK/app-$APP_RUNS.log
+  rm -f "$LOG"
   (
     cd "$APP_CWD"
     exec env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$WORK/home" \
@@ -130,6 +153,7 @@ start_app() {
   # The first start of GTK on a fresh X server can take a while.
   MAIN=$(wait_window "$TITLE_RE" 40 "the main window")
   TOOL_POINTS=
+  CHOSEN=([format]=0 [size]=0 [delete]=0)
   # Nothing may be left of an earlier session's clipboard.
   xsel -b -c 2>/dev/null || true
   read -r WIN_W WIN_H < <(window_size "$MAIN")
@@ -159,7 +183,7 @@ wait_window() {
   fail "$what did not appear within ${secs}s"
 }
 
-window_shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+window_shown() { xwininfo -id "$1" 2>/dev/null | grep 'IsViewable' >/dev/null; }
 
 wait_gone() {
   local id=$1 secs=$2 what=$3 deadline
@@ -207,8 +231,7 @@ menu() {
     exit) n=4 ;;
     *) fail "no menu item $1" ;;
   esac
-  focus "$MAIN"
-  xdotool key alt+f
+  timeout 5 xdotool windowfocus --sync "$MAIN" key alt+f || fail "cannot open the File menu"
   wait_popup
   press Down $n
   xdotool key Return
@@ -249,15 +272,20 @@ tool() {
       fail "the three tools were not found on screen: $TOOL_POINTS"
   fi
   read -r x y < <(sed -n "${n}p" <<<"$TOOL_POINTS")
-  focus "$MAIN"
-  xdotool mousemove --window "$MAIN" "$x" "$y" click 1
-  # Away from the tool, so that no tool tip hides what comes next.
-  xdotool mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60))
+  # Then away from the tool, so that no tool tip hides what comes next.
+  timeout 5 xdotool windowfocus --sync "$MAIN" mousemove --window "$MAIN" "$x" "$y" \
+    click --delay 1 1 mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60)) ||
+    fail "cannot click the tool $1"
 }
 
+# click_log [KEY...]: clicks into the message log, then presses the keys.
+# (xdotool's click waits 100 ms after itself unless told otherwise.)
 click_log() {
-  focus "$MAIN"
-  xdotool mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60)) click 1
+  local keys=()
+  [ $# -eq 0 ] || keys=(key "$@")
+  timeout 5 xdotool windowfocus --sync "$MAIN" \
+    mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60)) click --delay 1 1 \
+    "${keys[@]}" || fail "cannot click into the log"
 }
 
 # Focus moves from the log into the tool bar with Tab, and along it with
@@ -265,13 +293,28 @@ click_log() {
 focus_bar_item() {
   local keys=(Tab) n
   for ((n = 0; n < $1; n++)); do keys+=(Right); done
-  click_log
-  xdotool key "${keys[@]}"
+  click_log "${keys[@]}"
+}
+
+no_popup() {
+  local deadline=$((SECONDS + 10)) id h open
+  while [ $SECONDS -le $deadline ]; do
+    open=0
+    for id in $(timeout 5 xdotool search --all --onlyvisible --pid "$APP_PID" \
+                  --name '^reelpress$' 2>/dev/null); do
+      h=$(window_size "$id" | cut -d' ' -f2)
+      [ "${h:-0}" -gt 40 ] && open=1
+    done
+    [ $open -eq 0 ] && return 0
+    sleep 0.1
+  done
+  fail "a menu or list stays open"
 }
 
 # choose CONTROL ENTRY: picks entry ENTRY (from 0) of the format, size or
 # delete choice: focused from the keyboard, opened with space, walked with
-# the arrows from its first entry, picked with Return.
+# the arrows from its first entry, picked with Return. The last entry is
+# reached with End instead, so that an entry too many would be caught.
 choose() {
   local k
   case $1 in
@@ -280,12 +323,20 @@ choose() {
     delete) k=5 ;;
     *) fail "no choice $1" ;;
   esac
+  # Every start shows the same defaults, so what is chosen is known.
+  [ "${CHOSEN[$1]}" = "$2" ] && return 0
   focus_bar_item $k
-  xdotool key Home space
-  wait_popup
-  press Down "$2"
+  if [ "$2" -eq $((CHOICE_SIZE[$1] - 1)) ]; then
+    xdotool key End space
+    wait_popup
+  else
+    xdotool key Home space
+    wait_popup
+    press Down "$2"
+  fi
   xdotool key Return
-  sleep 0.1
+  no_popup
+  CHOSEN[$1]=$2
 }
 
 FORMATS=(MPG MP4 MP3 AVI YUV MOV MJPEG WAV GIF H264 FLV)
@@ -330,7 +381,7 @@ answer_file_dialog() {
   # The dialog completes names while the folder loads; a Return that only
   # closed the list of completions needs another one.
   for try in 1 2 3 4; do
-    focus "$dialog"
+    timeout 5 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     xdotool key Return
     deadline=$((SECONDS + 3))
     while window_shown "$dialog" && [ $SECONDS -le $deadline ]; do sleep 0.1; done
@@ -403,17 +454,17 @@ answer_question() {
 read_log() {
   local try i
   for ((try = 0; try < ${2:-3}; try++)); do
-    click_log
     xsel -b -c 2>/dev/null || true
-    xdotool key ctrl+a ctrl+c
-    for i in 1 2 3 4 5 6 7 8 9 10; do
-      timeout 5 xsel -b -o >"$1" 2>/dev/null || true
-      if [ -s "$1" ]; then
+    click_log ctrl+a ctrl+c
+    for i in 1 2 3 4 5 6 7 8; do
+      timeout 5 xsel -b -o >"$1.new" 2>/dev/null || true
+      if [ -s "$1.new" ]; then
+        mv "$1.new" "$1"
         # Drop the selection again and bring the newest lines into view.
         xdotool key ctrl+End
         return 0
       fi
-      sleep 0.05
+      sleep 0.03
     done
   done
   return 1
@@ -432,6 +483,39 @@ wait_log() {
     sleep 0.2
   done
   fail "the log shows no line matching /$1/ within ${2:-60}s; it reads:
+$(cat "$LOG" 2>/dev/null)"
+}
+
+CLOSING_RE='^[0-9]+ files processed\. [0-9]+ errors$'
+CLOSING_MARK=0
+
+# mark_closing: notes how many folder runs the log has closed so far.
+mark_closing() {
+  if read_log "$LOG" 1; then
+    CLOSING_MARK=$(grep -cE -- "$CLOSING_RE" "$LOG" || true)
+  else
+    CLOSING_MARK=0
+  fi
+}
+
+# wait_closing TEXT [SECONDS]: waits for the closing line of the folder run
+# started after mark_closing, which must read TEXT.
+wait_closing() {
+  local deadline=$((SECONDS + ${2:-60})) n last
+  while [ $SECONDS -le $deadline ]; do
+    app_running || fail "reelpress ended during a folder run"
+    if read_log "$LOG" 1; then
+      n=$(grep -cE -- "$CLOSING_RE" "$LOG" || true)
+      if [ "$n" -gt "$CLOSING_MARK" ]; then
+        last=$(grep -E -- "$CLOSING_RE" "$LOG" | tail -n 1)
+        [ "$last" = "$1" ] || fail "the run closed with \"$last\", not \"$1\"; the log reads:
+$(cat "$LOG")"
+        return 0
+      fi
+    fi
+    sleep 0.2
+  done
+  fail "the folder run did not close within ${2:-60}s; the log reads:
 $(cat "$LOG" 2>/dev/null)"
 }
 
@@ -456,7 +540,7 @@ wait_outcome() {
   while [ $SECONDS -le $deadline ]; do
     app_running || fail "reelpress ended while converting $1"
     if read_log "$LOG" 1; then
-      if grep -F -- "$announce" "$LOG" | grep -q 'Done$'; then
+      if grep -F -- "$announce" "$LOG" | grep 'Done$' >/dev/null; then
         echo done
         return 0
       fi
@@ -492,20 +576,30 @@ $(cat "$LOG")"
 log_has_done_for() {  # log_has_done_for INPUT OUTPUT_NAME QUALITY
   local announce="Convert $1 -> $2 (qscale $3) "
   grep -F -- "$announce" "$LOG" |
-    grep -qE $'\t *[0-9]+kB -> +[0-9]+kB \tCR=([0-9]+\\.[0-9]{2}|inf|nan)   Done$' ||
+    grep -E $'\t *[0-9]+kB -> +[0-9]+kB \tCR=([0-9]+\\.[0-9]{2}|inf|nan)   Done$' >/dev/null ||
     fail "no size report after \"$announce\"; the log reads:
 $(cat "$LOG")"
 }
 
 # read_status: status field 2 as it shows on screen, read back by OCR.
 read_status() {
-  local shot=$WORK/status-window.png field=$WORK/status-field.png fw
+  local shot=$WORK/status-window.png field=$WORK/status-field.png
   import -window "$MAIN" "$shot"
-  # Fields of widths 0, 100 and two halves of the rest; the bar is at the bottom.
-  fw=$(((WIN_W - 100) / 2 - 4))
-  convert "$shot" -crop "${fw}x18+102+$((WIN_H - 20))" +repage -colorspace Gray \
-    -resize 400% -threshold 60% "$field"
-  tesseract "$field" - --psm 7 2>/dev/null | head -n 1
+  # Fields of widths 0, 100 and two halves of the rest; the bar is at the
+  # bottom of the window.
+  convert "$shot" -crop "$(((WIN_W - 100) / 2 - 4))x18+102+$((WIN_H - 20))" +repage \
+    -colorspace Gray -resize 400% -threshold 60% "$field"
+  tesseract "$field" - --psm 7 2>/dev/null | tr -d '\f' | sed '/^[[:space:]]*$/d' | head -n 1
+}
+
+# status_blank: nothing at all is drawn in the status bar, its size grip
+# at the right aside.
+status_blank() {
+  local shot=$WORK/status-window.png colours
+  import -window "$MAIN" "$shot"
+  colours=$(convert "$shot" -crop "$((WIN_W - 30))x18+2+$((WIN_H - 20))" +repage \
+    -format %k info:)
+  [ "$colours" -eq 1 ]
 }
 
 # check_status PATH: status field 2 shows the volume of PATH: its total as
@@ -596,6 +690,13 @@ immutable() {
 
 mutable() {
   chattr -i "$1"
+}
+
+# small_volume DIR KB: DIR becomes a volume of its own, KB kilobytes large.
+small_volume() {
+  mkdir -p "$1"
+  mount -t tmpfs -o "size=${2}k" tmpfs "$1" || fail "cannot mount a small volume at $1"
+  MOUNTS+=("$1")
 }
 
 # window_shot FILE: a screenshot of the screen, cut to the main window.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up with and without an ffmpeg to find: the log is empty, or holds
 # the framed help text and nothing else; without ffmpeg a conversion fails
-# in the log and keeps its input; About and Exit work from the File menu.
+# in the log and keeps its input; a cancelled file dialog selects nothing;
+# About and Exit work from the File menu.
 . "$(dirname "$0")/lib.sh"
 
 install_program
@@ -41,9 +42,12 @@ check_kept "$WORK/before"
 check_answers
 exit_app
 
-step "the real ffmpeg on PATH: an empty log"
+step "the real ffmpeg on PATH: an empty log, an empty status bar"
 APP_PATH=$(dirname "$REAL_FFMPEG"):/bin
 start_app
+# The window opens wide enough for the whole tool bar.
+[ "$WIN_W" -ge 830 ] || fail "the window is only $WIN_W pixels wide"
+status_blank || fail "the status bar is not empty at start"
 if read_log "$LOG"; then
   fail "the log is not empty at start: $(cat "$LOG")"
 fi
@@ -53,5 +57,21 @@ tool convert
 wait_log 'Make a selection first'
 printf 'Make a selection first\n' | cmp -s - "$LOG" ||
   fail "the log should hold one line, it reads: $(cat "$LOG")"
+
+step "a file selection cancelled after a first one leaves nothing to convert"
+select_file "$CLIPS/MVI_0001.AVI"
+menu select-file
+dialog=$(wait_window '^Select file$' 20 "the file dialog")
+focus "$dialog"
+xdotool key Escape
+wait_gone "$dialog" 10 "the file dialog"
+read_log "$LOG" || fail "the log cannot be read"
+cp "$LOG" "$WORK/log.before"
+menu convert
+# The About box opens only once the command before it has been handled.
 check_answers
+cmp -s "$WORK/log.before" "$LOG" || fail "the run after a cancelled selection logged:
+$(diff "$WORK/log.before" "$LOG")"
+check_kept "$WORK/before"
+[ "$(ls "$CLIPS")" = MVI_0001.AVI ] || fail "the folder holds: $(ls "$CLIPS")"
 exit_app
