@@ -1,0 +1,306 @@
+// Drives the real main window the way a user does, and times it.
+//
+//   bench_driver run CHOSEN FFMPEG
+//       Builds the frame as the program's start does, answers the extension
+//       selection's file dialog with CHOSEN, then sends "Convert selection"
+//       and times the whole run. FFMPEG is the ffmpeg the frame must have
+//       found; the run must end with every file converted.
+//       Prints: files=N select_s=S convert_s=S
+//
+//   bench_driver select CHOSEN
+//   bench_driver dialog CHOSEN
+//       Times the extension selection of CHOSEN's folder ("select"), or the
+//       file dialog alone as the selection opens it ("dialog"), and the peak
+//       memory that it adds to the idle window. The time the GTK file
+//       chooser takes to load the folder before it can take the answer (a
+//       user looks at the dialog meanwhile) is reported apart.
+//       Prints: files=N seconds=S dialog_wait_s=S idle_rss_kb=K
+//               peak_above_idle_kb=K kept_kb=K
+#include "app/about_text.h"
+#include "app/frame.h"
+#include "app/ids.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+// The frame keeps its state to itself; its friend reads what the bench
+// checks.
+struct MyFrameTestAccess
+{
+    static wxTextCtrl* Log(MyFrame& f) { return f.m_log; }
+    static int FolderFileCount(MyFrame& f) { return f.m_folderFileCount; }
+    static const wxString& Ffmpeg(MyFrame& f) { return f.m_ffmpeg; }
+    static int FrameWidth(MyFrame& f) { return f.m_frameWidth; }
+};
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A value of /proc/self/status in kB, or -1.
+long StatusKB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    for ( std::string line; std::getline(status, line); )
+    {
+        if ( line.compare(0, key.size() + 1, key + ":") == 0 )
+            return std::stol(line.substr(key.size() + 1));
+    }
+    return -1;
+}
+
+// Brings the peak resident size down to the current one, so that the next
+// reading of VmHWM is the peak of what happened since.
+bool ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+// A dialog nobody expected would wait for a click for ever: it is declined
+// at once and the run fails.
+class NoDialogHook : public wxModalDialogHook
+{
+public:
+    NoDialogHook() { Register(); }
+    bool failed = false;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        fprintf(stderr, "bench_driver: unexpected dialog \"%s\"\n",
+                static_cast<const char*>(dialog->GetTitle().utf8_str()));
+        failed = true;
+        return wxID_NO;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Answers the file dialog with one path, as a user's click on that file
+// does. The GTK file chooser takes a path only once it has loaded the file's
+// folder, which it does in the background; a user waits for that while
+// looking at the dialog, so that time is the dialog's, kept apart from the
+// handler's.
+class ExpectChosen : public wxExpectModal<wxFileDialog>
+{
+public:
+    explicit ExpectChosen(const wxString& path)
+        : wxExpectModal<wxFileDialog>(path), m_path(path) {}
+
+    mutable double seconds = 0;
+    mutable bool answered = false;
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        const Clock::time_point start = Clock::now();
+        const int answer = wxExpectModal<wxFileDialog>::OnInvoked(dialog);
+        while ( dialog->GetPath() != m_path && SecondsSince(start) < 60 )
+        {
+            if ( !wxTheApp->Yield(true) )
+                wxMilliSleep(1);
+        }
+        answered = dialog->GetPath() == m_path;
+        seconds = SecondsSince(start);
+        return answer;
+    }
+
+private:
+    wxString m_path;
+};
+
+struct Selection
+{
+    double seconds;         // the whole handler, the dialog included
+    double dialogSeconds;   // of which the dialog was up
+};
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override;
+    int OnExit() override { return m_status; }
+    int OnRun() override
+    {
+        wxApp::OnRun();
+        return m_status;
+    }
+
+private:
+    void Step();
+    void Fail(const wxString& why)
+    {
+        fprintf(stderr, "bench_driver: %s\n", static_cast<const char*>(why.utf8_str()));
+        m_status = 1;
+    }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+    }
+    Selection SelectExtension()
+    {
+        ExpectChosen answer(m_chosen);
+        const Clock::time_point start = Clock::now();
+        wxTEST_DIALOG(Command(ID_SelectExtension), answer);
+        const Selection done = { SecondsSince(start), answer.seconds };
+        if ( !answer.answered )
+            Fail("the file dialog did not take " + m_chosen);
+        return done;
+    }
+    // The file dialog alone, opened as the handler opens it.
+    Selection AskForFile()
+    {
+        ExpectChosen answer(m_chosen);
+        const Clock::time_point start = Clock::now();
+        wxString path;
+        wxTEST_DIALOG(path = wxFileSelector(
+                          "Select one of the files with the extension you want to convert",
+                          wxEmptyString, wxEmptyString, "*.*",
+                          "MOV files (*.mov)|*.mov|AVI files (*avi)|*.avi|"
+                          "MPEG files (*mpg)|*.mpg|All files (*.*)|*.*",
+                          0, nullptr, wxDefaultCoord, wxDefaultCoord),
+                      answer);
+        if ( path != m_chosen )
+            Fail("the file dialog alone did not take " + m_chosen);
+        return Selection{ SecondsSince(start), answer.seconds };
+    }
+    void Run();
+    void Select();
+
+    wxString m_mode;
+    wxString m_chosen;
+    wxString m_ffmpeg;
+    MyFrame* m_frame = nullptr;
+    wxTimer m_settle;
+    int m_status = 0;
+};
+
+bool BenchApp::OnInit()
+{
+    if ( argc < 3 || (argv[1] != "run" && argv[1] != "select" && argv[1] != "dialog") ||
+         (argv[1] == "run" && argc != 4) )
+    {
+        fprintf(stderr, "usage: bench_driver run CHOSEN FFMPEG | select CHOSEN | dialog CHOSEN\n");
+        return false;
+    }
+    m_mode = argv[1];
+    m_chosen = argv[2];
+    if ( argc > 3 )
+        m_ffmpeg = argv[3];
+
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg) {
+        fprintf(stderr, "bench_driver: assertion %s in %s (%s:%d): %s\n",
+                static_cast<const char*>(cond.utf8_str()),
+                static_cast<const char*>(func.utf8_str()),
+                static_cast<const char*>(file.utf8_str()), line,
+                static_cast<const char*>(msg.utf8_str()));
+        wxTheApp->ExitMainLoop();
+        exit(1);
+    });
+
+    // As the program's own start does it.
+    wxInitAllImageHandlers();
+    m_frame = new MyFrame(PROGRAM_TITLE, wxSize(830, 300));
+    m_frame->Show(true);
+    SetTopWindow(m_frame);
+
+    // Let the window come up and settle before the user's first click.
+    m_settle.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
+    m_settle.StartOnce(300);
+    return true;
+}
+
+void BenchApp::Step()
+{
+    if ( m_mode == "run" )
+        Run();
+    else
+        Select();
+    fflush(stdout);
+    m_frame->Destroy();
+}
+
+void BenchApp::Run()
+{
+    if ( MyFrameTestAccess::Ffmpeg(*m_frame) != m_ffmpeg )
+        return Fail("the frame found " + MyFrameTestAccess::Ffmpeg(*m_frame) +
+                    ", not " + m_ffmpeg);
+
+    const Selection selection = SelectExtension();
+    const int files = MyFrameTestAccess::FolderFileCount(*m_frame);
+    wxYield();
+
+    NoDialogHook guard;
+    const Clock::time_point start = Clock::now();
+    Command(ID_Convert);
+    const double convertSeconds = SecondsSince(start);
+
+    const wxString log = MyFrameTestAccess::Log(*m_frame)->GetValue();
+    const wxString closing = wxString::Format("%d files processed. 0 errors\n", files);
+    if ( guard.failed || files == 0 || !log.EndsWith(closing) )
+        return Fail("the run did not convert every file; its log ends:\n" + log.Right(400));
+    if ( MyFrameTestAccess::FrameWidth(*m_frame) == 0 )
+        return Fail("no frame size was read from the probe's image");
+
+    printf("files=%d select_s=%.6f convert_s=%.6f\n", files,
+           selection.seconds - selection.dialogSeconds, convertSeconds);
+}
+
+// Bytes the program has taken from the heap and still holds.
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void BenchApp::Select()
+{
+    const long idleRss = StatusKB("VmRSS");
+    const bool reset = ResetPeak();
+    const long hwmBefore = StatusKB("VmHWM");
+    const size_t heapBefore = HeapInUse();
+    const Selection done = m_mode == "select" ? SelectExtension() : AskForFile();
+    const long hwmAfter = StatusKB("VmHWM");
+    const size_t heapAfter = HeapInUse();
+    if ( m_mode == "select" && MyFrameTestAccess::FolderFileCount(*m_frame) == 0 )
+        return Fail("the selection found no file");
+
+    // Without a peak that can be reset, the one before the selection is
+    // the base.
+    const long peakAbove = hwmAfter - (reset ? idleRss : hwmBefore);
+    printf("files=%d seconds=%.6f dialog_wait_s=%.6f idle_rss_kb=%ld "
+           "peak_above_idle_kb=%ld kept_kb=%ld\n",
+           MyFrameTestAccess::FolderFileCount(*m_frame), done.seconds - done.dialogSeconds,
+           done.dialogSeconds, idleRss, peakAbove,
+           static_cast<long>((static_cast<long long>(heapAfter) -
+                              static_cast<long long>(heapBefore)) / 1024));
+}
+
+} // namespace
+
+wxIMPLEMENT_APP(BenchApp);
