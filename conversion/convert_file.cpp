@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include "app/ffmpeg_tool.h"
+#include "app/temp_folder.h"
 #include "conversion/command_lines.h"
 #include "selection/disk_space.h"
 
@@ -12,39 +13,8 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include <stdlib.h>
-
 namespace
 {
-
-// The frame-size probe writes its image into a folder of its own, so that
-// it can neither stumble over nor destroy a "dummy.jpg" of the user's.
-class ProbeFolder
-{
-public:
-    ProbeFolder()
-    {
-        wxCharBuffer name(wxFileName(wxFileName::GetTempDir(), "reelpress-XXXXXX")
-                              .GetFullPath().fn_str());
-        if ( mkdtemp(name.data()) )
-            m_path = wxString(name.data(), *wxConvFileName);
-    }
-
-    ~ProbeFolder()
-    {
-        wxLogNull quiet;
-        if ( !m_path.empty() )
-            wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
-    }
-
-    bool IsOk() const { return !m_path.empty(); }
-    wxString ImagePath() const { return wxFileName(m_path, "dummy.jpg").GetFullPath(); }
-
-private:
-    wxString m_path;
-
-    wxDECLARE_NO_COPY_CLASS(ProbeFolder);
-};
 
 // Nothing else is at that name: not a file, a folder or a dangling link.
 bool NameTaken(const wxFileName& name)
@@ -116,10 +86,12 @@ int MyFrame::ConvertFile(wxString path)
     }
 
     {
-        ProbeFolder probe;
+        // The probe writes its image into a folder of its own, so that it
+        // can neither stumble over nor destroy a "dummy.jpg" of the user's.
+        const TempFolder probe("reelpress-");
         if ( probe.IsOk() )
         {
-            const wxString image = probe.ImagePath();
+            const wxString image = probe.File("dummy.jpg");
             const ToolRun run = RunTool(m_ffmpeg, ProbeArguments(path, image));
             if ( run.started && run.status == 0 )
             {

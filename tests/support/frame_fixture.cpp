@@ -19,29 +19,21 @@
 #include <sstream>
 
 TempDir::TempDir()
+    : m_folder("reelpress-test-")
 {
-    wxCharBuffer name(wxFileName(wxFileName::GetTempDir(), "reelpress-test-XXXXXX")
-                          .GetFullPath().fn_str());
-    if ( mkdtemp(name.data()) )
-        m_path = wxString(name.data(), *wxConvFileName);
 }
 
 TempDir::~TempDir()
 {
-    if ( m_path.empty() )
+    if ( !m_folder.IsOk() )
         return;
-    // Tests may leave read-only folders behind; give them back first.
+    // Tests may leave read-only folders behind; give them back before the
+    // folder is removed.
     wxArrayString args;
     args.Add("-R");
     args.Add("u+rwx");
-    args.Add(m_path);
+    args.Add(m_folder.Path());
     RunTool("/bin/chmod", args);
-    wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
-}
-
-wxString TempDir::File(const wxString& name) const
-{
-    return wxFileName(m_path, name).GetFullPath();
 }
 
 void WriteFile(const wxString& path, size_t size, char fill)

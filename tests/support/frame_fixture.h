@@ -2,6 +2,7 @@
 #define REELPRESS_TESTS_FRAME_FIXTURE_H
 
 #include "app/frame.h"
+#include "app/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,11 @@ class TempDir
 public:
     TempDir();
     ~TempDir();
-    const wxString& Path() const { return m_path; }
-    wxString File(const wxString& name) const;
+    const wxString& Path() const { return m_folder.Path(); }
+    wxString File(const wxString& name) const { return m_folder.File(name); }
 
 private:
-    wxString m_path;
+    TempFolder m_folder;
 };
 
 // One argument vector per run of the fake ffmpeg, as raw bytes.
