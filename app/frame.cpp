@@ -12,6 +12,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_SelectFile, MyFrame::OnSelectFile)
     EVT_MENU(ID_SelectExtension, MyFrame::OnSelectExtension)
     EVT_MENU(ID_Convert, MyFrame::OnConvertSelection)
+    EVT_MENU(ID_Stop, MyFrame::OnStop)
     EVT_MENU(ID_Exit, MyFrame::OnExit)
     EVT_MENU(ID_About, MyFrame::OnAbout)
     EVT_SIZE(MyFrame::OnResize)
@@ -48,6 +49,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     fileMenu->Append(ID_SelectFile, "&Select file...");
     fileMenu->Append(ID_SelectExtension, "&Select extension...");
     fileMenu->Append(ID_Convert, "&Convert selection...");
+    fileMenu->Append(ID_Stop, "S&top");
+    fileMenu->Enable(ID_Stop, false);
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_About, "&About...");
     fileMenu->AppendSeparator();
@@ -125,4 +128,8 @@ void MyFrame::OnResize(wxSizeEvent& WXUNUSED(event))
         m_log->Move(0, 0);
     }
     Refresh();
+}
+
+void MyFrame::OnStop(wxCommandEvent& WXUNUSED(event))
+{
 }

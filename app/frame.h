@@ -39,6 +39,7 @@ private:
     void OnSelectFile(wxCommandEvent& event);
     void OnSelectExtension(wxCommandEvent& event);
     void OnConvertSelection(wxCommandEvent& event);
+    void OnStop(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnResize(wxSizeEvent& event);

@@ -14,6 +14,7 @@ enum
     ID_OutputFormat = 7,
     ID_DeleteInput = 8,
     ID_FrameSize = 9,
+    ID_Stop = 10,
     ID_ToolBar = 500
 };
 

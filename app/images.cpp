@@ -4,6 +4,7 @@
 #include "resources/convert.xpm"
 #include "resources/load_folder.xpm"
 #include "resources/load_video.xpm"
+#include "resources/stop.xpm"
 
 wxBitmap ResourceBitmap(const wxString& name)
 {
@@ -13,6 +14,8 @@ wxBitmap ResourceBitmap(const wxString& name)
         return wxBitmap(load_folder_xpm);
     if ( name == "IDB_CONVERT" )
         return wxBitmap(convert_xpm);
+    if ( name == "IDB_STOP" )
+        return wxBitmap(stop_xpm);
     return wxBitmap();
 }
 

@@ -43,6 +43,7 @@ void MyFrame::BuildToolBar()
     const wxBitmap loadVideo = ResourceBitmap("IDB_LOAD_VIDEO");
     const wxBitmap loadFolder = ResourceBitmap("IDB_LOAD_FOLDER");
     const wxBitmap convert = ResourceBitmap("IDB_CONVERT");
+    const wxBitmap stop = ResourceBitmap("IDB_STOP");
 
     m_toolBar->SetToolBitmapSize(wxSize(20, 20));
     m_toolBar->AddTool(ID_SelectFile, "Select file", loadVideo,
@@ -51,6 +52,9 @@ void MyFrame::BuildToolBar()
                        "Select the file extension to convert in a given folder");
     m_toolBar->AddTool(ID_Convert, "Convert selection", convert,
                        "Convert the selected file(s)");
+    // Only a run under way can be stopped.
+    m_toolBar->AddTool(ID_Stop, "Stop", stop, "Stop the conversion run");
+    m_toolBar->EnableTool(ID_Stop, false);
     m_toolBar->AddSeparator();
 
     m_outputLabel = new wxStaticText(m_toolBar, wxID_ANY, " Output ",

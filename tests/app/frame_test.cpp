@@ -35,11 +35,11 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
     struct Item { int id; const char* label; };
     const Item items[] = {
         { ID_SelectFile, "&Select file..." }, { ID_SelectExtension, "&Select extension..." },
-        { ID_Convert, "&Convert selection..." }, { wxID_SEPARATOR, "" },
+        { ID_Convert, "&Convert selection..." }, { ID_Stop, "S&top" }, { wxID_SEPARATOR, "" },
         { ID_About, "&About..." }, { wxID_SEPARATOR, "" }, { ID_Exit, "&Exit" },
     };
     const wxMenuItemList& list = bar->GetMenu(0)->GetMenuItems();
-    ASSERT_EQ(list.size(), 7u);
+    ASSERT_EQ(list.size(), 8u);
     size_t n = 0;
     for ( const wxMenuItem* item : list )
     {

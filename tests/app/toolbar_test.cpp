@@ -55,24 +55,25 @@ TEST_F(ToolBarTest, ItemsInOrderWithTheirIdsLabelsAndTips)
         { ID_SelectExtension, "Select extension",
           "Select the file extension to convert in a given folder" },
         { ID_Convert, "Convert selection", "Convert the selected file(s)" },
+        { ID_Stop, "Stop", "Stop the conversion run" },
     };
     wxControl* const controls[] = {
-        nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr,
         A::OutputLabel(Frame()), A::FormatChoice(Frame()), nullptr,
         A::SizeLabel(Frame()), A::SizeChoice(Frame()), nullptr,
         A::DeleteChoice(Frame()), nullptr,
         A::QualityLabel(Frame()), A::QualitySlider(Frame()), nullptr,
     };
-    const bool separator[] = { false, false, false, true, false, false, true,
+    const bool separator[] = { false, false, false, false, true, false, false, true,
                                false, false, true, false, true, false, false, true };
 
-    ASSERT_EQ(bar->GetToolsCount(), 15u);
-    for ( int pos = 0; pos < 15; ++pos )
+    ASSERT_EQ(bar->GetToolsCount(), 16u);
+    for ( int pos = 0; pos < 16; ++pos )
     {
         const wxToolBarToolBase* item = bar->GetToolByPos(pos);
         ASSERT_NE(item, nullptr);
         SCOPED_TRACE(testing::Message() << "item " << pos + 1);
-        if ( pos < 3 )
+        if ( pos < 4 )
         {
             EXPECT_TRUE(item->IsButton());
             EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
@@ -81,7 +82,8 @@ TEST_F(ToolBarTest, ItemsInOrderWithTheirIdsLabelsAndTips)
             EXPECT_EQ(item->GetShortHelp(), tools[pos].tip);
             EXPECT_EQ(item->GetLongHelp(), "");
             EXPECT_TRUE(item->GetNormalBitmap().IsOk());
-            EXPECT_TRUE(item->IsEnabled());
+            // Stop waits for a run.
+            EXPECT_EQ(item->IsEnabled(), tools[pos].id != ID_Stop);
         }
         else if ( separator[pos] )
         {
