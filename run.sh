@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Reelpress and starts it.
+# Installs what is missing, builds Reelpress and starts it, passing on its
+# arguments. A second run finds everything in place and starts at once.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup-debian build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configured once; later builds re-run only what changed.
+if [ ! -f build/Makefile ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build build --target reelpress -j"$(nproc)"
-exec build/reelpress
+exec build/reelpress "$@"

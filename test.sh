@@ -9,7 +9,7 @@ for list in tools/debian-packages/*.txt; do
   case "$name" in build|test) ;; *) sets+=("$name") ;; esac
 done
 tools/setup-debian "${sets[@]}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREELPRESS_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 cd build
 # The program's windows need a display; ctest and everything it starts get

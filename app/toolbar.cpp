@@ -90,6 +90,8 @@ void MyFrame::BuildToolBar()
                                    wxDefaultPosition, wxSize(150, 40),
                                    wxSL_HORIZONTAL | wxSL_AUTOTICKS |
                                    wxSL_LABELS | wxSL_TOP);
+    // GTK draws no marks for the ticks style alone; it needs their spacing.
+    m_qualitySlider->SetTickFreq(1);
     GrowToFit(m_qualitySlider);
     m_qualityLabel->SetToolTip("2 is the best");
     m_qualitySlider->SetToolTip("2 is the best");

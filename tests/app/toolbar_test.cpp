@@ -129,6 +129,8 @@ TEST_F(ToolBarTest, SettingsControlsWithTheirItemsDefaultsAndTips)
     const long style = slider->GetWindowStyleFlag();
     for ( long flag : { long(wxSL_HORIZONTAL), long(wxSL_AUTOTICKS), long(wxSL_LABELS), long(wxSL_TOP) } )
         EXPECT_TRUE(style & flag) << flag;
+    // A tick at every value: GTK draws them only once their spacing is set.
+    EXPECT_EQ(slider->GetTickFreq(), 1);
 
     ASSERT_NE(slider->GetToolTip(), nullptr);
     ASSERT_NE(A::QualityLabel(Frame())->GetToolTip(), nullptr);
