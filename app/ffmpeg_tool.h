@@ -1,6 +1,8 @@
 #ifndef REELPRESS_APP_FFMPEG_TOOL_H
 #define REELPRESS_APP_FFMPEG_TOOL_H
 
+#include "app/child_process.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -14,18 +16,5 @@ wxString LocateFfmpeg(const wxString& programDir, const wxString& searchPath);
 
 // The same for this running program: its own folder, then $PATH.
 wxString LocateFfmpeg();
-
-struct ToolRun
-{
-    bool started;   // false: the program could not be started at all
-    int status;     // exit status; minus the signal that ended it; -1 when not started
-};
-
-// Runs program with args, each one argument of the child whatever it holds:
-// no shell is involved. Waits for the child to end while the windows stay
-// painted and take no input. The child's output is dropped, and its
-// standard input is at end of file, so a question it asks gets no answer
-// instead of waiting for ever.
-ToolRun RunTool(const wxString& program, const wxArrayString& args);
 
 #endif

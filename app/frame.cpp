@@ -4,8 +4,12 @@
 #include "app/ffmpeg_tool.h"
 #include "app/ids.h"
 
+#include "app/child_process.h"
+
+#include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
@@ -17,6 +21,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_About, MyFrame::OnAbout)
     EVT_SIZE(MyFrame::OnResize)
     EVT_SLIDER(ID_Quality, MyFrame::OnQualitySlider)
+    EVT_CLOSE(MyFrame::OnClose)
+    EVT_TIMER(wxID_ANY, MyFrame::OnProgressTimer)
 wxEND_EVENT_TABLE()
 
 MyCanvas::MyCanvas(wxWindow* parent)
@@ -43,7 +49,15 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_frameWidth(0),
       m_frameHeight(0),
       m_selectionMode(SEL_NONE),
-      m_canvas(nullptr)
+      m_canvas(nullptr),
+      m_jobs(UsableProcessors()),
+      m_progressGauge(nullptr),
+      m_progressTimer(this),
+      m_openQuestion(nullptr),
+      m_convertLoop(nullptr),
+      m_lastRunConverted(0),
+      m_quitAfterRun(false),
+      m_quitWithoutAsking(false)
 {
     wxMenu* fileMenu = new wxMenu;
     fileMenu->Append(ID_SelectFile, "&Select file...");
@@ -73,6 +87,10 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     CreateStatusBar(4);
     const int widths[] = { 0, 100, -1, -1 };
     SetStatusWidths(4, widths);
+    // A run's progress: the gauge in field 1, the files and the time left
+    // in field 3; the disk space in field 2 stays where it is.
+    m_progressGauge = new wxGauge(GetStatusBar(), wxID_ANY, 1000);
+    m_progressGauge->Hide();
 
     m_formatCount = 11;
     const char* const formats[] = { "MPG", "MP4", "MP3", "AVI", "YUV", "MOV",
@@ -102,6 +120,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     }
 }
 
+// A run still going is ended with the window: its ffmpeg processes are
+// killed and its temporary outputs removed; no input has been touched.
 MyFrame::~MyFrame() = default;
 
 void MyFrame::AppendToLog(const wxString& text)
@@ -111,6 +131,55 @@ void MyFrame::AppendToLog(const wxString& text)
 
 void MyFrame::OnExit(wxCommandEvent& WXUNUSED(event))
 {
+    // During a run the close asks first, as the close box does.
+    Close(!RunGoingOn());
+}
+
+void MyFrame::SetJobs(int jobs)
+{
+    m_jobs = jobs < 1 ? 1 : jobs;
+}
+
+void MyFrame::OnStop(wxCommandEvent& WXUNUSED(event))
+{
+    if ( m_run )
+        m_run->Stop();
+}
+
+void MyFrame::OnClose(wxCloseEvent& event)
+{
+    if ( !m_run || !event.CanVeto() )
+    {
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    if ( m_quitAfterRun )
+        return;
+    if ( !m_quitWithoutAsking )
+    {
+        wxMessageDialog question(this,
+            "A conversion run is going on. Stop it and quit?\n\n"
+            "Files being converted are left as they were; nothing of them is written.",
+            "Quit Reelpress", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        if ( question.ShowModal() != wxID_YES || !m_run )
+            return;
+    }
+    m_quitAfterRun = true;
+    m_run->Stop();
+}
+
+void MyFrame::QuitOnSignal()
+{
+    m_quitWithoutAsking = true;
+    if ( m_openQuestion )
+        m_openQuestion->EndModal(wxID_NO);
+    if ( m_run )
+    {
+        m_quitAfterRun = true;
+        m_run->Stop();
+        return;
+    }
     Close(true);
 }
 
@@ -121,6 +190,8 @@ void MyFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::OnResize(wxSizeEvent& WXUNUSED(event))
 {
+    if ( m_progressGauge && m_progressGauge->IsShown() )
+        ShowProgress();
     const wxSize client = GetClientSize();
     if ( m_log )
     {
@@ -128,8 +199,4 @@ void MyFrame::OnResize(wxSizeEvent& WXUNUSED(event))
         m_log->Move(0, 0);
     }
     Refresh();
-}
-
-void MyFrame::OnStop(wxCommandEvent& WXUNUSED(event))
-{
 }

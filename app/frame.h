@@ -1,13 +1,21 @@
 #ifndef REELPRESS_APP_FRAME_H
 #define REELPRESS_APP_FRAME_H
 
+#include "conversion/run_engine.h"
+
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/stopwatch.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include <memory>
+#include <vector>
 
 class wxChoice;
+class wxDialog;
+class wxGauge;
+class wxGUIEventLoop;
 class wxSlider;
 class wxStaticText;
 class wxTextCtrl;
@@ -21,25 +29,53 @@ public:
     explicit MyCanvas(wxWindow* parent);
 };
 
-class MyFrame : public wxFrame
+class MyFrame : public wxFrame, private RunHost
 {
 public:
     MyFrame(const wxString& title, const wxSize& size);
     ~MyFrame() override;
 
-    // Converts one file; 1 when it was converted, 0 when it was not.
+    // Converts one file; 1 when it was converted, 0 when it was not. Waits
+    // for the conversion, with the windows painted.
     int ConvertFile(wxString path);
 
     // The one way every part of the program reports to the user.
     void AppendToLog(const wxString& text);
 
+    // How many conversions a run keeps going side by side.
+    void SetJobs(int jobs);
+    int Jobs() const { return m_jobs; }
+
+    bool RunGoingOn() const { return m_run != nullptr; }
+
+    // A signal asks the program to end: a run is stopped without a
+    // question, then the window closes.
+    void QuitOnSignal();
+
 private:
     void BuildToolBar();
+
+    // A folder run ends with the counts; mayDelete: the delete setting
+    // applies; folderEntries: the entry of m_folderFiles of each input.
+    void StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete,
+                  std::vector<int> folderEntries);
+    void EnableForRun(bool running);
+    void ShowProgress();
+    void EndRun();
+
+    void RunLog(const wxString& text) override;
+    bool RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest) override;
+    void RunConverted(const wxString& input) override;
+    void RunDeleted(size_t index) override;
+    void RunProgress() override;
+    void RunEnded() override;
 
     void OnSelectFile(wxCommandEvent& event);
     void OnSelectExtension(wxCommandEvent& event);
     void OnConvertSelection(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnProgressTimer(wxTimerEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnResize(wxSizeEvent& event);
@@ -71,6 +107,21 @@ private:
     MyCanvas* m_canvas;
     // The ffmpeg that the start-up check found; every later run uses it too.
     wxString m_ffmpeg;
+
+    int m_jobs;
+    std::unique_ptr<ConversionRun> m_run;
+    // For a folder run: the entry of m_folderFiles of each input.
+    std::vector<int> m_runEntries;
+    wxGauge* m_progressGauge;
+    wxTimer m_progressTimer;
+    wxStopWatch m_runClock;
+    // The rename question while it is open, so that a signal can answer it.
+    wxDialog* m_openQuestion;
+    // Set while ConvertFile waits for its run.
+    wxGUIEventLoop* m_convertLoop;
+    int m_lastRunConverted;
+    bool m_quitAfterRun;
+    bool m_quitWithoutAsking;
 
     friend struct MyFrameTestAccess;
 

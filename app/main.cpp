@@ -1,17 +1,40 @@
 #include <wx/app.h>
 
 #include "app/about_text.h"
+#include "app/command_line.h"
 #include "app/frame.h"
+#include "app/quit_signals.h"
 
 #include <wx/image.h>
+#include <wx/weakref.h>
+
+namespace
+{
+
+CommandLine g_commandLine;
+
+} // namespace
 
 class MyApp : public wxApp
 {
 public:
+    // The command line was read before the toolkit started: the toolkit's
+    // own parsing is not wanted.
     bool OnInit() override;
+
+private:
+    wxWeakRef<MyFrame> m_frame;
 };
 
-wxIMPLEMENT_APP(MyApp);
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+int main(int argc, char** argv)
+{
+    int status = 0;
+    if ( !ParseCommandLine(argc, argv, &g_commandLine, &status) )
+        return status;
+    return wxEntry(argc, argv);
+}
 
 bool MyApp::OnInit()
 {
@@ -21,7 +44,17 @@ bool MyApp::OnInit()
     // The frame checks for ffmpeg while it is built, so it is shown only
     // once that check is over.
     MyFrame* frame = new MyFrame(PROGRAM_TITLE, wxSize(830, 300));
+    if ( g_commandLine.jobs > 0 )
+        frame->SetJobs(static_cast<int>(g_commandLine.jobs));
+    m_frame = frame;
     frame->Show(true);
     SetTopWindow(frame);
+
+    CatchQuitSignals([this] {
+        if ( m_frame )
+            m_frame->QuitOnSignal();
+        else
+            ExitMainLoop();
+    });
     return true;
 }

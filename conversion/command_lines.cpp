@@ -1,6 +1,6 @@
 #include "conversion/command_lines.h"
 
-#include "selection/disk_space.h"
+#include "app/number_format.h"
 
 const char* const CONVERSION_ERROR = "\n*********** Error executing ffmpeg\n";
 
@@ -52,6 +52,9 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
     // FLV carries only 44100, 22050 and 11025 Hz sound.
     args.Add("-ar");
     args.Add(format == "FLV" ? "22050" : "16000");
+    // The output is a temporary file the program has just made for ffmpeg
+    // to fill, never a file of the user's.
+    args.Add("-y");
     args.Add(output);
     return args;
 }

@@ -1,78 +1,48 @@
 #include "app/frame.h"
 
 #include "app/ids.h"
+#include "app/progress_text.h"
+#include "selection/disk_space.h"
 
 #include <wx/choice.h>
-#include <wx/filefn.h>
+#include <wx/cursor.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/utils.h>
-
-namespace
-{
-
-// The text for a deletion that worked or failed, and whether it worked.
-bool DeleteInput(const wxString& path, wxString& logText)
-{
-    // The failure is reported in the log; no message box of the toolkit's.
-    wxLogNull quiet;
-    if ( wxRemoveFile(path) )
-    {
-        logText = wxString::Format("File %s deleted\n", path);
-        return true;
-    }
-    logText = wxString::Format("\n*********** Could not delete file %s\n", path);
-    return false;
-}
-
-} // namespace
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/richmsgdlg.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
 {
-    wxString logText;
+    if ( m_run )
+        return;
+
     switch ( m_selectionMode )
     {
         case SEL_SINGLE_FILE:
             if ( m_selectedFile.empty() )
                 return;
-            if ( ConvertFile(m_selectedFile) == 1 && m_deleteChoice->GetSelection() != 0 )
-            {
-                DeleteInput(m_selectedFile, logText);
-                AppendToLog(logText);
-            }
+            StartRun({ m_selectedFile }, false, true, {});
             return;
 
         case SEL_EXTENSION_IN_FOLDER:
         {
-            // Each ffmpeg run keeps the windows from taking input while it
-            // waits, and turning every control off and on again twice per
-            // file cost more than the runs themselves. Held over the whole
-            // run, it is done once; the runs find the windows already off.
-            wxWindowDisabler noInput;
-            int processed = 0;
-            int errors = 0;
+            std::vector<wxString> inputs;
+            std::vector<int> entries;
             for ( int i = 0; i < m_folderFileCount; ++i )
             {
                 // An entry emptied by a deletion in an earlier run names no
                 // file any more.
                 if ( m_folderFiles[i].empty() )
                     continue;
-
-                const wxString path = wxFileName(m_folder, m_folderFiles[i]).GetFullPath();
-                if ( ConvertFile(path) == 0 )
-                {
-                    ++errors;
-                    continue;
-                }
-                ++processed;
-                if ( m_deleteChoice->GetSelection() != 0 )
-                {
-                    if ( DeleteInput(path, logText) )
-                        m_folderFiles[i].clear();
-                    AppendToLog(logText);
-                }
+                inputs.push_back(wxFileName(m_folder, m_folderFiles[i]).GetFullPath());
+                entries.push_back(i);
             }
-            AppendToLog(wxString::Format("%d files processed. %d errors\n", processed, errors));
+            StartRun(inputs, true, true, entries);
             return;
         }
 
@@ -80,4 +50,133 @@ void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
             AppendToLog("Make a selection first\n");
             return;
     }
+}
+
+void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete,
+                       std::vector<int> folderEntries)
+{
+    // The run takes the settings as they are now; they cannot change
+    // until it is over.
+    RunSettings settings;
+    settings.ffmpeg = m_ffmpeg;
+    settings.format = m_formats[m_formatChoice->GetSelection()];
+    settings.sizeChoice = m_sizeChoice->GetSelection();
+    settings.quality = m_quality;
+    settings.deleteInputs = mayDelete && m_deleteChoice->GetSelection() != 0;
+    settings.frameWidth = m_frameWidth;
+    settings.frameHeight = m_frameHeight;
+    settings.jobs = std::max(1, std::min<int>(m_jobs, static_cast<int>(inputs.size())));
+    settings.countLine = countLine;
+
+    m_runEntries = std::move(folderEntries);
+    m_run.reset(new ConversionRun(*this, settings, inputs));
+    EnableForRun(true);
+    m_runClock.Start();
+    ShowProgress();
+    m_progressTimer.Start(1000);
+    m_run->Start();
+}
+
+void MyFrame::EnableForRun(bool running)
+{
+    // Whatever would change the run waits for its end; the log, the
+    // window and About stay usable.
+    for ( int id : { int(ID_SelectFile), int(ID_SelectExtension), int(ID_Convert) } )
+    {
+        GetMenuBar()->Enable(id, !running);
+        m_toolBar->EnableTool(id, !running);
+    }
+    GetMenuBar()->Enable(ID_Stop, running);
+    m_toolBar->EnableTool(ID_Stop, running);
+    for ( wxWindow* setting : std::initializer_list<wxWindow*>{
+              m_formatChoice, m_sizeChoice, m_deleteChoice, m_qualitySlider } )
+        setting->Enable(!running);
+    // Busy, but the window still answers.
+    SetCursor(running ? wxCursor(wxCURSOR_ARROWWAIT) : wxCursor(wxCURSOR_ARROW));
+}
+
+void MyFrame::ShowProgress()
+{
+    wxStatusBar* bar = GetStatusBar();
+    if ( !m_run || !bar )
+        return;
+    wxRect field;
+    if ( bar->GetFieldRect(1, field) )
+    {
+        field.Deflate(2);
+        m_progressGauge->SetSize(field);
+    }
+    m_progressGauge->SetValue(RunProgressPermille(m_run->FilesDone(), m_run->FilesTotal(),
+                                                  m_run->BytesDone(), m_run->BytesTotal()));
+    m_progressGauge->Show();
+    SetStatusText(RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_run->BytesDone(),
+                                  m_run->BytesTotal(), m_runClock.Time() / 1000.0),
+                  3);
+}
+
+void MyFrame::OnProgressTimer(wxTimerEvent& WXUNUSED(event))
+{
+    ShowProgress();
+}
+
+void MyFrame::RunLog(const wxString& text)
+{
+    AppendToLog(text);
+}
+
+bool MyFrame::RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest)
+{
+    wxRichMessageDialog question(this,
+        wxString::Format("File %s exists. Rename? (no abort conversion)", outputPath),
+        "File exists", wxYES_NO);
+    if ( laterFiles )
+        question.ShowCheckBox("Do the same for the rest of this run");
+    // Escape, like the close box, declines: nothing is written then.
+    question.SetEscapeId(wxID_NO);
+    m_openQuestion = &question;
+    const int answer = m_quitWithoutAsking ? wxID_NO : question.ShowModal();
+    m_openQuestion = nullptr;
+    *forTheRest = laterFiles && question.IsCheckBoxChecked();
+    return answer != wxID_NO;
+}
+
+void MyFrame::RunConverted(const wxString& input)
+{
+    ShowDiskSpace(input, this);
+}
+
+void MyFrame::RunDeleted(size_t index)
+{
+    if ( index < m_runEntries.size() && m_folderFiles )
+        m_folderFiles[m_runEntries[index]].clear();
+}
+
+void MyFrame::RunProgress()
+{
+    ShowProgress();
+}
+
+void MyFrame::RunEnded()
+{
+    // The run is still on the stack: it goes once the event loop has it back.
+    CallAfter(&MyFrame::EndRun);
+}
+
+void MyFrame::EndRun()
+{
+    if ( !m_run )
+        return;
+    m_frameWidth = m_run->FrameWidth();
+    m_frameHeight = m_run->FrameHeight();
+    m_lastRunConverted = m_run->Converted();
+    m_run.reset();
+    m_runEntries.clear();
+    m_progressTimer.Stop();
+    m_progressGauge->Hide();
+    SetStatusText(wxEmptyString, 3);
+    EnableForRun(false);
+    if ( m_convertLoop && m_convertLoop->IsRunning() )
+        m_convertLoop->ScheduleExit();
+    if ( m_quitAfterRun )
+        Destroy();
 }

@@ -1,24 +1,12 @@
 #include "selection/disk_space.h"
 
 #include "app/frame.h"
+#include "app/number_format.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/statusbr.h>
-
-#include <iomanip>
-#include <locale>
-#include <sstream>
-
-wxString FormatTwoDecimals(double value)
-{
-    // Both printf and the toolkit's number formatting follow LC_NUMERIC.
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::fixed << std::setprecision(2) << value;
-    return text.str();
-}
 
 wxString FormatDiskSpace(wxLongLong totalBytes, wxLongLong freeBytes)
 {

@@ -10,9 +10,6 @@ class MyFrame;
 // point as the decimal separator.
 wxString FormatDiskSpace(wxLongLong totalBytes, wxLongLong freeBytes);
 
-// A number with two decimals and a point, whatever the user's locale.
-wxString FormatTwoDecimals(double value);
-
 // Shows the total and free space of the volume holding path in status
 // field 2 of frame. Leaves the field alone when the query fails or path
 // has no folder part.

@@ -35,12 +35,12 @@ TEST(SizeOption, DividesTheFrameTruncatingWidthFirst)
 TEST(ConversionArguments, InTheirOrderWithTheRateTheFormatCarries)
 {
     EXPECT_EQ(ConversionArguments("/v/in.MOV", Args({}), 4, "MPG", "/v/in.MPG"),
-              Args({ "-i", "/v/in.MOV", "-map_metadata", "0", "-qscale", "4", "-ar", "16000", "/v/in.MPG" }));
+              Args({ "-i", "/v/in.MOV", "-map_metadata", "0", "-qscale", "4", "-ar", "16000", "-y", "/v/in.MPG" }));
     EXPECT_EQ(ConversionArguments("/v/in.MOV", Args({ "-s", "320x240" }), 31, "AVI", "/v/in.AVI"),
               Args({ "-i", "/v/in.MOV", "-map_metadata", "0", "-s", "320x240", "-qscale", "31", "-ar", "16000",
-                     "/v/in.AVI" }));
+                     "-y", "/v/in.AVI" }));
     EXPECT_EQ(ConversionArguments("/v/in.MOV", Args({}), 2, "FLV", "/v/in.FLV"),
-              Args({ "-i", "/v/in.MOV", "-map_metadata", "0", "-qscale", "2", "-ar", "22050", "/v/in.FLV" }));
+              Args({ "-i", "/v/in.MOV", "-map_metadata", "0", "-qscale", "2", "-ar", "22050", "-y", "/v/in.FLV" }));
 }
 
 TEST(ProbeArguments, OneFrameAsAnImage)

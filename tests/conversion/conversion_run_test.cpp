@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ConversionRunTest, NothingSelectedAsksForASelection)
 {
-    Command(ID_Convert);
+    Convert();
     EXPECT_EQ(LogText(), "Make a selection first\n");
 }
 
@@ -57,7 +57,7 @@ TEST_F(ConversionRunTest, ACancelledFileSelectionConvertsNothing)
     SelectFile("");
     const wxString log = LogText();
     const size_t runs = FakeCalls().size();
-    Command(ID_Convert);
+    Convert();
     EXPECT_EQ(LogText(), log);
     EXPECT_EQ(FakeCalls().size(), runs);
 }
@@ -71,7 +71,7 @@ TEST_F(ConversionRunTest, ASingleFileIsDeletedOnlyWhenConvertedAndAskedFor)
     SelectDelete(true);
     SetFake("FAKE_CONVERT_STATUS", "1");
     SetFake("FAKE_OUTPUT_BYTES", "0");
-    Command(ID_Convert);
+    Convert();
     EXPECT_TRUE(wxFileExists(input));
     EXPECT_TRUE(LogText().EndsWith("\n*********** Error executing ffmpeg\n"));
 
@@ -79,12 +79,12 @@ TEST_F(ConversionRunTest, ASingleFileIsDeletedOnlyWhenConvertedAndAskedFor)
     SelectDelete(false);
     SetFake("FAKE_CONVERT_STATUS", "0");
     SetFake("FAKE_OUTPUT_BYTES", "4096");
-    Command(ID_Convert);
+    Convert();
     EXPECT_TRUE(wxFileExists(input));
     EXPECT_TRUE(LogText().EndsWith("Done\n"));
 
     SelectDelete(true);
-    wxTEST_DIALOG(Command(ID_Convert), wxExpectModal<wxMessageDialog>(wxID_YES));
+    wxTEST_DIALOG(Convert(), ExpectRename(wxID_YES));
     EXPECT_FALSE(wxFileExists(input));
     EXPECT_TRUE(LogText().EndsWith("Done\nFile " + input + " deleted\n"));
     EXPECT_TRUE(wxFileExists(InFolder("one.MPG")));
@@ -102,7 +102,7 @@ TEST_F(ConversionRunTest, AFolderOfThreeWithTheSecondFailing)
     SelectExtension(InFolder("a.MOV"));
     SetFake("FAKE_FAIL_ON", "broken");
     SelectDelete(true);
-    Command(ID_Convert);
+    Convert();
 
     const wxArrayString lines = RunLines();
     ASSERT_FALSE(lines.empty());
@@ -122,7 +122,7 @@ TEST_F(ConversionRunTest, ADeclinedRenameCountsAsAnErrorAndKeepsTheInput)
     Put("b.MPG", 5);
     SelectExtension(InFolder("a.MOV"));
     SelectDelete(true);
-    wxTEST_DIALOG(Command(ID_Convert), wxExpectModal<wxMessageDialog>(wxID_NO));
+    wxTEST_DIALOG(Convert(), ExpectRename(wxID_NO));
     EXPECT_TRUE(LogText().EndsWith("1 files processed. 1 errors\n"));
     EXPECT_TRUE(wxFileExists(InFolder("b.MOV")));
     EXPECT_EQ(ReadFile(InFolder("b.MPG")), "xxxxx");
@@ -137,7 +137,7 @@ TEST_F(ConversionRunTest, AFailedDeletionIsReportedAndStillProcessed)
     SelectDelete(true);
     // The input is gone by the time it is to be deleted.
     SetFake("FAKE_REMOVE_INPUT", "1");
-    Command(ID_Convert);
+    Convert();
     EXPECT_NE(LogText().Find("\n*********** Could not delete file " + InFolder("a.MOV") + "\n"),
               wxNOT_FOUND);
     EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n"));
@@ -152,14 +152,14 @@ TEST_F(ConversionRunTest, ASecondRunSkipsTheDeletedInputs)
     Put("b.MOV");
     SelectExtension(InFolder("a.MOV"));
     SelectDelete(true);
-    Command(ID_Convert);
+    Convert();
     ASSERT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n"));
     EXPECT_EQ(A::FolderFiles(Frame())[0], "");
     EXPECT_EQ(A::FolderFiles(Frame())[1], "");
 
     const size_t runs = FakeCalls().size();
     A::Log(Frame())->Clear();
-    Command(ID_Convert);
+    Convert();
     EXPECT_EQ(LogText(), "0 files processed. 0 errors\n");
     EXPECT_EQ(FakeCalls().size(), runs);
 }
@@ -176,7 +176,7 @@ TEST_F(ConversionRunTest, AFolderAtTheRootIsJoinedWithOneSeparator)
     SetFake("FAKE_OUTPUT_BYTES", "0");
     SetFake("FAKE_CONVERT_STATUS", "1");
     A::Log(Frame())->Clear();
-    Command(ID_Convert);
+    Convert();
     const CallList calls = FakeCalls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.back()[1], "/reelpress-no-such-clip.RPXROOT");

@@ -79,8 +79,10 @@ TEST_F(ConvertFileTest, WithTheDefaultsProbeThenConvertToMpg)
     EXPECT_NE(image.GetPath(), m_folder);
     EXPECT_FALSE(wxDirExists(image.GetPath()));
 
-    EXPECT_EQ(calls[1], (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
-                               Bytes(output) }));
+    EXPECT_EQ(Args(calls[1].begin(), calls[1].end() - 1),
+              (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-qscale", "4", "-ar", "16000", "-y" }));
+    EXPECT_TRUE(WritesTo(calls[1], output));
+    EXPECT_TRUE(wxFileExists(output));
     EXPECT_EQ(A::FrameWidth(Frame()), 640);
     EXPECT_EQ(A::FrameHeight(Frame()), 480);
     EXPECT_EQ(LogText(), "Convert " + m_clip + " -> clip.MPG (qscale 4) "
@@ -126,9 +128,9 @@ TEST_F(ConvertFileTest, FlvGetsARateItCarries)
     SelectFormat("FLV");
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(1);
-    EXPECT_EQ(conversion[conversion.size() - 3], "-ar");
-    EXPECT_EQ(conversion[conversion.size() - 2], "22050");
-    EXPECT_EQ(conversion.back(), Bytes(InFolder("clip.FLV")));
+    EXPECT_EQ(conversion[conversion.size() - 4], "-ar");
+    EXPECT_EQ(conversion[conversion.size() - 3], "22050");
+    EXPECT_TRUE(WritesTo(conversion, InFolder("clip.FLV")));
 }
 
 TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
@@ -148,8 +150,10 @@ TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
         const CallList calls = FakeCalls();
         ASSERT_EQ(calls.size(), call + 2);
         EXPECT_EQ(calls[call][4], Bytes(input));
-        EXPECT_EQ(calls[call + 1], (Args{ "-i", Bytes(input), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
-                                          Bytes(output) }));
+        const Args& conversion = calls[call + 1];
+        EXPECT_EQ(Args(conversion.begin(), conversion.end() - 1),
+                  (Args{ "-i", Bytes(input), "-map_metadata", "0", "-qscale", "4", "-ar", "16000", "-y" }));
+        EXPECT_TRUE(WritesTo(conversion, output));
         EXPECT_TRUE(wxFileExists(output)) << raw;
         call += 2;
     }
@@ -165,13 +169,14 @@ TEST_F(ConvertFileTest, AnExistingOutputIsNeverOverwritten)
 
     SeenMessage seen;
     int result = -1;
-    wxTEST_DIALOG(result = Frame().ConvertFile(m_clip), ExpectMessage(wxID_YES, seen));
+    wxTEST_DIALOG(result = Frame().ConvertFile(m_clip), ExpectRename(wxID_YES, &seen));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(seen.message, "File " + taken + " exists. Rename? (no abort conversion)");
     EXPECT_EQ(seen.caption, "File exists");
     EXPECT_EQ(seen.style & (wxYES_NO | wxOK | wxCANCEL | wxICON_MASK | wxCENTRE), wxYES_NO);
     EXPECT_TRUE(seen.hasParent);
-    EXPECT_EQ(FakeCalls().at(1).back(), Bytes(InFolder("clip_2.AVI")));
+    EXPECT_TRUE(WritesTo(FakeCalls().at(1), InFolder("clip_2.AVI")));
+    EXPECT_TRUE(wxFileExists(InFolder("clip_2.AVI")));
     EXPECT_TRUE(LogText().StartsWith("Convert " + m_clip + " -> clip_2.AVI (qscale 4) "));
     EXPECT_EQ(ReadFile(taken), "xxx");
 
@@ -179,7 +184,7 @@ TEST_F(ConvertFileTest, AnExistingOutputIsNeverOverwritten)
     const wxString log = LogText();
     const size_t runs = FakeCalls().size();
     A::FrameWidth(Frame()) = 99;
-    wxTEST_DIALOG(result = Frame().ConvertFile(m_clip), ExpectMessage(wxID_NO, seen));
+    wxTEST_DIALOG(result = Frame().ConvertFile(m_clip), ExpectRename(wxID_NO, &seen));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(LogText(), log);
     EXPECT_EQ(FakeCalls().size(), runs);
@@ -192,23 +197,24 @@ TEST_F(ConvertFileTest, AnInputAlreadyInTheFormatIsAlwaysAsked)
     const wxString input = Put("movie.MPG", 2048);
     SeenMessage seen;
     int result = -1;
-    wxTEST_DIALOG(result = Frame().ConvertFile(input), ExpectMessage(wxID_YES, seen));
+    wxTEST_DIALOG(result = Frame().ConvertFile(input), ExpectRename(wxID_YES, &seen));
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(FakeCalls().at(1).back(), Bytes(InFolder("movie_1.MPG")));
+    EXPECT_TRUE(WritesTo(FakeCalls().at(1), InFolder("movie_1.MPG")));
     EXPECT_EQ(ReadFile(input), std::string(2048, 'x'));
 
     // Anything at the name counts as taken, a folder as well.
     const wxString noExtension = Put("noext");
     wxFileName::Mkdir(InFolder("noext.MPG"));
-    wxTEST_DIALOG(result = Frame().ConvertFile(noExtension), ExpectMessage(wxID_YES, seen));
-    EXPECT_EQ(FakeCalls().back().back(), Bytes(InFolder("noext_1.MPG")));
+    wxTEST_DIALOG(result = Frame().ConvertFile(noExtension), ExpectRename(wxID_YES, &seen));
+    EXPECT_TRUE(WritesTo(FakeCalls().back(), InFolder("noext_1.MPG")));
 }
 
 TEST_F(ConvertFileTest, AnInputWithoutExtensionGainsOne)
 {
     const wxString input = Put("clip");
     ASSERT_EQ(Frame().ConvertFile(input), 1);
-    EXPECT_EQ(FakeCalls().at(1).back(), Bytes(input + ".MPG"));
+    EXPECT_TRUE(WritesTo(FakeCalls().at(1), input + ".MPG"));
+    EXPECT_TRUE(wxFileExists(input + ".MPG"));
 }
 
 TEST_F(ConvertFileTest, OnlyAnOutputThatIsThereCountsAsConverted)
@@ -272,7 +278,7 @@ TEST_F(ConvertFileTest, TheQualityAndFormatAreReadWhenTheConversionStarts)
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(1);
     EXPECT_EQ(conversion[5], "17");
-    EXPECT_EQ(conversion.back(), Bytes(InFolder("clip.MJPEG")));
+    EXPECT_TRUE(WritesTo(conversion, InFolder("clip.MJPEG")));
     EXPECT_TRUE(LogText().StartsWith("Convert " + m_clip + " -> clip.MJPEG (qscale 17) "));
 }
 

@@ -91,7 +91,7 @@ TEST_F(RealFfmpegTest, AFolderRunWithDeletionKeepsWhatFailed)
     SelectFormat("AVI");
     SelectSize(1);
     SelectDelete(true);
-    Command(ID_Convert);
+    Convert();
 
     const wxString log = LogText();
     EXPECT_TRUE(log.EndsWith("2 files processed. 1 errors\n")) << log;

@@ -14,6 +14,7 @@ class GTestModalHook;
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/richmsgdlg.h>
 #include <wx/testing.h>
 
 class GTestModalHook : public wxTestingModalHook
@@ -42,6 +43,8 @@ struct SeenMessage
     wxString caption;
     long style = 0;
     bool hasParent = false;
+    wxString checkBox;
+    int escapeId = 0;
     int shown = 0;
 };
 
@@ -64,6 +67,38 @@ protected:
 
 private:
     SeenMessage& m_seen;
+};
+
+// Answers the "File exists" question; forTheRest ticks its check box
+// "Do the same for the rest of this run".
+class ExpectRename : public wxExpectModalBase<wxRichMessageDialog, ExpectRename>
+{
+public:
+    explicit ExpectRename(int answer, SeenMessage* seen = nullptr, bool forTheRest = false)
+        : m_answer(answer), m_seen(seen), m_forTheRest(forTheRest) {}
+
+protected:
+    int OnInvoked(wxRichMessageDialog* dlg) const override
+    {
+        if ( m_seen )
+        {
+            m_seen->message = dlg->GetMessage();
+            m_seen->caption = dlg->GetTitle();
+            m_seen->style = dlg->GetMessageDialogStyle();
+            m_seen->hasParent = dlg->GetParent() != nullptr;
+            m_seen->checkBox = dlg->GetCheckBoxText();
+            m_seen->escapeId = dlg->GetEscapeId();
+            ++m_seen->shown;
+        }
+        if ( m_forTheRest )
+            dlg->ShowCheckBox(dlg->GetCheckBoxText(), true);
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    SeenMessage* m_seen;
+    bool m_forTheRest;
 };
 
 struct SeenFileDialog

@@ -1,6 +1,8 @@
 #include "support/frame_fixture.h"
 
 #include "app/ffmpeg_tool.h"
+#include "app/ids.h"
+#include "conversion/output_files.h"
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -8,6 +10,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/statusbr.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -34,6 +37,19 @@ TempDir::~TempDir()
     args.Add("u+rwx");
     args.Add(m_folder.Path());
     RunTool("/bin/chmod", args);
+}
+
+::testing::AssertionResult WritesTo(const std::vector<std::string>& call, const wxString& output)
+{
+    if ( call.empty() )
+        return ::testing::AssertionFailure() << "no arguments";
+    const wxFileName written(wxString(call.back().c_str(), *wxConvFileName));
+    const wxFileName wanted(output);
+    if ( written.GetPath() != wanted.GetPath() || written.GetExt() != wanted.GetExt() ||
+         !IsTemporaryOutputName(written.GetFullName()) )
+        return ::testing::AssertionFailure()
+               << call.back() << " is no temporary name for " << output.utf8_str();
+    return ::testing::AssertionSuccess();
 }
 
 void WriteFile(const wxString& path, size_t size, char fill)
@@ -169,6 +185,33 @@ void FrameTest::Command(int id)
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(m_frame);
     m_frame->ProcessWindowEvent(event);
+}
+
+void FrameTest::Convert()
+{
+    Command(ID_Convert);
+    WaitForRun();
+}
+
+void FrameTest::WaitForRun()
+{
+    EXPECT_TRUE(RunLoopUntil([this] { return !m_frame->RunGoingOn(); }))
+        << "the run did not end";
+}
+
+bool FrameTest::RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    wxStopWatch clock;
+    while ( !done() )
+    {
+        if ( clock.Time() > timeoutMs )
+            return false;
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    // What the run handed to the event loop last is done too.
+    wxTheApp->Yield(true);
+    return true;
 }
 
 wxString FrameTest::LogText()

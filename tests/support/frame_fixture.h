@@ -9,6 +9,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ private:
 // One argument vector per run of the fake ffmpeg, as raw bytes.
 using CallList = std::vector<std::vector<std::string>>;
 
+// ffmpeg writes a conversion under a hidden temporary name beside the
+// output: whether call's last argument is such a name for output.
+::testing::AssertionResult WritesTo(const std::vector<std::string>& call, const wxString& output);
+
 // Writes size bytes into path.
 void WriteFile(const wxString& path, size_t size, char fill = 'x');
 std::string ReadFile(const wxString& path);
@@ -94,6 +99,12 @@ protected:
 
     // Sends the command a menu item or a tool sends.
     void Command(int id);
+    // "Convert selection", then waits until the run is over.
+    void Convert();
+    // Lets the event loop run until the frame's run is over (or a minute).
+    void WaitForRun();
+    // Lets the event loop run until done() holds (or a minute); its result.
+    bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     wxString LogText();
     wxString StatusText(int field = 2);
     CallList FakeCalls();

@@ -1,0 +1,70 @@
+#ifndef REELPRESS_APP_CHILD_PROCESS_H
+#define REELPRESS_APP_CHILD_PROCESS_H
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// One child program watched from the main event loop, whichever loop runs
+// it (a dialog's too): nothing waits for it. The child gets each argument
+// as it is, no shell; standard input at end of file, so a question meets
+// no answer instead of waiting; standard output dropped; standard error
+// read as it comes, of which the last part is kept. It runs in a process
+// group of its own, so a Ctrl+C at the terminal reaches the program alone,
+// and it is killed by the system should the program die first.
+class ChildProcess
+{
+public:
+    // Called once the child has ended and its output is read, always from
+    // the event loop and never from inside Start() or Terminate(): the
+    // object may be destroyed there.
+    using Done = std::function<void()>;
+
+    // How much of the end of the child's standard error is kept.
+    static const size_t ERROR_TAIL_BYTES = 64 * 1024;
+
+    ChildProcess();
+    // A child still running is killed and reaped.
+    ~ChildProcess();
+
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // False when the program could not be started; done is not called then.
+    bool Start(const wxString& program, const wxArrayString& args, Done done);
+
+    // Asks the child to end (SIGTERM), and makes sure after graceMs (SIGKILL).
+    void Terminate(int graceMs = 2000);
+
+    bool Running() const;
+    pid_t Pid() const;
+    // The exit status, or minus the signal that ended the child.
+    int Status() const;
+    // The last ERROR_TAIL_BYTES bytes the child wrote to standard error.
+    const std::string& ErrorTail() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+struct ToolRun
+{
+    bool started;   // false: the program could not be started at all
+    int status;     // exit status; minus the signal that ended it; -1 when not started
+    std::string errorTail; // the end of what it wrote to standard error
+};
+
+// Runs program with args as ChildProcess does and waits for it to end,
+// with the windows painted, the busy cursor shown and no input taken.
+ToolRun RunTool(const wxString& program, const wxArrayString& args);
+
+// How many processors this program may use (its CPU affinity); at least 1.
+int UsableProcessors();
+
+#endif

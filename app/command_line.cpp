@@ -1,0 +1,104 @@
+#include "app/command_line.h"
+
+#include "app/about_text.h"
+
+#include <wx/cmdline.h>
+#include <wx/msgout.h>
+
+#include <stdio.h>
+#include <string.h>
+
+namespace
+{
+
+const wxCmdLineEntryDesc OPTIONS[] = {
+    { wxCMD_LINE_SWITCH, "h", "help", "show this help and quit",
+      wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP },
+    { wxCMD_LINE_SWITCH, nullptr, "version", "show the version and quit",
+      wxCMD_LINE_VAL_NONE, 0 },
+    { wxCMD_LINE_OPTION, "j", "jobs",
+      "convert up to N files side by side (default: the processors the program may use)",
+      wxCMD_LINE_VAL_NUMBER, 0 },
+    { wxCMD_LINE_PARAM, nullptr, nullptr, "FILE",
+      wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE },
+    wxCMD_LINE_DESC_END
+};
+
+// The file names exactly as the system gave them: the parser reads its
+// arguments in the locale's encoding, which a name need not be in.
+std::vector<wxString> FileArguments(int argc, char** argv)
+{
+    std::vector<wxString> files;
+    bool optionsOver = false;
+    for ( int i = 1; i < argc; ++i )
+    {
+        const char* arg = argv[i];
+        if ( !optionsOver && strcmp(arg, "--") == 0 )
+        {
+            optionsOver = true;
+            continue;
+        }
+        if ( !optionsOver && arg[0] == '-' && arg[1] != '\0' )
+        {
+            // The value of "--jobs N" or "-j N" is no file.
+            if ( strcmp(arg, "--jobs") == 0 || strcmp(arg, "-j") == 0 )
+                ++i;
+            continue;
+        }
+        files.push_back(wxString(arg, *wxConvFileName));
+    }
+    return files;
+}
+
+} // namespace
+
+bool ParseCommandLine(int argc, char** argv, CommandLine* result, int* exitStatus)
+{
+    // There is no application yet to show what the parser has to say.
+    delete wxMessageOutput::Set(new wxMessageOutputStderr);
+    wxCmdLineParser parser(argc, argv);
+    parser.SetDesc(OPTIONS);
+    parser.SetSwitchChars("-");
+    parser.SetLogo(wxString(PROGRAM_TITLE) + ": shrinks video files with ffmpeg.\n"
+                   "The FILEs named are selected as if chosen in the window.");
+    parser.EnableLongOptions();
+
+    if ( argc > 1 && (strcmp(argv[1], "--version") == 0) )
+    {
+        printf("%s\n", static_cast<const char*>(wxString(PROGRAM_TITLE).utf8_str()));
+        *exitStatus = 0;
+        return false;
+    }
+
+    wxString usage = parser.GetUsageString();
+    switch ( parser.Parse(false) )
+    {
+        case -1:
+            printf("%s", static_cast<const char*>(usage.utf8_str()));
+            *exitStatus = 0;
+            return false;
+        case 0:
+            break;
+        default:
+            fprintf(stderr, "%s", static_cast<const char*>(usage.utf8_str()));
+            *exitStatus = 2;
+            return false;
+    }
+
+    if ( parser.Found("version") )
+    {
+        printf("%s\n", static_cast<const char*>(wxString(PROGRAM_TITLE).utf8_str()));
+        *exitStatus = 0;
+        return false;
+    }
+    long jobs = 0;
+    if ( parser.Found("jobs", &jobs) && jobs < 1 )
+    {
+        fprintf(stderr, "reelpress: --jobs takes a number of 1 or more\n");
+        *exitStatus = 2;
+        return false;
+    }
+    result->jobs = jobs;
+    result->files = FileArguments(argc, argv);
+    return true;
+}
