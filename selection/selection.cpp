@@ -3,12 +3,15 @@
 #include "app/ids.h"
 #include "selection/disk_space.h"
 
+#include <wx/arrstr.h>
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 
 #include <dirent.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -147,6 +150,13 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
             m_folderFiles[stored++] = name;
             m_selectionMode = SEL_EXTENSION_IN_FOLDER;
         }
+        // Converted in the order a file manager shows them, MVI_2 before
+        // MVI_10, not in the order the folder happens to keep them.
+        std::sort(m_folderFiles.get(), m_folderFiles.get() + stored,
+                  [](const wxString& a, const wxString& b) {
+                      const int order = wxCmpNatural(a, b);
+                      return order != 0 ? order < 0 : a < b;
+                  });
     }
 
     AppendToLog(wxString::Format("%d files with extension \"%s\" selected in %s\n",

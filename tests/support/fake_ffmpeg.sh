@@ -12,9 +12,14 @@
 #   FAKE_NOISE_MB       megabytes printed on standard error first
 #   FAKE_SIGNAL         conversion: kill itself with this signal
 #   FAKE_REMOVE_INPUT   set: the conversion removes its input
+#   FAKE_SLOW_ON        a conversion whose input path contains this ...
+#   FAKE_SLOW_SECONDS   ... sleeps that long first (default 1)
+#   FAKE_SLEEP          every conversion sleeps that long first
+#   FAKE_PROBE_FAIL_ON  a probe whose input path contains this fails (1)
 if [ -n "$FAKE_CALLS" ]; then
-  n=$(ls "$FAKE_CALLS" | wc -l)
-  call="$FAKE_CALLS/$(printf '%04d' "$n")"
+  # Named by the time of the call: copies running side by side never
+  # share a name, and the names sort in the order the calls came.
+  call="$FAKE_CALLS/$(date +%s%N)-$$"
   : >"$call"
   [ $# -gt 0 ] && printf '%s\0' "$@" >"$call"
 fi
@@ -34,10 +39,17 @@ fi
 for last; do :; done
 
 if [ "$1" = "-an" ]; then
+  if [ -n "$FAKE_PROBE_FAIL_ON" ]; then
+    case "$5" in *"$FAKE_PROBE_FAIL_ON"*) exit 1 ;; esac
+  fi
   [ -n "$FAKE_PROBE_IMAGE" ] && cp "$FAKE_PROBE_IMAGE" "$last"
   exit "${FAKE_PROBE_STATUS:-0}"
 fi
 
+[ -n "$FAKE_SLEEP" ] && sleep "$FAKE_SLEEP"
+if [ -n "$FAKE_SLOW_ON" ]; then
+  case "$2" in *"$FAKE_SLOW_ON"*) sleep "${FAKE_SLOW_SECONDS:-1}" ;; esac
+fi
 if [ -n "$FAKE_FAIL_ON" ]; then
   case "$2" in *"$FAKE_FAIL_ON"*) exit 1 ;; esac
 fi

@@ -8,6 +8,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <ostream>
@@ -43,6 +44,7 @@ struct MyFrameTestAccess
     static wxString* FolderFiles(MyFrame& f) { return f.m_folderFiles.get(); }
     static wxString& Folder(MyFrame& f) { return f.m_folder; }
     static wxString& Ffmpeg(MyFrame& f) { return f.m_ffmpeg; }
+    static wxGauge* ProgressGauge(MyFrame& f) { return f.m_progressGauge; }
 };
 
 // A fresh folder under the system's temporary folder, removed with all it
@@ -95,6 +97,7 @@ protected:
 
     MyFrame& MakeFrame();
     MyFrame& Frame() { return *m_frame; }
+    bool FrameGone() const { return !m_frame; }
     void DestroyFrame();
 
     // Sends the command a menu item or a tool sends.
@@ -123,7 +126,8 @@ protected:
     wxString m_calls;
 
 private:
-    MyFrame* m_frame = nullptr;
+    // Emptied when the frame destroys itself (a quit after a run).
+    wxWeakRef<MyFrame> m_frame;
     wxString m_savedPath;
     wxArrayString m_fakeVars;
 };
