@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 tools/setup-debian build
 # Configured once; later builds re-run only what changed.
 if [ ! -f build/Makefile ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # Of what CMake says, only whether the test suite is built is news.
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo | { grep '^-- Test suite' || true; }
 fi
 cmake --build build --target reelpress -j"$(nproc)"
 exec build/reelpress "$@"
