@@ -126,7 +126,13 @@ MyFrame::~MyFrame() = default;
 
 void MyFrame::AppendToLog(const wxString& text)
 {
+    // Lines arrive while a run goes on; what the user has selected to copy
+    // stays selected.
+    long from = 0, to = 0;
+    m_log->GetSelection(&from, &to);
     m_log->AppendText(text);
+    if ( from != to )
+        m_log->SetSelection(from, to);
 }
 
 void MyFrame::OnExit(wxCommandEvent& WXUNUSED(event))

@@ -249,8 +249,16 @@ TEST_F(RunEngineTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     EXPECT_TRUE(StatusText(3).StartsWith("0 of 4 files")) << StatusText(3);
     EXPECT_GT(FakesRunning(), 0);
 
+    // What the user selects in the log stays selected as lines arrive.
+    Frame().AppendToLog("Earlier lines\n");
+    A::Log(Frame())->SetSelection(0, 5);
     Command(ID_Stop);
     WaitForRun();
+    long from = -1, to = -1;
+    A::Log(Frame())->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 5);
+    EXPECT_TRUE(LogText().StartsWith("Earlier lines\nConvert "));
     EXPECT_TRUE(LogText().EndsWith(
         "Run stopped: 0 files converted, 0 failed, 2 stopped midway, 2 not started\n"))
         << LogText();
