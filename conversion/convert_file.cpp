@@ -113,7 +113,7 @@ int MyFrame::ConvertFile(wxString path)
     wxWindow* const top = wxGetTopLevelParent(this);
     top->SetCursor(*wxHOURGLASS_CURSOR);
     const ToolRun run = RunTool(m_ffmpeg,
-        ConversionArguments(path, sizeOption, m_quality, format, outputPath));
+        ConversionArguments(path, sizeOption, m_quality, format, 0, outputPath));
 
     // ffmpeg's word alone is not enough: only an output that is there and
     // holds something counts, since the input may be deleted next.

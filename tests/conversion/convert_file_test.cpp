@@ -80,7 +80,7 @@ TEST_F(ConvertFileTest, WithTheDefaultsProbeThenConvertToMpg)
     EXPECT_FALSE(wxDirExists(image.GetPath()));
 
     EXPECT_EQ(calls[1], (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
-                               Bytes(output) }));
+                               "-loglevel", "error", "-y", Bytes(output) }));
     EXPECT_EQ(A::FrameWidth(Frame()), 640);
     EXPECT_EQ(A::FrameHeight(Frame()), 480);
     EXPECT_EQ(LogText(), "Convert " + m_clip + " -> clip.MPG (qscale 4) "
@@ -106,7 +106,7 @@ TEST_F(ConvertFileTest, TheSizeOptionComesFromTheLastSuccessfulProbe)
     SetFake("FAKE_PROBE_STATUS", "1");
     SelectSize(2);
     Frame().ConvertFile(Put("third.MOV"));
-    EXPECT_EQ(SizeOptionOfCall(5), (Args{ "-s", "317x180" }));
+    EXPECT_EQ(SizeOptionOfCall(5), (Args{ "-s", "316x180" }));
     EXPECT_EQ(A::FrameWidth(Frame()), 1270);
 
     // A probe that works but leaves no readable image gives 0x0.
@@ -126,8 +126,8 @@ TEST_F(ConvertFileTest, FlvGetsARateItCarries)
     SelectFormat("FLV");
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(1);
-    EXPECT_EQ(conversion[conversion.size() - 3], "-ar");
-    EXPECT_EQ(conversion[conversion.size() - 2], "22050");
+    EXPECT_EQ(conversion[conversion.size() - 6], "-ar");
+    EXPECT_EQ(conversion[conversion.size() - 5], "22050");
     EXPECT_EQ(conversion.back(), Bytes(InFolder("clip.FLV")));
 }
 
@@ -149,7 +149,7 @@ TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
         ASSERT_EQ(calls.size(), call + 2);
         EXPECT_EQ(calls[call][4], Bytes(input));
         EXPECT_EQ(calls[call + 1], (Args{ "-i", Bytes(input), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
-                                          Bytes(output) }));
+                                          "-loglevel", "error", "-y", Bytes(output) }));
         EXPECT_TRUE(wxFileExists(output)) << raw;
         call += 2;
     }
