@@ -1,6 +1,7 @@
 #include "conversion/command_lines.h"
 
 #include "app/number_format.h"
+#include "conversion/frame_rate.h"
 
 const char* const CONVERSION_ERROR = "\n*********** Error executing ffmpeg\n";
 
@@ -29,13 +30,17 @@ wxArrayString SizeOption(int sizeChoice, int frameWidth, int frameHeight)
         case 3: divisor = 8; break;
         default: return option;
     }
+    // The H.264 writer (MP4, MOV, H264) takes even sizes only, and the
+    // others lose nothing by it: 1/8 of 1920x1080 is 240x134.
+    const int width = frameWidth / divisor;
+    const int height = frameHeight / divisor;
     option.Add("-s");
-    option.Add(wxString::Format("%dx%d", frameWidth / divisor, frameHeight / divisor));
+    option.Add(wxString::Format("%dx%d", width - width % 2, height - height % 2));
     return option;
 }
 
 wxArrayString ConversionArguments(const wxString& input, const wxArrayString& sizeOption,
-                                  int quality, const wxString& format,
+                                  int quality, const wxString& format, double frameRate,
                                   const wxString& output)
 {
     wxArrayString args;
@@ -52,8 +57,24 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
     // FLV carries only 44100, 22050 and 11025 Hz sound.
     args.Add("-ar");
     args.Add(format == "FLV" ? "22050" : "16000");
-    // The output is a temporary file the program has just made for ffmpeg
-    // to fill, never a file of the user's.
+    if ( format == "MPG" )
+    {
+        // MPEG-1 knows a few frame rates only; a clip of another one gets
+        // its frames repeated into one of them.
+        const wxString rate = MpegFrameRate(frameRate);
+        if ( !rate.empty() )
+        {
+            args.Add("-r");
+            args.Add(rate);
+        }
+    }
+    // Only errors: nothing else can crowd the reason of a failure out of
+    // the end of what is kept of the standard error.
+    args.Add("-loglevel");
+    args.Add("error");
+    // The output is a file made for ffmpeg to fill just before it runs,
+    // under a hidden name of its own; without this ffmpeg asks whether to
+    // overwrite it, finds no answer on its standard input and gives up.
     args.Add("-y");
     args.Add(output);
     return args;

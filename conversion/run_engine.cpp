@@ -3,6 +3,8 @@
 #include "app/child_process.h"
 #include "app/temp_folder.h"
 #include "conversion/command_lines.h"
+#include "conversion/failure_reason.h"
+#include "conversion/frame_rate.h"
 #include "conversion/output_files.h"
 #include "conversion/run_texts.h"
 
@@ -58,6 +60,7 @@ struct ConversionRun::Item
     bool probed = false;
     int probeWidth = 0;
     int probeHeight = 0;
+    double frameRate = 0;
     bool haveTimes = false;
     wxDateTime accessed;
     wxDateTime modified;
@@ -247,7 +250,7 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
     if ( IsSpecialFile(item.input) )
     {
         item.text += CONVERSION_ERROR;
-        item.text += FailureReasonLine(NOT_A_PLAIN_FILE);
+        item.text += ReasonLine(REASON_NOT_A_PLAIN_FILE);
         Finish(index, OUT_FAILED);
         return Admission::Started;
     }
@@ -299,6 +302,8 @@ void ConversionRun::ProbeEnded(size_t index)
         item.probeWidth = frame.IsOk() ? frame.GetWidth() : 0;
         item.probeHeight = frame.IsOk() ? frame.GetHeight() : 0;
     }
+    // The probe lists the input's streams on its standard error.
+    item.frameRate = ProbedFrameRate(item.child->ErrorTail());
     item.child.reset();
     item.probeFolder.reset();
     item.probeDone = true;
@@ -403,14 +408,14 @@ void ConversionRun::StartConversion(size_t index)
     {
         item.temp.reset();
         item.text += CONVERSION_ERROR;
-        item.text += FailureReasonLine(OUTPUT_NOT_WRITABLE);
+        item.text += ReasonLine(REASON_OUTPUT_NOT_WRITABLE);
         Finish(index, OUT_FAILED);
         return;
     }
 
     const wxArrayString args = ConversionArguments(
         item.input, SizeOption(m_settings.sizeChoice, width, height), m_settings.quality,
-        m_settings.format, item.temp->Path());
+        m_settings.format, item.frameRate, item.temp->Path());
     item.child.reset(new ChildProcess);
     item.stage = Item::CONVERTING;
     if ( !item.child->Start(m_settings.ffmpeg, args, [this, index] { ConversionEnded(index); }) )
@@ -418,7 +423,7 @@ void ConversionRun::StartConversion(size_t index)
         item.child.reset();
         item.temp.reset();
         item.text += CONVERSION_ERROR;
-        item.text += FailureReasonLine(FFMPEG_NOT_STARTED);
+        item.text += ReasonLine(REASON_NOT_STARTED);
         Finish(index, OUT_FAILED);
     }
 }
@@ -446,7 +451,8 @@ void ConversionRun::ConversionEnded(size_t index)
     {
         item.temp.reset();
         item.text += CONVERSION_ERROR;
-        item.text += FailureReasonLine(status == 0 ? wxString(EMPTY_OUTPUT) : FailureReason(errors));
+        item.text += ReasonLine(status == 0 ? wxString(REASON_EMPTY_OUTPUT)
+                                            : FfmpegFailureReason(errors, status));
         Finish(index, OUT_FAILED);
         Pump();
         return;
@@ -455,7 +461,7 @@ void ConversionRun::ConversionEnded(size_t index)
     {
         item.temp.reset();
         item.text += CONVERSION_ERROR;
-        item.text += FailureReasonLine(OUTPUT_NAME_TAKEN);
+        item.text += ReasonLine(REASON_OUTPUT_NAME_TAKEN);
         Finish(index, OUT_FAILED);
         Pump();
         return;

@@ -13,16 +13,24 @@ wxArrayString Args(std::initializer_list<const char*> items)
     return args;
 }
 
-TEST(SizeOption, DividesTheFrameTruncatingWidthFirst)
+TEST(SizeOption, DividesTheFrameAndKeepsItEvenWidthFirst)
 {
     struct Case { int choice, width, height; wxArrayString option; };
     const Case cases[] = {
         { 0, 640, 480, Args({}) },
+        { 0, 1366, 767, Args({}) },
         { 1, 640, 480, Args({ "-s", "320x240" }) },
         { 2, 640, 480, Args({ "-s", "160x120" }) },
         { 3, 640, 480, Args({ "-s", "80x60" }) },
         { 3, 1270, 720, Args({ "-s", "158x90" }) },
-        { 1, 641, 479, Args({ "-s", "320x239" }) },
+        // The divided size rounded down to even numbers, never up.
+        { 3, 1920, 1080, Args({ "-s", "240x134" }) },
+        { 1, 1366, 768, Args({ "-s", "682x384" }) },
+        { 2, 1366, 768, Args({ "-s", "340x192" }) },
+        { 2, 1280, 720, Args({ "-s", "320x180" }) },
+        { 3, 1280, 720, Args({ "-s", "160x90" }) },
+        { 1, 641, 479, Args({ "-s", "320x238" }) },
+        { 3, 23, 15, Args({ "-s", "2x0" }) },
         { 2, 0, 0, Args({ "-s", "0x0" }) },
         { -1, 640, 480, Args({}) },
         { 4, 640, 480, Args({}) },
@@ -32,15 +40,33 @@ TEST(SizeOption, DividesTheFrameTruncatingWidthFirst)
             << c.choice << " " << c.width << "x" << c.height;
 }
 
-TEST(ConversionArguments, InTheirOrderWithTheRateTheFormatCarries)
+TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
 {
-    EXPECT_EQ(ConversionArguments("/v/in.MOV", Args({}), 4, "MPG", "/v/in.MPG"),
-              Args({ "-i", "/v/in.MOV", "-map_metadata", "0", "-qscale", "4", "-ar", "16000", "-y", "/v/in.MPG" }));
-    EXPECT_EQ(ConversionArguments("/v/in.MOV", Args({ "-s", "320x240" }), 31, "AVI", "/v/in.AVI"),
-              Args({ "-i", "/v/in.MOV", "-map_metadata", "0", "-s", "320x240", "-qscale", "31", "-ar", "16000",
-                     "-y", "/v/in.AVI" }));
-    EXPECT_EQ(ConversionArguments("/v/in.MOV", Args({}), 2, "FLV", "/v/in.FLV"),
-              Args({ "-i", "/v/in.MOV", "-map_metadata", "0", "-qscale", "2", "-ar", "22050", "-y", "/v/in.FLV" }));
+    struct Case { const char* format; wxArrayString size; int quality; double rate; wxArrayString tail; };
+    const Case cases[] = {
+        { "MPG", Args({}), 4, 30, Args({ "-qscale", "4", "-ar", "16000" }) },
+        { "MPG", Args({}), 4, 0, Args({ "-qscale", "4", "-ar", "16000" }) },
+        { "MPG", Args({}), 4, 29.97, Args({ "-qscale", "4", "-ar", "16000" }) },
+        // MPEG-1 has no 15 or 12 fps: each frame is shown twice.
+        { "MPG", Args({ "-s", "160x120" }), 4, 15, Args({ "-s", "160x120", "-qscale", "4", "-ar", "16000", "-r", "30" }) },
+        { "MPG", Args({}), 9, 12, Args({ "-qscale", "9", "-ar", "16000", "-r", "24" }) },
+        { "MP4", Args({}), 4, 15, Args({ "-qscale", "4", "-ar", "16000" }) },
+        { "AVI", Args({ "-s", "320x240" }), 31, 12, Args({ "-s", "320x240", "-qscale", "31", "-ar", "16000" }) },
+        // FLV carries 44100, 22050 and 11025 Hz sound only.
+        { "FLV", Args({}), 2, 15, Args({ "-qscale", "2", "-ar", "22050" }) },
+    };
+    for ( const Case& c : cases )
+    {
+        wxArrayString expected = Args({ "-i", "/v/in.MOV", "-map_metadata", "0" });
+        for ( const wxString& arg : c.tail )
+            expected.Add(arg);
+        for ( const char* arg : { "-loglevel", "error", "-y" } )
+            expected.Add(arg);
+        expected.Add(wxString("/v/.in.") + c.format);
+        EXPECT_EQ(ConversionArguments("/v/in.MOV", c.size, c.quality, c.format, c.rate,
+                                      wxString("/v/.in.") + c.format),
+                  expected) << c.format << " " << c.rate;
+    }
 }
 
 TEST(ProbeArguments, OneFrameAsAnImage)

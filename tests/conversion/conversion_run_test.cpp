@@ -73,7 +73,8 @@ TEST_F(ConversionRunTest, ASingleFileIsDeletedOnlyWhenConvertedAndAskedFor)
     SetFake("FAKE_OUTPUT_BYTES", "0");
     Convert();
     EXPECT_TRUE(wxFileExists(input));
-    EXPECT_TRUE(LogText().EndsWith("\n*********** Error executing ffmpeg\n"));
+    EXPECT_TRUE(LogText().EndsWith("\n*********** Error executing ffmpeg\n"
+                                   "            ffmpeg ended with exit status 1 and gave no reason\n"));
 
     // Keeping the input: nothing follows the report.
     SelectDelete(false);

@@ -80,7 +80,8 @@ TEST_F(ConvertFileTest, WithTheDefaultsProbeThenConvertToMpg)
     EXPECT_FALSE(wxDirExists(image.GetPath()));
 
     EXPECT_EQ(Args(calls[1].begin(), calls[1].end() - 1),
-              (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-qscale", "4", "-ar", "16000", "-y" }));
+              (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
+                     "-loglevel", "error", "-y" }));
     EXPECT_TRUE(WritesTo(calls[1], output));
     EXPECT_TRUE(wxFileExists(output));
     EXPECT_EQ(A::FrameWidth(Frame()), 640);
@@ -108,7 +109,7 @@ TEST_F(ConvertFileTest, TheSizeOptionComesFromTheLastSuccessfulProbe)
     SetFake("FAKE_PROBE_STATUS", "1");
     SelectSize(2);
     Frame().ConvertFile(Put("third.MOV"));
-    EXPECT_EQ(SizeOptionOfCall(5), (Args{ "-s", "317x180" }));
+    EXPECT_EQ(SizeOptionOfCall(5), (Args{ "-s", "316x180" }));
     EXPECT_EQ(A::FrameWidth(Frame()), 1270);
 
     // A probe that works but leaves no readable image gives 0x0.
@@ -128,8 +129,8 @@ TEST_F(ConvertFileTest, FlvGetsARateItCarries)
     SelectFormat("FLV");
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(1);
-    EXPECT_EQ(conversion[conversion.size() - 4], "-ar");
-    EXPECT_EQ(conversion[conversion.size() - 3], "22050");
+    EXPECT_EQ(conversion[conversion.size() - 6], "-ar");
+    EXPECT_EQ(conversion[conversion.size() - 5], "22050");
     EXPECT_TRUE(WritesTo(conversion, InFolder("clip.FLV")));
 }
 
@@ -152,7 +153,8 @@ TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
         EXPECT_EQ(calls[call][4], Bytes(input));
         const Args& conversion = calls[call + 1];
         EXPECT_EQ(Args(conversion.begin(), conversion.end() - 1),
-                  (Args{ "-i", Bytes(input), "-map_metadata", "0", "-qscale", "4", "-ar", "16000", "-y" }));
+                  (Args{ "-i", Bytes(input), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
+                     "-loglevel", "error", "-y" }));
         EXPECT_TRUE(WritesTo(conversion, output));
         EXPECT_TRUE(wxFileExists(output)) << raw;
         call += 2;
@@ -219,12 +221,17 @@ TEST_F(ConvertFileTest, AnInputWithoutExtensionGainsOne)
 
 TEST_F(ConvertFileTest, OnlyAnOutputThatIsThereCountsAsConverted)
 {
-    struct Case { const char* status; const char* bytes; const char* signal; int result; };
+    struct Case { const char* status; const char* bytes; const char* signal; int result;
+                  const char* reason; };
     const Case cases[] = {
-        { "0", "0", "", 0 },        // exit 0, no output written
-        { "1", "4096", "", 0 },     // output written, failure reported
-        { "0", "4096", "KILL", 0 }, // killed on the way
-        { "0", "500", "", 1 },      // tiny but there: a ratio of inf
+        // exit 0, no output written
+        { "0", "0", "", 0, "ffmpeg reported success but wrote nothing" },
+        // output written, failure reported
+        { "1", "4096", "", 0, "ffmpeg ended with exit status 1 and gave no reason" },
+        // killed on the way
+        { "0", "4096", "KILL", 0, "ffmpeg was ended by signal 9" },
+        // tiny but there: a ratio of inf
+        { "0", "500", "", 1, "" },
     };
     int n = 0;
     for ( const Case& c : cases )
@@ -237,7 +244,8 @@ TEST_F(ConvertFileTest, OnlyAnOutputThatIsThereCountsAsConverted)
         EXPECT_EQ(Frame().ConvertFile(input), c.result) << n;
         const wxString announced = "Convert " + input + wxString::Format(" -> case%d.MPG (qscale 4) ", n);
         if ( c.result == 0 )
-            EXPECT_EQ(LogText(), announced + "\n*********** Error executing ffmpeg\n");
+            EXPECT_EQ(LogText(), announced + "\n*********** Error executing ffmpeg\n"
+                                 "            " + c.reason + "\n");
         else
             EXPECT_EQ(LogText(), announced + "\t         4kB ->          0kB \tCR=inf   Done\n");
     }
@@ -247,7 +255,10 @@ TEST_F(ConvertFileTest, AQuestionOnStandardInputGetsNoAnswerAndFails)
 {
     SetFake("FAKE_ASK", "1");
     EXPECT_EQ(Frame().ConvertFile(m_clip), 0);
-    EXPECT_TRUE(LogText().EndsWith("\n*********** Error executing ffmpeg\n"));
+    // ffmpeg's own word on it is the reason.
+    EXPECT_TRUE(LogText().EndsWith("\n*********** Error executing ffmpeg\n"
+                                   "            File 'x' already exists. Overwrite? [y/N] Not overwriting - exiting\n"))
+        << LogText();
     EXPECT_FALSE(wxFileExists(InFolder("clip.MPG")));
 }
 
@@ -266,7 +277,8 @@ TEST_F(ConvertFileTest, WithoutFfmpegBothRunsFailAndTheSizeStays)
     A::Log(Frame())->Clear();
     EXPECT_EQ(Frame().ConvertFile(m_clip), 0);
     EXPECT_EQ(LogText(), "Convert " + m_clip + " -> clip.MPG (qscale 4) "
-                         "\n*********** Error executing ffmpeg\n");
+                         "\n*********** Error executing ffmpeg\n"
+                         "            ffmpeg could not be started\n");
     EXPECT_EQ(A::FrameWidth(Frame()), 320);
     EXPECT_EQ(A::FrameHeight(Frame()), 240);
 }
@@ -295,7 +307,8 @@ TEST_F(ConvertFileTest, ANamedPipeIsNeverHandedToFfmpeg)
     A::Log(Frame())->Clear();
     EXPECT_EQ(Frame().ConvertFile(pipe), 0);
     EXPECT_EQ(LogText(), "Convert " + pipe + " -> MVI_0002.MPG (qscale 4) "
-                         "\n*********** Error executing ffmpeg\n");
+                         "\n*********** Error executing ffmpeg\n"
+                         "            The input is not a plain file: it was not handed to ffmpeg\n");
     EXPECT_TRUE(FakeCalls().empty());
 }
 

@@ -22,6 +22,9 @@ protected:
         s_clips = new TempDir;
         MakeClip(s_clips->File("MVI_0001.AVI"));
         MakeClip(s_clips->File("MVI_0002.MOV"));
+        // A compact camera's small movie mode: 15 fps, and one without sound.
+        MakeClip(s_clips->File("MVI_0015.AVI"), "320x240", 0.5, wxArrayString(), "15");
+        MakeClip(s_clips->File("MVI_0016.AVI"), "320x240", 0.5, wxArrayString(), "12", false);
     }
 
     static void TearDownTestSuite()
@@ -103,6 +106,31 @@ TEST_F(RealFfmpegTest, AFolderRunWithDeletionKeepsWhatFailed)
     }
     EXPECT_EQ(ReadFile(InFolder("MVI_0002.MOV")), std::string(5000, 'g'));
     EXPECT_NE(log.Find("\n*********** Error executing ffmpeg\n"), wxNOT_FOUND);
+}
+
+TEST_F(RealFfmpegTest, OddRatesConvertToMpgAndAFailureSaysWhy)
+{
+    // Run side by side through the window's own run: the probe's rate
+    // reaches the conversion, and ffmpeg's reason reaches the log.
+    Clip("MVI_0015.AVI", "MVI_0015.AVI");
+    Clip("MVI_0016.AVI", "MVI_0016.AVI");
+    wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(InFolder("MVI_0015.AVI")));
+    A::Log(Frame())->Clear();
+    Frame().SetJobs(2);
+    Convert();
+    EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n")) << LogText();
+    EXPECT_EQ(ProbeVideoSize(InFolder("MVI_0015.MPG")), "320x240");
+    EXPECT_EQ(ProbeVideoSize(InFolder("MVI_0016.MPG")), "320x240");
+
+    // Sound from a clip that has none.
+    SelectFormat("MP3");
+    A::Log(Frame())->Clear();
+    Convert();
+    EXPECT_NE(LogText().Find("\n*********** Error executing ffmpeg\n"
+                             "            Output file #0 does not contain any stream\n"),
+              wxNOT_FOUND) << LogText();
+    EXPECT_TRUE(LogText().EndsWith("1 files processed. 1 errors\n")) << LogText();
+    EXPECT_FALSE(wxFileExists(InFolder("MVI_0016.MP3")));
 }
 
 TEST_F(RealFfmpegTest, AUsersDummyJpgInTheWorkingFolderIsLeftAlone)

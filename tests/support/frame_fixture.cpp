@@ -67,17 +67,22 @@ std::string ReadFile(const wxString& path)
 }
 
 void MakeClip(const wxString& path, const wxString& size, double seconds,
-              const wxArrayString& extra)
+              const wxArrayString& extra, const wxString& rate, bool sound)
 {
     wxArrayString args;
     for ( const char* arg : { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i" } )
         args.Add(arg);
-    args.Add("testsrc2=size=" + size + ":rate=30");
-    for ( const char* arg : { "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=11025", "-t" } )
-        args.Add(arg);
+    args.Add("testsrc2=size=" + size + ":rate=" + rate);
+    if ( sound )
+        for ( const char* arg : { "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=11025" } )
+            args.Add(arg);
+    args.Add("-t");
     args.Add(wxString::FromCDouble(seconds));
-    for ( const char* arg : { "-c:v", "mjpeg", "-q:v", "3", "-c:a", "pcm_u8", "-ac", "1" } )
+    for ( const char* arg : { "-c:v", "mjpeg", "-q:v", "3" } )
         args.Add(arg);
+    if ( sound )
+        for ( const char* arg : { "-c:a", "pcm_u8", "-ac", "1" } )
+            args.Add(arg);
     for ( const wxString& arg : extra )
         args.Add(arg);
     args.Add(path);

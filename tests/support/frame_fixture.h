@@ -73,9 +73,11 @@ void WriteFile(const wxString& path, size_t size, char fill = 'x');
 std::string ReadFile(const wxString& path);
 
 // Makes a camera-like clip (Motion-JPEG with 8-bit mono sound) with the
-// real ffmpeg.
+// real ffmpeg, at rate frames per second (as ffmpeg takes it: "30000/1001"),
+// without sound when sound is false.
 void MakeClip(const wxString& path, const wxString& size = "640x480",
-              double seconds = 1.0, const wxArrayString& extra = wxArrayString());
+              double seconds = 1.0, const wxArrayString& extra = wxArrayString(),
+              const wxString& rate = "30", bool sound = true);
 
 // Frame size of a video file, read with ffprobe: "640x480".
 wxString ProbeVideoSize(const wxString& path);
