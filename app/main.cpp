@@ -1,6 +1,7 @@
 #include <wx/app.h>
 
 #include "app/about_text.h"
+#include "app/config_store.h"
 #include "app/frame.h"
 
 #include <wx/image.h>
@@ -17,6 +18,9 @@ bool MyApp::OnInit()
 {
     // The frame-size probe reads a JPEG, and the tool images are decoded too.
     wxInitAllImageHandlers();
+
+    // Before the frame, which reads what earlier runs remembered.
+    SetUpConfigStore();
 
     // The frame checks for ffmpeg while it is built, so it is shown only
     // once that check is over.
