@@ -93,10 +93,13 @@ private:
 
 void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
 {
-    m_selectedFile = AskForFile("Select file");
-    if ( m_selectedFile.empty() )
+    // A cancelled dialog leaves the earlier selection as it was: emptying
+    // the file would leave a selection that Convert silently ignores.
+    const wxString chosen = AskForFile("Select file");
+    if ( chosen.empty() )
         return;
 
+    m_selectedFile = chosen;
     AppendToLog(wxString::Format("File %s selected\n", m_selectedFile));
     m_selectionMode = SEL_SINGLE_FILE;
     ShowDiskSpace(m_selectedFile, this);
@@ -136,18 +139,21 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
 
     m_folderFiles.reset(new wxString[m_folderFileCount]);
 
+    int stored = 0;
     if ( opened )
     {
-        int stored = 0;
         for ( bool more = dir.GetFirst(&name, pattern);
               more && stored < m_folderFileCount; more = dir.GetNext(&name) )
         {
-            if ( !HasExtension(name, extension) )
-                continue;
-            m_folderFiles[stored++] = name;
-            m_selectionMode = SEL_EXTENSION_IN_FOLDER;
+            if ( HasExtension(name, extension) )
+                m_folderFiles[stored++] = name;
         }
     }
+    // A selection that found no file leaves nothing selected. The earlier
+    // one would otherwise stay in force behind a log line that says 0
+    // files, and the next Convert would convert, and perhaps delete, a
+    // file that the user's last choice did not name.
+    m_selectionMode = stored > 0 ? SEL_EXTENSION_IN_FOLDER : SEL_NONE;
 
     AppendToLog(wxString::Format("%d files with extension \"%s\" selected in %s\n",
                                  m_folderFileCount, extension, m_folder));
