@@ -2,6 +2,8 @@
 
 #include "app/ids.h"
 #include "selection/disk_space.h"
+#include "selection/file_wildcard.h"
+#include "selection/start_folder.h"
 
 #include <wx/dir.h>
 #include <wx/filedlg.h>
@@ -16,10 +18,21 @@ namespace
 const char* const FILE_WILDCARD =
     "MOV files (*.mov)|*.mov|AVI files (*avi)|*.avi|MPEG files (*mpg)|*.mpg|All files (*.*)|*.*";
 
+// The dialog starts on "All files (*.*)": wxFileSelector starts on the
+// first filter whose pattern holds the default extension "*.*", and no
+// other pattern does, before or after its letters are made to match
+// either case.
 wxString AskForFile(const wxString& message)
 {
-    return wxFileSelector(message, wxEmptyString, wxEmptyString, "*.*",
-                          FILE_WILDCARD, 0, nullptr, wxDefaultCoord, wxDefaultCoord);
+    const wxString chosen =
+        wxFileSelector(message, DialogStartFolder(), wxEmptyString, "*.*",
+                       AnyCaseWildcard(FILE_WILDCARD), 0, nullptr, wxDefaultCoord,
+                       wxDefaultCoord);
+    // The next dialog, also in a later run, opens where this one ended.
+    if ( !chosen.empty() )
+        RememberSelectionFolder(wxFileName(chosen, wxPATH_NATIVE)
+                                    .GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE));
+    return chosen;
 }
 
 // The listing matches names against "*.<extension>", and a name may itself

@@ -63,10 +63,13 @@ TEST_F(SelectionTest, BothDialogsGetTheirMessageAndTheSameOpenArguments)
               "Select one of the files with the extension you want to convert");
     for ( const SeenFileDialog* seen : { &file, &extension } )
     {
-        EXPECT_EQ(seen->directory, "");
+        // Which folder is the business of the start folder's own tests.
+        EXPECT_TRUE(wxDirExists(seen->directory)) << seen->directory;
         EXPECT_EQ(seen->filename, "");
-        EXPECT_EQ(seen->wildcard, "MOV files (*.mov)|*.mov|AVI files (*avi)|*.avi|"
-                                  "MPEG files (*mpg)|*.mpg|All files (*.*)|*.*");
+        // The filters' names as they are; their letters match either case.
+        EXPECT_EQ(seen->wildcard, "MOV files (*.mov)|*.[mM][oO][vV]|"
+                                  "AVI files (*avi)|*.[aA][vV][iI]|"
+                                  "MPEG files (*mpg)|*.[mM][pP][gG]|All files (*.*)|*.*");
         // Starts on "All files (*.*)", the first filter holding "*.*".
         EXPECT_EQ(seen->filterIndex, 3);
         EXPECT_FALSE(seen->style & (wxFD_SAVE | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST |
