@@ -2,6 +2,7 @@
 
 #include "app/about_text.h"
 #include "app/command_line.h"
+#include "app/config_store.h"
 #include "app/frame.h"
 #include "app/quit_signals.h"
 
@@ -40,6 +41,9 @@ bool MyApp::OnInit()
 {
     // The frame-size probe reads a JPEG, and the tool images are decoded too.
     wxInitAllImageHandlers();
+
+    // Before the frame, which reads what earlier runs remembered.
+    SetUpConfigStore();
 
     // The frame checks for ffmpeg while it is built, so it is shown only
     // once that check is over.

@@ -188,7 +188,9 @@ title="Reelpress $version"
 # shows a second window.
 start_and_close() { # label, program
   local label=$1 program=$2 log=$work/$1.log wid count status deadline
-  "$program" >"$log" 2>&1 </dev/null &
+  # What the program remembers goes into the check's folder, not the
+  # configuration of the user who runs the checks.
+  XDG_CONFIG_HOME=$work/config "$program" >"$log" 2>&1 </dev/null &
   program_pid=$!
   # Polled rather than xdotool's --sync, so that a program that dies is
   # reported at once.

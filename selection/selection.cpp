@@ -2,6 +2,8 @@
 
 #include "app/ids.h"
 #include "selection/disk_space.h"
+#include "selection/file_wildcard.h"
+#include "selection/start_folder.h"
 
 #include <wx/arrstr.h>
 #include <wx/dir.h>
@@ -19,10 +21,21 @@ namespace
 const char* const FILE_WILDCARD =
     "MOV files (*.mov)|*.mov|AVI files (*avi)|*.avi|MPEG files (*mpg)|*.mpg|All files (*.*)|*.*";
 
+// The dialog starts on "All files (*.*)": wxFileSelector starts on the
+// first filter whose pattern holds the default extension "*.*", and no
+// other pattern does, before or after its letters are made to match
+// either case.
 wxString AskForFile(const wxString& message)
 {
-    return wxFileSelector(message, wxEmptyString, wxEmptyString, "*.*",
-                          FILE_WILDCARD, 0, nullptr, wxDefaultCoord, wxDefaultCoord);
+    const wxString chosen =
+        wxFileSelector(message, DialogStartFolder(), wxEmptyString, "*.*",
+                       AnyCaseWildcard(FILE_WILDCARD), 0, nullptr, wxDefaultCoord,
+                       wxDefaultCoord);
+    // The next dialog, also in a later run, opens where this one ended.
+    if ( !chosen.empty() )
+        RememberSelectionFolder(wxFileName(chosen, wxPATH_NATIVE)
+                                    .GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE));
+    return chosen;
 }
 
 // The listing matches names against "*.<extension>", and a name may itself
@@ -96,10 +109,13 @@ private:
 
 void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
 {
-    m_selectedFile = AskForFile("Select file");
-    if ( m_selectedFile.empty() )
+    // A cancelled dialog leaves the earlier selection as it was: emptying
+    // the file would leave a selection that Convert silently ignores.
+    const wxString chosen = AskForFile("Select file");
+    if ( chosen.empty() )
         return;
 
+    m_selectedFile = chosen;
     AppendToLog(wxString::Format("File %s selected\n", m_selectedFile));
     m_selectionMode = SEL_SINGLE_FILE;
     ShowDiskSpace(m_selectedFile, this);
@@ -139,16 +155,14 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
 
     m_folderFiles.reset(new wxString[m_folderFileCount]);
 
+    int stored = 0;
     if ( opened )
     {
-        int stored = 0;
         for ( bool more = dir.GetFirst(&name, pattern);
               more && stored < m_folderFileCount; more = dir.GetNext(&name) )
         {
-            if ( !HasExtension(name, extension) )
-                continue;
-            m_folderFiles[stored++] = name;
-            m_selectionMode = SEL_EXTENSION_IN_FOLDER;
+            if ( HasExtension(name, extension) )
+                m_folderFiles[stored++] = name;
         }
         // Converted in the order a file manager shows them, MVI_2 before
         // MVI_10, not in the order the folder happens to keep them.
@@ -158,6 +172,11 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
                       return order != 0 ? order < 0 : a < b;
                   });
     }
+    // A selection that found no file leaves nothing selected. The earlier
+    // one would otherwise stay in force behind a log line that says 0
+    // files, and the next Convert would convert, and perhaps delete, a
+    // file that the user's last choice did not name.
+    m_selectionMode = stored > 0 ? SEL_EXTENSION_IN_FOLDER : SEL_NONE;
 
     AppendToLog(wxString::Format("%d files with extension \"%s\" selected in %s\n",
                                  m_folderFileCount, extension, m_folder));

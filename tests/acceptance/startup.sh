@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up with and without an ffmpeg to find: the log is empty, or holds
 # the framed help text and nothing else; without ffmpeg a conversion fails
-# in the log and keeps its input; a cancelled file dialog selects nothing;
-# About and Exit work from the File menu.
+# in the log and keeps its input; a cancelled file dialog keeps the earlier
+# selection; About and Exit work from the File menu.
 . "$(dirname "$0")/lib.sh"
 
 install_program
@@ -58,20 +58,21 @@ wait_log 'Make a selection first'
 printf 'Make a selection first\n' | cmp -s - "$LOG" ||
   fail "the log should hold one line, it reads: $(cat "$LOG")"
 
-step "a file selection cancelled after a first one leaves nothing to convert"
+step "a file selection cancelled after a first one keeps it for Convert"
 select_file "$CLIPS/MVI_0001.AVI"
+read_log "$LOG" || fail "the log cannot be read"
+cp "$LOG" "$WORK/log.before"
 menu select-file
 dialog=$(wait_window '^Select file$' 20 "the file dialog")
 focus "$dialog"
 xdotool key Escape
 wait_gone "$dialog" 10 "the file dialog"
 read_log "$LOG" || fail "the log cannot be read"
-cp "$LOG" "$WORK/log.before"
-menu convert
-# The About box opens only once the command before it has been handled.
-check_answers
-cmp -s "$WORK/log.before" "$LOG" || fail "the run after a cancelled selection logged:
+cmp -s "$WORK/log.before" "$LOG" || fail "the cancelled selection logged:
 $(diff "$WORK/log.before" "$LOG")"
+menu convert
+wait_converted "$CLIPS/MVI_0001.AVI" MVI_0001.MPG 4
 check_kept "$WORK/before"
-[ "$(ls "$CLIPS")" = MVI_0001.AVI ] || fail "the folder holds: $(ls "$CLIPS")"
+[ "$(ls "$CLIPS" | tr '\n' ' ')" = "MVI_0001.AVI MVI_0001.MPG " ] ||
+  fail "the folder holds: $(ls "$CLIPS")"
 exit_app

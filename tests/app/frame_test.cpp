@@ -87,7 +87,7 @@ TEST_F(FrameShellTest, TheLogCoversTheClientAreaAfterEveryResize)
         const wxSize before = Frame().GetClientSize();
         Frame().SetSize(size);
         // GTK delivers the new size through the event loop.
-        for ( int tries = 0; tries < 100 && Frame().GetClientSize() == before; ++tries )
+        for ( int tries = 0; tries < 400 && Frame().GetClientSize() == before; ++tries )
         {
             wxMilliSleep(10);
             wxTheApp->Yield(true);

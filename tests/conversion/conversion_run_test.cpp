@@ -51,15 +51,15 @@ TEST_F(ConversionRunTest, NothingSelectedAsksForASelection)
     EXPECT_EQ(LogText(), "Make a selection first\n");
 }
 
-TEST_F(ConversionRunTest, ACancelledFileSelectionConvertsNothing)
+TEST_F(ConversionRunTest, ACancelledFileSelectionKeepsTheFileToConvert)
 {
-    SelectFile(Put("one.MOV"));
+    const wxString input = Put("one.MOV");
+    SelectFile(input);
     SelectFile("");
-    const wxString log = LogText();
     const size_t runs = FakeCalls().size();
     Convert();
-    EXPECT_EQ(LogText(), log);
-    EXPECT_EQ(FakeCalls().size(), runs);
+    EXPECT_NE(LogText().Find("Convert " + input + " -> one.MPG"), wxNOT_FOUND);
+    EXPECT_EQ(FakeCalls().size(), runs + 2);
 }
 
 TEST_F(ConversionRunTest, ASingleFileIsDeletedOnlyWhenConvertedAndAskedFor)

@@ -63,10 +63,13 @@ TEST_F(SelectionTest, BothDialogsGetTheirMessageAndTheSameOpenArguments)
               "Select one of the files with the extension you want to convert");
     for ( const SeenFileDialog* seen : { &file, &extension } )
     {
-        EXPECT_EQ(seen->directory, "");
+        // Which folder is the business of the start folder's own tests.
+        EXPECT_TRUE(wxDirExists(seen->directory)) << seen->directory;
         EXPECT_EQ(seen->filename, "");
-        EXPECT_EQ(seen->wildcard, "MOV files (*.mov)|*.mov|AVI files (*avi)|*.avi|"
-                                  "MPEG files (*mpg)|*.mpg|All files (*.*)|*.*");
+        // The filters' names as they are; their letters match either case.
+        EXPECT_EQ(seen->wildcard, "MOV files (*.mov)|*.[mM][oO][vV]|"
+                                  "AVI files (*avi)|*.[aA][vV][iI]|"
+                                  "MPEG files (*mpg)|*.[mM][pP][gG]|All files (*.*)|*.*");
         // Starts on "All files (*.*)", the first filter holding "*.*".
         EXPECT_EQ(seen->filterIndex, 3);
         EXPECT_FALSE(seen->style & (wxFD_SAVE | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST |
@@ -125,17 +128,44 @@ TEST_F(SelectionTest, HiddenFilesAndSubfoldersAreNeverListed)
     EXPECT_EQ(StoredNames(), std::vector<wxString>{ "a.MOV" });
 }
 
-TEST_F(SelectionTest, NoMatchingFileKeepsTheModeButReplacesTheList)
+TEST_F(SelectionTest, AnExtensionSelectionThatFindsNoFileLeavesNothingSelected)
 {
-    SelectFile(Put("single.avi"));
-    ASSERT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-
+    const wxString single = Put("single.avi");
+    const wxString other = m_tmp.File("other");
+    wxFileName::Mkdir(other);
+    const wxString inOther = wxFileName(other, "clip.MOV").GetFullPath();
+    WriteFile(inOther, 10);
     // A hidden file is not listed, not even itself.
-    SelectExtension(Put(".only.HID"));
-    EXPECT_EQ(A::FolderFileCount(Frame()), 0);
-    EXPECT_NE(A::FolderFiles(Frame()), nullptr);
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-    EXPECT_TRUE(LogText().EndsWith("0 files with extension \"HID\" selected in " + m_folder + "\n"));
+    const wxString hidden = Put(".only.HID");
+
+    for ( bool earlierIsFile : { true, false } )
+    {
+        const char* earlier = earlierIsFile ? "after a file selection"
+                                            : "after an extension selection";
+        if ( earlierIsFile )
+            SelectFile(single);
+        else
+            SelectExtension(inOther);
+        ASSERT_NE(A::SelectionMode(Frame()), SEL_NONE);
+
+        SelectExtension(hidden);
+        ASSERT_EQ(A::SelectionMode(Frame()), SEL_NONE) << earlier;
+        EXPECT_EQ(A::FolderFileCount(Frame()), 0);
+        EXPECT_NE(A::FolderFiles(Frame()), nullptr);
+        EXPECT_TRUE(LogText().EndsWith(
+            "0 files with extension \"HID\" selected in " + m_folder + "\n")) << earlier;
+
+        // Nothing of the earlier selection is converted, let alone deleted.
+        SelectDelete(true);
+        const size_t runs = FakeCalls().size();
+        const wxString log = LogText();
+        Convert();
+        EXPECT_EQ(LogText(), log + "Make a selection first\n") << earlier;
+        EXPECT_EQ(FakeCalls().size(), runs);
+        EXPECT_TRUE(wxFileExists(single));
+        EXPECT_TRUE(wxFileExists(inOther));
+        SelectDelete(false);
+    }
 }
 
 TEST_F(SelectionTest, ASecondSelectionReplacesTheFirstWhole)
@@ -154,36 +184,51 @@ TEST_F(SelectionTest, ASecondSelectionReplacesTheFirstWhole)
     EXPECT_EQ(A::Folder(Frame()), other);
 }
 
-TEST_F(SelectionTest, CancelledDialogsChangeOnlyWhatTheyShould)
+TEST_F(SelectionTest, ACancelledDialogChangesNothing)
 {
-    const wxString file = Put("one.AVI");
-    SelectFile(file);
-    ASSERT_EQ(A::SelectedFile(Frame()), file);
-    ASSERT_EQ(LogText(), "File " + file + " selected\n");
-    ASSERT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-    const wxString status = StatusText(2);
-    ASSERT_NE(status, "");
+    int run = 0;
+    for ( bool earlierIsFile : { true, false } )
+    {
+        for ( int cancelled : { ID_SelectFile, ID_SelectExtension } )
+        {
+            // A folder of its own each time, so that no output of an
+            // earlier round is there to ask about.
+            const wxString dir = m_tmp.File(wxString::Format("round-%d", ++run));
+            wxFileName::Mkdir(dir);
+            const wxString file = wxFileName(dir, "one.AVI").GetFullPath();
+            const wxString inFolder = wxFileName(dir, "two.MOV").GetFullPath();
+            WriteFile(file, 10);
+            WriteFile(inFolder, 10);
+            A::Log(Frame())->Clear();
+            if ( earlierIsFile )
+                SelectFile(file);
+            else
+                SelectExtension(inFolder);
+            const int mode = A::SelectionMode(Frame());
+            const wxString selected = A::SelectedFile(Frame());
+            const wxString* names = A::FolderFiles(Frame());
+            const int count = A::FolderFileCount(Frame());
+            const wxString folder = A::Folder(Frame());
+            const wxString log = LogText();
+            Frame().SetStatusText("marker", 2);
 
-    // A cancelled file selection forgets the file, and nothing else.
-    Frame().SetStatusText("marker", 2);
-    SelectFile("");
-    EXPECT_EQ(A::SelectedFile(Frame()), "");
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-    EXPECT_EQ(LogText(), "File " + file + " selected\n");
-    EXPECT_EQ(StatusText(2), "marker");
+            wxTEST_DIALOG(Command(cancelled), ExpectFile(""));
+            EXPECT_EQ(A::SelectionMode(Frame()), mode);
+            EXPECT_EQ(A::SelectedFile(Frame()), selected);
+            EXPECT_EQ(A::FolderFiles(Frame()), names);
+            EXPECT_EQ(A::FolderFileCount(Frame()), count);
+            EXPECT_EQ(A::Folder(Frame()), folder);
+            EXPECT_EQ(LogText(), log);
+            EXPECT_EQ(StatusText(2), "marker");
 
-    // A cancelled extension selection changes nothing at all.
-    SelectExtension(file);
-    const wxString log = LogText();
-    const wxString* names = A::FolderFiles(Frame());
-    Frame().SetStatusText("marker", 2);
-    SelectExtension("");
-    EXPECT_EQ(A::FolderFiles(Frame()), names);
-    EXPECT_EQ(A::FolderFileCount(Frame()), 1);
-    EXPECT_EQ(A::Folder(Frame()), m_folder);
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_EXTENSION_IN_FOLDER);
-    EXPECT_EQ(LogText(), log);
-    EXPECT_EQ(StatusText(2), "marker");
+            // And Convert still converts what was selected.
+            Convert();
+            const wxString converted = earlierIsFile ? file : inFolder;
+            EXPECT_NE(LogText().Find("Convert " + converted + " -> "), wxNOT_FOUND)
+                << (earlierIsFile ? "file" : "extension") << " selection, then "
+                << (cancelled == ID_SelectFile ? "file" : "extension") << " dialog cancelled";
+        }
+    }
 }
 
 TEST_F(SelectionTest, FileAndExtensionSelectionsLeaveEachOthersFieldsAlone)

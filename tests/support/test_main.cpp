@@ -2,6 +2,9 @@
 // run, so frames, dialogs and ffmpeg runs behave as they do for a user.
 #include <gtest/gtest.h>
 
+#include "app/config_store.h"
+#include "app/temp_folder.h"
+
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -18,6 +21,7 @@ public:
     bool OnInit() override
     {
         wxInitAllImageHandlers();
+        SetUpConfigStore();
         return true;
     }
 };
@@ -48,6 +52,17 @@ void ReportAssert(const wxString& file, int line, const wxString& func,
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+
+    // What the program and GTK remember goes into a folder of the test
+    // run's own, never into the configuration of the user who runs it.
+    TempFolder settings("reelpress-test-settings-");
+    if ( !settings.IsOk() )
+    {
+        fprintf(stderr, "The tests could not make a temporary folder.\n");
+        return 1;
+    }
+    wxSetEnv("XDG_CONFIG_HOME", settings.File("config"));
+    wxSetEnv("XDG_DATA_HOME", settings.File("data"));
 
     wxApp::SetInstance(new TestApp);
     if ( !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit() )

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The real GTK file dialog: its "AVI files" filter shows a camera's
+# upper-case names, and it opens where the last selection was, also after
+# the program was started again; at the very first start, in the videos
+# folder that the desktop names.
+. "$(dirname "$0")/lib.sh"
+
+install_program
+APP_PATH=$(dirname "$REAL_FFMPEG"):/bin
+VIDEOS=$WORK/home/Videos
+CARD=$WORK/card
+mkdir -p "$VIDEOS" "$CARD" "$WORK/home/.config"
+printf 'XDG_VIDEOS_DIR="$HOME/Videos"\n' >"$WORK/home/.config/user-dirs.dirs"
+make_clip "$VIDEOS/MVI_0001.AVI"
+# Listed before the clip when nothing is filtered out.
+printf 'notes\n' >"$VIDEOS/AAA.txt"
+make_clip "$CARD/MVI_0002.AVI"
+
+# pick_first DIALOG_TITLE FILTER: in the open file dialog, chooses filter
+# FILTER (from 0) and then the first file that it lists, from the keyboard:
+# Tab leads from the list of files to the filters and back.
+pick_first() {
+  local dialog
+  dialog=$(wait_window "^$1\$" 20 "the file dialog \"$1\"")
+  focus "$dialog"
+  # The folder is read while the dialog opens.
+  sleep 1
+  xdotool key Tab Home space
+  wait_popup
+  press Down "$2"
+  xdotool key Return
+  sleep 0.5
+  xdotool key shift+Tab Home
+  sleep 0.3
+  xdotool key Return
+  local deadline=$((SECONDS + 10))
+  while window_shown "$dialog"; do
+    [ $SECONDS -le $deadline ] ||
+      fail "the dialog \"$1\" offered no file to pick under its filter $2"
+    sleep 0.1
+  done
+}
+
+step "the first dialog opens in the videos folder; \"AVI files\" shows MVI_0001.AVI"
+start_app
+menu select-file
+pick_first "Select file" 1
+wait_line "File $VIDEOS/MVI_0001.AVI selected" 1
+
+step "after a selection elsewhere and a new start, the dialog opens there"
+select_file "$CARD/MVI_0002.AVI"
+exit_app
+grep -qxF "LastFolder=$CARD" "$WORK/home/.config/reelpress/reelpress.conf" ||
+  fail "the folder is not in the configuration file: $(cat "$WORK/home/.config/reelpress/reelpress.conf")"
+start_app
+menu select-extension
+pick_first "Select one of the files with the extension you want to convert" 1
+wait_line "1 files with extension \"AVI\" selected in $CARD" 1
+
+step "with that folder gone, the dialog opens in the videos folder again"
+rm -rf "$CARD"
+menu select-file
+pick_first "Select file" 1
+wait_line "File $VIDEOS/MVI_0001.AVI selected" 1
+exit_app
