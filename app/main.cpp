@@ -46,6 +46,8 @@ bool MyApp::OnInit()
     MyFrame* frame = new MyFrame(PROGRAM_TITLE, wxSize(830, 300));
     if ( g_commandLine.jobs > 0 )
         frame->SetJobs(static_cast<int>(g_commandLine.jobs));
+    // Selected only: nothing is converted before the user says so.
+    frame->SelectFiles(g_commandLine.files);
     m_frame = frame;
     frame->Show(true);
     SetTopWindow(frame);
