@@ -119,7 +119,7 @@ protected:
         CommandLine line;
         int status = -1;
         ASSERT_TRUE(ParseCommandLine(int(words.size()), argv.data(), &line, &status));
-        Frame().SelectFiles(line.files);
+        Frame().SelectFiles(FileNames(line.files));
     }
 
     // A file of the clips folder whose name is the given bytes.
