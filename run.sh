@@ -2,6 +2,7 @@
 # Installs what is missing, builds Reelpress and starts it, passing on its
 # arguments. A second run finds everything in place and starts at once.
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")"
 tools/setup-debian build
 # Configured once; later builds re-run only what changed.
@@ -10,4 +11,7 @@ if [ ! -f build/Makefile ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo | { grep '^-- Test suite' || true; }
 fi
 cmake --build build --target reelpress -j"$(nproc)"
-exec build/reelpress "$@"
+# File names given relative to the folder it was started in stay so.
+program=$PWD/build/reelpress
+cd "$caller"
+exec "$program" "$@"

@@ -26,9 +26,9 @@ const wxCmdLineEntryDesc OPTIONS[] = {
 
 // The file names exactly as the system gave them: the parser reads its
 // arguments in the locale's encoding, which a name need not be in.
-std::vector<wxString> FileArguments(int argc, char** argv)
+std::vector<std::string> FileArguments(int argc, char** argv)
 {
-    std::vector<wxString> files;
+    std::vector<std::string> files;
     bool optionsOver = false;
     for ( int i = 1; i < argc; ++i )
     {
@@ -45,7 +45,7 @@ std::vector<wxString> FileArguments(int argc, char** argv)
                 ++i;
             continue;
         }
-        files.push_back(wxString(arg, *wxConvFileName));
+        files.push_back(arg);
     }
     return files;
 }
@@ -101,4 +101,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* result, int* exitStatu
     result->jobs = jobs;
     result->files = FileArguments(argc, argv);
     return true;
+}
+
+std::vector<wxString> FileNames(const std::vector<std::string>& files)
+{
+    std::vector<wxString> names;
+    for ( const std::string& file : files )
+        names.push_back(wxString(file.c_str(), *wxConvFileName));
+    return names;
 }

@@ -3,13 +3,16 @@
 
 #include <wx/string.h>
 
+#include <string>
 #include <vector>
 
 // What the program is started with: reelpress [--jobs N] [FILE...]
 struct CommandLine
 {
     long jobs = 0;                 // 0: as many as the processors it may use
-    std::vector<wxString> files;   // the names as given, bytes kept
+    // The names as given, as bytes: how the system encodes file names is
+    // known only once the toolkit has started (FileNames).
+    std::vector<std::string> files;
 };
 
 // Reads the command line before any window exists, so that --help and
@@ -17,5 +20,10 @@ struct CommandLine
 // False: the program ends with *exitStatus; what there was to say (the
 // help, the version, what was wrong) is printed already.
 bool ParseCommandLine(int argc, char** argv, CommandLine* result, int* exitStatus);
+
+// The FILE arguments as the toolkit's file names. Before the toolkit has
+// started, a name that is not in the locale's encoding would come out as
+// another name (a Latin-1 "caf\xe9" as a UTF-8 "caf\xc3\xa9").
+std::vector<wxString> FileNames(const std::vector<std::string>& files);
 
 #endif

@@ -5,6 +5,7 @@
 #include "app/ids.h"
 
 #include "app/child_process.h"
+#include "selection/file_drop.h"
 
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -83,6 +84,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
 
     m_log = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                            GetClientSize(), wxTE_MULTILINE | wxTE_READONLY);
+    m_log->SetDropTarget(new MyFileDrop(this));
 
     CreateStatusBar(4);
     const int widths[] = { 0, 100, -1, -1 };

@@ -48,6 +48,10 @@ public:
 
     bool RunGoingOn() const { return m_run != nullptr; }
 
+    // Selects the files named on the command line or dropped on the log:
+    // one as "Select file" does, several as a list converted in that order.
+    void SelectFiles(const std::vector<wxString>& names);
+
     // A signal asks the program to end: a run is stopped without a
     // question, then the window closes.
     void QuitOnSignal();
@@ -104,13 +108,17 @@ private:
     // m_folderFileCount bare names.
     std::unique_ptr<wxString[]> m_folderFiles;
     wxString m_folder;
+    // Several named files: full paths, in the order given; an entry is
+    // emptied when a run has deleted its file.
+    std::vector<wxString> m_fileList;
     MyCanvas* m_canvas;
     // The ffmpeg that the start-up check found; every later run uses it too.
     wxString m_ffmpeg;
 
     int m_jobs;
     std::unique_ptr<ConversionRun> m_run;
-    // For a folder run: the entry of m_folderFiles of each input.
+    // For a folder or list run: the entry of m_folderFiles or m_fileList
+    // of each input.
     std::vector<int> m_runEntries;
     wxGauge* m_progressGauge;
     wxTimer m_progressTimer;

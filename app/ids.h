@@ -24,7 +24,8 @@ enum
 {
     SEL_SINGLE_FILE = 10,
     SEL_EXTENSION_IN_FOLDER = 11,
-    SEL_NONE = 12
+    SEL_NONE = 12,
+    SEL_FILE_LIST = 13
 };
 
 #endif

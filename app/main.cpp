@@ -34,7 +34,11 @@ int main(int argc, char** argv)
     int status = 0;
     if ( !ParseCommandLine(argc, argv, &g_commandLine, &status) )
         return status;
-    return wxEntry(argc, argv);
+    // Everything on the command line has been read: the toolkit gets the
+    // program's name alone, so that it neither warns about file names that
+    // are not in the locale's encoding nor takes a file name for an option.
+    int toolkitArgc = 1;
+    return wxEntry(toolkitArgc, argv);
 }
 
 bool MyApp::OnInit()
@@ -50,6 +54,8 @@ bool MyApp::OnInit()
     MyFrame* frame = new MyFrame(PROGRAM_TITLE, wxSize(830, 300));
     if ( g_commandLine.jobs > 0 )
         frame->SetJobs(static_cast<int>(g_commandLine.jobs));
+    // Selected only: nothing is converted before the user says so.
+    frame->SelectFiles(FileNames(g_commandLine.files));
     m_frame = frame;
     frame->Show(true);
     SetTopWindow(frame);

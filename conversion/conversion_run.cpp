@@ -46,6 +46,21 @@ void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
             return;
         }
 
+        case SEL_FILE_LIST:
+        {
+            std::vector<wxString> inputs;
+            std::vector<int> entries;
+            for ( size_t i = 0; i < m_fileList.size(); ++i )
+            {
+                if ( m_fileList[i].empty() )
+                    continue;
+                inputs.push_back(m_fileList[i]);
+                entries.push_back(static_cast<int>(i));
+            }
+            StartRun(inputs, true, true, entries);
+            return;
+        }
+
         default:
             AppendToLog("Make a selection first\n");
             return;
@@ -147,7 +162,13 @@ void MyFrame::RunConverted(const wxString& input)
 
 void MyFrame::RunDeleted(size_t index)
 {
-    if ( index < m_runEntries.size() && m_folderFiles )
+    if ( index >= m_runEntries.size() )
+        return;
+    // Nothing can change the selection while a run goes on, so the mode
+    // still says which list the run was made from.
+    if ( m_selectionMode == SEL_FILE_LIST )
+        m_fileList[m_runEntries[index]].clear();
+    else if ( m_folderFiles )
         m_folderFiles[m_runEntries[index]].clear();
 }
 

@@ -108,10 +108,17 @@ if [ -f "$desktop" ]; then
     show "$work/desktop.log"
     fail "desktop-file-validate rejects reelpress.desktop"
   fi
-  # The program takes no arguments, so the entry passes it none.
-  for line in 'Type=Application' 'Name=Reelpress' 'Exec=reelpress' 'Icon=reelpress' \
+  # The program selects the files it is started with, so "Open With" hands
+  # it the local paths of the files chosen (%F).
+  for line in 'Type=Application' 'Name=Reelpress' 'Exec=reelpress %F' 'Icon=reelpress' \
               'Terminal=false' 'Categories=AudioVideo;Video;'; do
     grep -qxF "$line" "$desktop" || fail "reelpress.desktop lacks the line '$line'"
+  done
+  # What cameras and phones record: the entry is offered for these.
+  mime_types=$(sed -n 's/^MimeType=//p' "$desktop")
+  for type in video/x-msvideo video/quicktime video/mp4 video/mpeg video/x-matroska \
+              video/3gpp video/x-flv video/webm video/ogg; do
+    [[ ";$mime_types" == *";$type;"* ]] || fail "reelpress.desktop does not declare $type"
   done
   for key in GenericName Comment; do
     grep -qE "^$key=.+" "$desktop" || fail "reelpress.desktop has no $key"

@@ -43,6 +43,7 @@ struct MyFrameTestAccess
     static wxString& SelectedFile(MyFrame& f) { return f.m_selectedFile; }
     static wxString* FolderFiles(MyFrame& f) { return f.m_folderFiles.get(); }
     static wxString& Folder(MyFrame& f) { return f.m_folder; }
+    static std::vector<wxString>& FileList(MyFrame& f) { return f.m_fileList; }
     static wxString& Ffmpeg(MyFrame& f) { return f.m_ffmpeg; }
     static wxGauge* ProgressGauge(MyFrame& f) { return f.m_progressGauge; }
 };

@@ -1,0 +1,106 @@
+#include "selection/file_list.h"
+
+#include "app/frame.h"
+#include "app/ids.h"
+#include "selection/disk_space.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+NameProblem CheckNamedFile(const wxString& path)
+{
+    if ( path.empty() )
+        return NameProblem::Missing;
+    const wxCharBuffer bytes = path.fn_str();
+    struct stat info;
+    if ( stat(bytes, &info) != 0 )
+        return NameProblem::Missing;
+    // A device or a pipe would be read for ever, or read once and gone.
+    if ( !S_ISREG(info.st_mode) )
+        return NameProblem::NotAFile;
+    if ( access(bytes, R_OK) != 0 )
+        return NameProblem::Unreadable;
+    return NameProblem::None;
+}
+
+wxString FullPathOf(const wxString& name, const wxString& workingFolder)
+{
+    if ( name.empty() )
+        return name;
+    wxFileName path(name, wxPATH_NATIVE);
+    // No wxPATH_NORM_TILDE: a file may well be called "~clip.avi".
+    if ( !path.IsAbsolute() )
+        path.Normalize(wxPATH_NORM_ABSOLUTE, workingFolder);
+    const wxArrayString dirs = path.GetDirs();
+    for ( size_t n = dirs.size(); n-- > 0; )
+    {
+        if ( dirs[n] == "." )
+            path.RemoveDir(n);
+    }
+    return path.GetFullPath();
+}
+
+wxString LeftOutText(const wxString& path, NameProblem problem)
+{
+    switch ( problem )
+    {
+        case NameProblem::None:
+            break;
+        case NameProblem::Missing:
+            return wxString::Format("\n*********** File %s not found: left out\n", path);
+        case NameProblem::NotAFile:
+            return wxString::Format("\n*********** %s is not a file: left out\n", path);
+        case NameProblem::Unreadable:
+            return wxString::Format("\n*********** File %s cannot be read: left out\n", path);
+    }
+    return wxString();
+}
+
+wxString FilesSelectedText(int count)
+{
+    return wxString::Format("%d files selected\n", count);
+}
+
+void MyFrame::SelectFiles(const std::vector<wxString>& names)
+{
+    const wxString here = wxGetCwd();
+    std::vector<wxString> files;
+    for ( const wxString& name : names )
+    {
+        const wxString path = FullPathOf(name, here);
+        const NameProblem problem = CheckNamedFile(path);
+        if ( problem != NameProblem::None )
+        {
+            AppendToLog(LeftOutText(path, problem));
+            continue;
+        }
+        // A file named twice would be converted twice, and with "Delete
+        // input files" the second time would find it gone.
+        if ( std::find(files.begin(), files.end(), path) == files.end() )
+            files.push_back(path);
+    }
+    // Nothing usable: what was selected before stays, as after a cancelled
+    // dialog; the lines above say why.
+    if ( files.empty() )
+        return;
+
+    if ( files.size() == 1 )
+    {
+        // Exactly what "Select file" does with a chosen path.
+        m_selectedFile = files.front();
+        AppendToLog(wxString::Format("File %s selected\n", m_selectedFile));
+        m_selectionMode = SEL_SINGLE_FILE;
+        ShowDiskSpace(m_selectedFile, this);
+        return;
+    }
+
+    m_fileList = std::move(files);
+    m_selectionMode = SEL_FILE_LIST;
+    AppendToLog(FilesSelectedText(static_cast<int>(m_fileList.size())));
+    ShowDiskSpace(m_fileList.front(), this);
+}
