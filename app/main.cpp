@@ -2,6 +2,7 @@
 
 #include "app/about_text.h"
 #include "app/frame.h"
+#include "app/window_place.h"
 
 #include <wx/image.h>
 
@@ -21,6 +22,7 @@ bool MyApp::OnInit()
     // The frame checks for ffmpeg while it is built, so it is shown only
     // once that check is over.
     MyFrame* frame = new MyFrame(PROGRAM_TITLE, wxSize(830, 300));
+    PlaceOnScreen(frame);
     frame->Show(true);
     SetTopWindow(frame);
     return true;
