@@ -9,8 +9,25 @@
 #include <wx/log.h>
 #include <wx/modalhook.h>
 
+#include <stdlib.h>
+
+#include <string>
+
 namespace
 {
+
+// Whatever the program keeps in its settings (the window's place, ...)
+// goes to a home of the test run's own, never to the real one. The folder
+// is left in the temporary folder; it holds a few small files.
+void UseOwnHome()
+{
+    const char* tmp = getenv("TMPDIR");
+    std::string home = std::string(tmp && *tmp ? tmp : "/tmp") + "/reelpress-test-home-XXXXXX";
+    if ( !mkdtemp(&home[0]) )
+        return;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+}
 
 class TestApp : public wxApp
 {
@@ -48,6 +65,7 @@ void ReportAssert(const wxString& file, int line, const wxString& func,
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    UseOwnHome();
 
     wxApp::SetInstance(new TestApp);
     if ( !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit() )
