@@ -753,6 +753,7 @@ private_desktop() {
     command -v "$tool" >/dev/null ||
       fail "$tool is missing: run tools/setup-debian acceptance"
   done
+  rm -f "$fifo"
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   HELPER_PIDS+=($!)
