@@ -9,9 +9,9 @@
 namespace
 {
 
-// Adwaita pads buttons by 9 pixels a side and separators by 6: room that
-// the bar's longest texts need more. The widget name keeps the rules to
-// this one bar.
+// The theme's padding around tool buttons, choices and separators is room
+// that the bar's longest texts need more (measured under Adwaita: 12 to 14
+// pixels a side). The widget name keeps the rules to this one bar.
 const char TOOLBAR_CSS[] =
     "#reelpress-toolbar toolbutton button { padding-left: 3px; padding-right: 3px; }\n"
     "#reelpress-toolbar combobox button { padding-left: 4px; padding-right: 4px; }\n"

@@ -62,6 +62,23 @@ on_screen
 check_tree
 window_shot "$ARTIFACTS/desktop-1024.png"
 
+step "the log shows that it has the focus"
+# blue_pixels: how much of the theme's selection blue the window shows.
+blue_pixels() {
+  window_shot "$WORK/focus.png"
+  convert "$WORK/focus.png" -fill black -opaque white -fuzz 6% -fill white -opaque '#3584E4' \
+    -fuzz 0 -fill black +opaque white \
+    -format '%[fx:int(mean*w*h)]' info:
+}
+click_log
+focused=$(blue_pixels)
+xdotool key Tab
+sleep 0.3
+unfocused=$(blue_pixels)
+# A frame of 2 pixels around the log, less whatever else is blue.
+[ $((focused - unfocused)) -gt 1500 ] ||
+  fail "the log looks the same with the focus ($focused blue pixels) and without ($unfocused)"
+
 step "the shortcuts: Ctrl+O selects a file, Ctrl+Return converts it"
 click_log ctrl+Return
 wait_log '^Make a selection first$'
