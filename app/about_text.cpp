@@ -25,6 +25,7 @@ wxArrayString MissingFfmpegHelp()
     lines.Add("To use Reelpress, just do the following things:\n\n");
     lines.Add("  - Download ffmpeg.exe at https://ffmpeg.org/download.html for instance\n");
     lines.Add("  - Unzip the downloaded file and put ffmpeg.exe in the same directory as Reelpress\n");
+    lines.Add("  - Or, on Debian and Ubuntu, install the system's package: sudo apt install ffmpeg\n");
     lines.Add(stars + "\n");
     return lines;
 }

@@ -1,6 +1,8 @@
 #include "app/frame.h"
 
 #include "app/about_text.h"
+#include "app/accessibility.h"
+#include "app/focus_outline.h"
 #include "app/ffmpeg_tool.h"
 #include "app/ids.h"
 
@@ -61,15 +63,16 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_quitWithoutAsking(false)
 {
     wxMenu* fileMenu = new wxMenu;
-    fileMenu->Append(ID_SelectFile, "&Select file...");
-    fileMenu->Append(ID_SelectExtension, "&Select extension...");
-    fileMenu->Append(ID_Convert, "&Convert selection...");
-    fileMenu->Append(ID_Stop, "S&top");
+    // The shortcuts are the desktop's usual ones; the menu shows them.
+    fileMenu->Append(ID_SelectFile, "&Select file...\tCtrl+O");
+    fileMenu->Append(ID_SelectExtension, "&Select extension...\tCtrl+Shift+O");
+    fileMenu->Append(ID_Convert, "&Convert selection...\tCtrl+Return");
+    fileMenu->Append(ID_Stop, "S&top\tEsc");
     fileMenu->Enable(ID_Stop, false);
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_About, "&About...");
     fileMenu->AppendSeparator();
-    fileMenu->Append(ID_Exit, "&Exit");
+    fileMenu->Append(ID_Exit, "&Exit\tCtrl+Q");
 
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
@@ -85,6 +88,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     m_log = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                            GetClientSize(), wxTE_MULTILINE | wxTE_READONLY);
     m_log->SetDropTarget(new MyFileDrop(this));
+    SetAccessibleName(m_log, "Message log");
+    ShowFocusOutline(m_log);
 
     CreateStatusBar(4);
     const int widths[] = { 0, 100, -1, -1 };
@@ -93,6 +98,9 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     // in field 3; the disk space in field 2 stays where it is.
     m_progressGauge = new wxGauge(GetStatusBar(), wxID_ANY, 1000);
     m_progressGauge->Hide();
+    // Menu and tool help would go to field 0, which has no width: GTK is
+    // then asked to redraw a rectangle of negative width on every menu.
+    SetStatusBarPane(-1);
 
     m_formatCount = 11;
     const char* const formats[] = { "MPG", "MP4", "MP3", "AVI", "YUV", "MOV",

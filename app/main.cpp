@@ -5,6 +5,7 @@
 #include "app/config_store.h"
 #include "app/frame.h"
 #include "app/quit_signals.h"
+#include "app/window_place.h"
 
 #include <wx/image.h>
 #include <wx/weakref.h>
@@ -57,6 +58,7 @@ bool MyApp::OnInit()
     // Selected only: nothing is converted before the user says so.
     frame->SelectFiles(FileNames(g_commandLine.files));
     m_frame = frame;
+    PlaceOnScreen(frame);
     frame->Show(true);
     SetTopWindow(frame);
 

@@ -1,7 +1,9 @@
 #include "app/frame.h"
 
+#include "app/accessibility.h"
 #include "app/ids.h"
 #include "app/images.h"
+#include "app/toolbar_fit.h"
 
 #include <wx/choice.h>
 #include <wx/slider.h>
@@ -16,6 +18,8 @@ namespace
 // The sizes below were chosen for narrower native controls: under GTK a
 // 50 pixel choice shows an ellipsis instead of "MPG". A control gets its
 // given size or what it needs to show its longest entry, whichever is more.
+// The slider gets what a 1024 pixel screen leaves it: at 120 pixels its 30
+// steps are still 4 pixels apart and its value stays readable above it.
 void GrowToFit(wxWindow* control)
 {
     const wxSize given = control->GetSize();
@@ -24,6 +28,11 @@ void GrowToFit(wxWindow* control)
     control->SetMinSize(size);
     control->SetSize(size);
 }
+
+const int QUALITY_SLIDER_WIDTH = 120;
+
+// The log keeps at least this much room under the tool bar, a few lines.
+const int MIN_LOG_HEIGHT = 60;
 
 } // namespace
 
@@ -39,13 +48,15 @@ void MyFrame::BuildToolBar()
     style &= ~wxTB_VERTICAL;
     style |= wxTB_HORIZONTAL;
     m_toolBar = CreateToolBar(style, ID_ToolBar, "toolbar");
+    UseCompactToolBarStyle(m_toolBar);
 
-    const wxBitmap loadVideo = ResourceBitmap("IDB_LOAD_VIDEO");
-    const wxBitmap loadFolder = ResourceBitmap("IDB_LOAD_FOLDER");
-    const wxBitmap convert = ResourceBitmap("IDB_CONVERT");
-    const wxBitmap stop = ResourceBitmap("IDB_STOP");
+    // Drawn from SVG for the screen's scale, so they stay sharp at 2x.
+    const wxBitmapBundle loadVideo = ResourceImage("IDB_LOAD_VIDEO");
+    const wxBitmapBundle loadFolder = ResourceImage("IDB_LOAD_FOLDER");
+    const wxBitmapBundle convert = ResourceImage("IDB_CONVERT");
+    const wxBitmapBundle stop = ResourceImage("IDB_STOP");
 
-    m_toolBar->SetToolBitmapSize(wxSize(20, 20));
+    m_toolBar->SetToolBitmapSize(TOOL_IMAGE_SIZE);
     m_toolBar->AddTool(ID_SelectFile, "Select file", loadVideo,
                        "Select one file to convert");
     m_toolBar->AddTool(ID_SelectExtension, "Select extension", loadFolder,
@@ -55,6 +66,7 @@ void MyFrame::BuildToolBar()
     // Only a run under way can be stopped.
     m_toolBar->AddTool(ID_Stop, "Stop", stop, "Stop the conversion run");
     m_toolBar->EnableTool(ID_Stop, false);
+    WrapToolLabels(m_toolBar);
     m_toolBar->AddSeparator();
 
     m_outputLabel = new wxStaticText(m_toolBar, wxID_ANY, " Output ",
@@ -87,7 +99,7 @@ void MyFrame::BuildToolBar()
     m_qualityLabel = new wxStaticText(m_toolBar, wxID_ANY, " Quality ",
                                       wxDefaultPosition, wxDefaultSize, 0);
     m_qualitySlider = new wxSlider(m_toolBar, ID_Quality, 4, 2, 31,
-                                   wxDefaultPosition, wxSize(150, 40),
+                                   wxDefaultPosition, wxSize(QUALITY_SLIDER_WIDTH, 40),
                                    wxSL_HORIZONTAL | wxSL_AUTOTICKS |
                                    wxSL_LABELS | wxSL_TOP);
     // GTK draws no marks for the ticks style alone; it needs their spacing.
@@ -99,15 +111,32 @@ void MyFrame::BuildToolBar()
     m_toolBar->AddControl(m_qualitySlider);
     m_toolBar->AddSeparator();
 
+    // A screen reader names each setting by its label; the delete choice
+    // has none and is named for what it decides.
+    SetAccessibleName(m_formatChoice, "Output");
+    SetLabelledBy(m_formatChoice, m_outputLabel);
+    SetAccessibleName(m_sizeChoice, "Frame size");
+    SetLabelledBy(m_sizeChoice, m_sizeLabel);
+    SetAccessibleName(m_deleteChoice, "Input files after conversion");
+    SetAccessibleName(m_qualitySlider, "Quality");
+    SetLabelledBy(m_qualitySlider, m_qualityLabel);
+    for ( int id : { ID_SelectFile, ID_SelectExtension, ID_Convert, ID_Stop } )
+        SetToolAccessibleName(m_toolBar, id, m_toolBar->FindById(id)->GetLabel());
+
     m_toolBar->Realize();
 
     // Every setting must be readable without hunting through the bar's
-    // overflow menu: when the whole bar does not fit, the window opens wider.
-    const int missing = m_toolBar->GetBestSize().x - GetClientSize().x;
-    if ( missing > 0 )
-        SetSize(GetSize().x + missing, GetSize().y);
+    // overflow menu: the window opens wide enough for the whole bar and
+    // cannot be made narrower.
+    const wxSize frame = GetSize();
+    const wxSize client = GetClientSize();
+    const wxSize minimum(m_toolBar->GetBestSize().x + frame.x - client.x,
+                         frame.y - client.y + MIN_LOG_HEIGHT);
+    SetMinSize(minimum);
+    if ( frame.x < minimum.x )
+        SetSize(minimum.x, frame.y);
 
-    SetIcon(ResourceIcon("IDI_APPLICATION"));
+    SetIcons(ResourceIcons("IDI_APPLICATION"));
 }
 
 void MyFrame::OnQualitySlider(wxCommandEvent& WXUNUSED(event))

@@ -58,11 +58,33 @@ declare -A CHOICE_SIZE=([format]=11 [size]=4 [delete]=2)
 # The environment the program is started with: a private home and temporary
 # folder, and a PATH that each scenario sets to say which ffmpeg it finds.
 APP_PATH=/usr/bin:/bin
+# No screen reader bus unless a scenario starts one (private_desktop).
+APP_A11Y=(NO_AT_BRIDGE=1)
+# Servers a scenario started for itself, ended with it.
+HELPER_PIDS=()
 APP_CWD=$WORK/cwd
+
+# toolkit_complaints: the lines of GTK's and GDK's warnings, and pixman's
+# "BUG" reports, in what the program printed on every start.
+toolkit_complaints() {
+  local log
+  for log in "$WORK"/app-*.log; do
+    [ -f "$log" ] || continue
+    grep -HE 'Gtk-CRITICAL|Gtk-WARNING|Gdk-CRITICAL|Gdk-WARNING|\*\*\* BUG \*\*\*' "$log" |
+      sed "s#^$WORK/##"
+  done
+}
 
 cleanup() {
   local rc=$?
   set +e
+  # The program's standard error holds no toolkit warnings, at start,
+  # during the runs, at exit.
+  if [ $rc -eq 0 ] && [ -n "$(toolkit_complaints)" ]; then
+    printf 'FAIL [%s]: the toolkit complained on standard error:\n%s\n' "$SCENARIO" \
+      "$(toolkit_complaints | head -n 20)" >&2
+    rc=1
+  fi
   if [ $rc -ne 0 ]; then
     import -window root "$ARTIFACTS/$SCENARIO-failure.png" 2>/dev/null
     for log in "$WORK"/app-*.log; do
@@ -78,6 +100,7 @@ cleanup() {
   local f
   for f in "${IMMUTABLE[@]}"; do chattr -i "$f"; done
   for f in "${MOUNTS[@]}"; do umount "$f"; done
+  for f in "${HELPER_PIDS[@]}"; do kill "$f" 2>/dev/null; done
   if [ $rc -ne 0 ] && [ "${REELPRESS_KEEP_WORK:-}" = 1 ]; then
     echo "kept $WORK" >&2
   else
@@ -147,7 +170,7 @@ start_app() {
     cd "$APP_CWD"
     exec env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$WORK/home" \
       TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" LANG=C.UTF-8 \
-      PATH="$APP_PATH" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$@" "$APP"
+      PATH="$APP_PATH" GSETTINGS_BACKEND=memory "${APP_A11Y[@]}" "$@" "$APP"
   ) </dev/null >"$APP_LOG" 2>&1 &
   APP_PID=$!
   # The first start of GTK on a fresh X server can take a while.
@@ -237,20 +260,27 @@ menu() {
   xdotool key Return
 }
 
-# profile AXIS: where the light grey (198, 195, 198) of the tool pictures
-# shows in the top of the window: the columns (x) or the rows (y) that hold
-# any of it.
+# The solid colours inside the tool pictures (resources/*.svg): the gold
+# reel, the amber and orange reels, the orange cog, the red stop sign. No
+# theme colour comes near them; a disabled tool is drawn faded and is not
+# found.
+TOOL_COLOURS=('#E8B020' '#F5A623' '#F07A1A' '#F57C00' '#D8322C')
+
+# profile AXIS: where the tool pictures show in the top of the window: the
+# columns (x) or the rows (y) that hold any of their colours.
 profile() {
-  local scale
+  local scale colour marks=()
   [ "$1" = x ] && scale="${WIN_W}x1!" || scale="1x150!"
+  for colour in "${TOOL_COLOURS[@]}"; do marks+=(-opaque "$colour"); done
   convert "$WORK/toolbar.png" +repage -crop "${WIN_W}x150+0+0" +repage \
-    -fill black +opaque '#C6C3C6' -fill white -opaque '#C6C3C6' \
+    -fill black -opaque white -fuzz 3% -fill white "${marks[@]}" -fuzz 0 \
+    -fill black +opaque white \
     -colorspace Gray -scale "$scale" -depth 8 txt:- |
     awk -F'[,:]' -v axis="$1" 'NR > 1 && $0 !~ /#000000/ { print (axis == "x" ? $1 : $2) }'
 }
 
 # tool NAME: clicks a tool of the tool bar. The tools are found on screen by
-# their pictures, whose background is that grey, once per start.
+# their pictures, once per start (again when an enabled Stop is asked for).
 TOOL_POINTS=
 tool() {
   local n x y top bottom
@@ -258,9 +288,10 @@ tool() {
     select-file) n=1 ;;
     select-extension) n=2 ;;
     convert) n=3 ;;
+    stop) n=4 ;;
     *) fail "no tool $1" ;;
   esac
-  if [ -z "$TOOL_POINTS" ]; then
+  if [ -z "$TOOL_POINTS" ] || [ "$(wc -l <<<"$TOOL_POINTS")" -lt $n ]; then
     import -window "$MAIN" "$WORK/toolbar.png"
     read -r top bottom < <(profile y | awk 'NR == 1 { t = $1 } { b = $1 } END { print t, b }')
     TOOL_POINTS=$(profile x | awk -v y=$(((top + bottom) / 2)) '
@@ -268,8 +299,11 @@ tool() {
       NR > 1 && $1 > last + 10 { print int((first + last) / 2), y; first = $1 }
       { last = $1 }
       END { if (NR) print int((first + last) / 2), y }')
-    [ "$(wc -l <<<"$TOOL_POINTS")" -eq 3 ] ||
-      fail "the three tools were not found on screen: $TOOL_POINTS"
+    local found
+    found=$(grep -c . <<<"$TOOL_POINTS" || true)
+    [ "$found" -ge 3 ] && [ "$found" -le 4 ] ||
+      fail "the tools were not found on screen: $TOOL_POINTS"
+    [ "$found" -ge $n ] || fail "the tool $1 is not shown enabled"
   fi
   read -r x y < <(sed -n "${n}p" <<<"$TOOL_POINTS")
   # Then away from the tool, so that no tool tip hides what comes next.
@@ -706,4 +740,41 @@ window_shot() {
     awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF } END { print x, y }')
   import -window root "$WORK/screen.png"
   convert "$WORK/screen.png" -crop "${WIN_W}x${WIN_H}+$x+$y" +repage "$1"
+}
+
+# private_desktop WIDTHxHEIGHT: from here on the scenario runs on an X
+# server of its own of that size, with a window manager (openbox: borders,
+# size hints, maximising) and a session bus that carries the screen
+# reader's bus (AT-SPI), as on a user's desktop. The program is then
+# started with its accessibility bridge on.
+private_desktop() {
+  local fifo=$WORK/display.fifo display pid
+  for tool in Xvfb openbox wmctrl dbus-daemon; do
+    command -v "$tool" >/dev/null ||
+      fail "$tool is missing: run tools/setup-debian acceptance"
+  done
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  HELPER_PIDS+=($!)
+  read -r display <"$fifo"
+  [ -n "$display" ] || fail "the private X server did not start"
+  export DISPLAY=:$display
+  unset XAUTHORITY
+  openbox >"$WORK/openbox.log" 2>&1 &
+  HELPER_PIDS+=($!)
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile) ||
+    fail "no session bus"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus")
+  pid=$(sed -n 2p <<<"$bus")
+  HELPER_PIDS+=("$pid")
+  export DBUS_SESSION_BUS_ADDRESS
+  APP_A11Y=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+  # The window manager is up once it has claimed the screen.
+  local deadline=$((SECONDS + 20))
+  until wmctrl -m >/dev/null 2>&1; do
+    [ $SECONDS -le $deadline ] || fail "openbox did not start"
+    sleep 0.1
+  done
 }

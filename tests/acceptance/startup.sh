@@ -22,6 +22,7 @@ stars=$(printf '%078d' 0 | tr 0 '*')
   printf '\n'
   printf '%s\n' "  - Download ffmpeg.exe at URL for instance"
   printf '%s\n' "  - Unzip the downloaded file and put ffmpeg.exe in the same directory as Reelpress"
+  printf '%s\n' "  - Or, on Debian and Ubuntu, install the system's package: sudo apt install ffmpeg"
   printf '%s\n' "$stars"
 } >"$WORK/help.txt"
 # Where ffmpeg can be had is the program's own choice; the rest is fixed,

@@ -5,11 +5,14 @@
 #include "app/ids.h"
 
 #include <wx/app.h>
+#include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
+
+#include <memory>
 
 namespace
 {
@@ -32,11 +35,18 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
     wxMenuBar* bar = Frame().GetMenuBar();
     ASSERT_EQ(bar->GetMenuCount(), 1u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
-    struct Item { int id; const char* label; };
+    // The texts stay as they were; the shortcuts come after a tab.
+    struct Item { int id; const char* label; int flags; int key; const char* shown; };
     const Item items[] = {
-        { ID_SelectFile, "&Select file..." }, { ID_SelectExtension, "&Select extension..." },
-        { ID_Convert, "&Convert selection..." }, { ID_Stop, "S&top" }, { wxID_SEPARATOR, "" },
-        { ID_About, "&About..." }, { wxID_SEPARATOR, "" }, { ID_Exit, "&Exit" },
+        { ID_SelectFile, "&Select file...", wxACCEL_CTRL, 'O', "Ctrl+O" },
+        { ID_SelectExtension, "&Select extension...", wxACCEL_CTRL | wxACCEL_SHIFT, 'O',
+          "Ctrl+Shift+O" },
+        { ID_Convert, "&Convert selection...", wxACCEL_CTRL, WXK_RETURN, "Ctrl+Enter" },
+        { ID_Stop, "S&top", wxACCEL_NORMAL, WXK_ESCAPE, "Esc" },
+        { wxID_SEPARATOR, "", 0, 0, "" },
+        { ID_About, "&About...", 0, 0, "" },
+        { wxID_SEPARATOR, "", 0, 0, "" },
+        { ID_Exit, "&Exit", wxACCEL_CTRL, 'Q', "Ctrl+Q" },
     };
     const wxMenuItemList& list = bar->GetMenu(0)->GetMenuItems();
     ASSERT_EQ(list.size(), 8u);
@@ -44,17 +54,29 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
     for ( const wxMenuItem* item : list )
     {
         const Item& want = items[n++];
-        EXPECT_EQ(item->GetId(), want.id) << "item " << n;
+        SCOPED_TRACE(testing::Message() << "item " << n);
+        EXPECT_EQ(item->GetId(), want.id);
         if ( want.id == wxID_SEPARATOR )
         {
             EXPECT_TRUE(item->IsSeparator());
             continue;
         }
-        EXPECT_EQ(item->GetItemLabel(), want.label);
+        EXPECT_EQ(item->GetItemLabel().BeforeFirst('\t'), want.label);
         EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
         EXPECT_EQ(item->GetHelp(), "");
-        EXPECT_EQ(item->GetAccel(), nullptr);
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if ( !want.key )
+        {
+            EXPECT_EQ(accel, nullptr);
+            continue;
+        }
+        ASSERT_NE(accel, nullptr);
+        EXPECT_EQ(accel->GetFlags(), want.flags);
+        EXPECT_EQ(accel->GetKeyCode(), want.key);
+        EXPECT_EQ(accel->ToString(), want.shown);
     }
+    // Stop, and with it its Escape, is off until a run is under way.
+    EXPECT_FALSE(bar->IsEnabled(ID_Stop));
 
     wxStatusBar* status = Frame().GetStatusBar();
     ASSERT_EQ(status->GetFieldsCount(), 4);
@@ -82,10 +104,11 @@ TEST_F(FrameShellTest, TheLogIsAReadOnlyMultiLineControl)
 TEST_F(FrameShellTest, TheLogCoversTheClientAreaAfterEveryResize)
 {
     wxTextCtrl* log = MyFrameTestAccess::Log(Frame());
-    for ( const wxSize& size : { wxSize(1300, 500), wxSize(1200, 260), wxSize(1400, 700) } )
+    // Relative to where the window opens, which it may remember.
+    for ( const wxSize& step : { wxSize(120, 80), wxSize(-60, -40), wxSize(200, 150) } )
     {
         const wxSize before = Frame().GetClientSize();
-        Frame().SetSize(size);
+        Frame().SetSize(Frame().GetSize() + step);
         // GTK delivers the new size through the event loop.
         for ( int tries = 0; tries < 400 && Frame().GetClientSize() == before; ++tries )
         {

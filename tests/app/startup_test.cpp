@@ -21,17 +21,18 @@ const char* const HELP_LINES[] = {
     "",
     "  - Download ffmpeg.exe at https://ffmpeg.org/download.html for instance",
     "  - Unzip the downloaded file and put ffmpeg.exe in the same directory as Reelpress",
+    "  - Or, on Debian and Ubuntu, install the system's package: sudo apt install ffmpeg",
     "******************************************************************************",
 };
 
-TEST_F(StartupTest, WithoutFfmpegTheLogHoldsTheSevenLineHelp)
+TEST_F(StartupTest, WithoutFfmpegTheLogHoldsTheEightLineHelp)
 {
     MakeFrame();
     const wxString log = LogText();
     ASSERT_TRUE(log.EndsWith("\n"));
     const wxArrayString lines = wxSplit(log.BeforeLast('\n'), '\n', '\0');
-    ASSERT_EQ(lines.size(), 7u) << log;
-    for ( size_t n = 0; n < 7; ++n )
+    ASSERT_EQ(lines.size(), 8u) << log;
+    for ( size_t n = 0; n < 8; ++n )
         EXPECT_EQ(lines[n], HELP_LINES[n]) << "line " << n + 1;
     EXPECT_EQ(wxString(HELP_LINES[0]).length(), 78u);
 }

@@ -1,14 +1,20 @@
 #include "support/frame_fixture.h"
 
 #include "app/ids.h"
+#include "app/gtk_widgets.h"
 #include "app/images.h"
 
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -141,27 +147,123 @@ TEST_F(ToolBarTest, SettingsControlsWithTheirItemsDefaultsAndTips)
         EXPECT_EQ(w->GetToolTip(), nullptr);
 }
 
-TEST_F(ToolBarTest, EveryControlShowsItsLongestEntryAndTheWholeBarFits)
+// The screen the layout is made for: 1024 pixels wide, GTK's own theme
+// and font. Part of it goes to a window manager's borders.
+const int SCREEN_WIDTH = 1024;
+const int BORDER_ROOM = 24;
+
+// Every item of the bar, tools and separators included, where GTK has
+// put it, in the bar's coordinates.
+std::vector<wxRect> ItemRects(wxToolBar* bar)
 {
+    std::vector<wxRect> rects;
+    GtkWidget* toolbar = FindGtkWidget(bar->GetHandle(), GTK_TYPE_TOOLBAR);
+    for ( int n = 0; n < gtk_toolbar_get_n_items(GTK_TOOLBAR(toolbar)); ++n )
+    {
+        GtkWidget* item = GTK_WIDGET(gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), n));
+        GtkAllocation size;
+        gtk_widget_get_allocation(item, &size);
+        int x = 0, y = 0;
+        gtk_widget_translate_coordinates(item, toolbar, 0, 0, &x, &y);
+        rects.push_back(wxRect(x, y, size.width, size.height));
+    }
+    return rects;
+}
+
+// GTK lays the window out in the event loop, after it is shown or resized.
+void WaitForLayout(MyFrame& frame, int width)
+{
+    for ( int tries = 0; tries < 200; ++tries )
+    {
+        wxTheApp->Yield(true);
+        const std::vector<wxRect> rects = ItemRects(A::ToolBar(frame));
+        if ( frame.GetSize().x == width && !rects.empty() && rects.back().x > 0 )
+            break;
+        wxMilliSleep(10);
+    }
+    wxTheApp->Yield(true);
+}
+
+// Nothing of the bar lies outside the window or on top of its neighbour,
+// and the window itself fits the screen.
+void ExpectWholeBarShown(MyFrame& frame)
+{
+    wxToolBar* bar = A::ToolBar(frame);
+    const int clientWidth = frame.GetClientSize().x;
+    EXPECT_LE(frame.GetSize().x, SCREEN_WIDTH - BORDER_ROOM);
+    EXPECT_LE(bar->GetBestSize().x, clientWidth);
+    const std::vector<wxRect> rects = ItemRects(bar);
+    ASSERT_EQ(rects.size(), bar->GetToolsCount());
+    int right = 0;
+    for ( size_t n = 0; n < rects.size(); ++n )
+    {
+        SCOPED_TRACE(testing::Message() << "item " << n + 1 << " at " << rects[n].x
+                     << "+" << rects[n].width);
+        EXPECT_GT(rects[n].width, 0);
+        EXPECT_GE(rects[n].x, right);
+        EXPECT_LE(rects[n].GetRight(), clientWidth - 1);
+        right = rects[n].GetRight() + 1;
+    }
+    // The controls inside their items: the whole control is shown.
+    for ( wxWindow* control : { (wxWindow*)A::OutputLabel(frame), (wxWindow*)A::FormatChoice(frame),
+                                (wxWindow*)A::SizeLabel(frame), (wxWindow*)A::SizeChoice(frame),
+                                (wxWindow*)A::DeleteChoice(frame), (wxWindow*)A::QualityLabel(frame),
+                                (wxWindow*)A::QualitySlider(frame) } )
+    {
+        const wxRect rect = control->GetRect();
+        EXPECT_GE(rect.x, 0) << control->GetName();
+        EXPECT_LE(rect.GetRight(), clientWidth - 1) << control->GetName();
+        EXPECT_TRUE(control->IsShownOnScreen()) << control->GetName();
+    }
+}
+
+TEST_F(ToolBarTest, EveryControlShowsItsLongestEntry)
+{
+    // The given sizes are the least; each control grows to what its
+    // longest entry needs.
     struct SizeCase { wxWindow* control; wxSize given; };
     const SizeCase cases[] = {
         { A::FormatChoice(Frame()), wxSize(50, 40) },
         { A::SizeChoice(Frame()), wxSize(40, 40) },
         { A::DeleteChoice(Frame()), wxSize(130, 40) },
-        { A::QualitySlider(Frame()), wxSize(150, 40) },
+        { A::QualitySlider(Frame()), wxSize(120, 40) },
     };
     for ( const SizeCase& c : cases )
     {
         const wxSize size = c.control->GetSize();
         const wxSize best = c.control->GetBestSize();
-        EXPECT_GE(size.x, c.given.x);
-        EXPECT_GE(size.y, c.given.y);
+        EXPECT_GE(size.x, c.given.x) << c.control->GetName();
+        EXPECT_GE(size.y, c.given.y) << c.control->GetName();
         EXPECT_GE(size.x, best.x) << c.control->GetName();
     }
-    wxToolBar* bar = A::ToolBar(Frame());
-    EXPECT_LE(bar->GetBestSize().x, Frame().GetClientSize().x);
-    EXPECT_GE(Frame().GetSize().x, 830);
     EXPECT_EQ(Frame().GetSize().y, 300);
+}
+
+TEST_F(ToolBarTest, TheWindowAndTheWholeBarFitA1024PixelScreen)
+{
+    const int width = Frame().GetSize().x;
+    WaitForLayout(Frame(), width);
+    // The window opens as wide as the bar needs, and never narrower than
+    // it asked for.
+    EXPECT_GE(width, 830);
+    EXPECT_EQ(width, Frame().GetMinSize().x);
+    ExpectWholeBarShown(Frame());
+    printf("[ layout   ] window %d px; bar items:", width);
+    for ( const wxRect& rect : ItemRects(A::ToolBar(Frame())) )
+        printf(" %d", rect.width);
+    printf("\n");
+}
+
+TEST_F(ToolBarTest, AtItsMinimumWidthNothingIsCutOff)
+{
+    const wxSize minimum = Frame().GetMinSize();
+    ASSERT_GT(minimum.x, 0);
+    Frame().SetSize(400, 300);
+    WaitForLayout(Frame(), minimum.x);
+    EXPECT_EQ(Frame().GetSize().x, minimum.x);
+    ExpectWholeBarShown(Frame());
+    // Below the bar the log keeps a few lines.
+    EXPECT_GE(MyFrameTestAccess::Log(Frame())->GetSize().y, 60);
 }
 
 TEST_F(ToolBarTest, TheSliderIsMirroredIntoTheQuality)
@@ -186,46 +288,79 @@ TEST_F(ToolBarTest, AToolClickIsTheMenuCommand)
     EXPECT_EQ(LogText(), "Make a selection first\n");
 }
 
-TEST(ResourceImages, NamesSizesAndBackgrounds)
+// The alpha of the pixel, 255 for an opaque image.
+int AlphaAt(const wxImage& image, int x, int y)
 {
-    struct ImageCase { const char* name; int width; int height; };
-    for ( const ImageCase& c : { ImageCase{ "IDB_LOAD_VIDEO", 15, 15 },
-                                 ImageCase{ "IDB_LOAD_FOLDER", 20, 15 },
-                                 ImageCase{ "IDB_CONVERT", 15, 15 } } )
+    return image.HasAlpha() ? image.GetAlpha(x, y) : 255;
+}
+
+TEST(ResourceImages, ToolPicturesAreSharpAndTransparentAtEveryScale)
+{
+    struct ImageCase { const char* name; wxPoint hole; };
+    // The cog's hole shows the background, as does every corner.
+    for ( const ImageCase& c : { ImageCase{ "IDB_LOAD_VIDEO", wxPoint(-1, -1) },
+                                 ImageCase{ "IDB_LOAD_FOLDER", wxPoint(-1, -1) },
+                                 ImageCase{ "IDB_CONVERT", wxPoint(10, 10) },
+                                 ImageCase{ "IDB_STOP", wxPoint(-1, -1) } } )
     {
+        SCOPED_TRACE(c.name);
+        const wxBitmapBundle bundle = ResourceImage(c.name);
+        ASSERT_TRUE(bundle.IsOk());
+        EXPECT_EQ(bundle.GetDefaultSize(), wxSize(20, 20));
         const wxBitmap bitmap = ResourceBitmap(c.name);
-        ASSERT_TRUE(bitmap.IsOk()) << c.name;
-        EXPECT_EQ(bitmap.GetWidth(), c.width) << c.name;
-        EXPECT_EQ(bitmap.GetHeight(), c.height) << c.name;
-        const wxImage image = bitmap.ConvertToImage();
-        EXPECT_FALSE(image.HasMask() || image.HasAlpha()) << c.name;
-        EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)),
-                  wxColour(198, 195, 198)) << c.name;
+        ASSERT_TRUE(bitmap.IsOk());
+        EXPECT_EQ(bitmap.GetSize(), wxSize(20, 20));
+
+        for ( int scale : { 1, 2 } )
+        {
+            const int side = 20 * scale;
+            const wxImage image = bundle.GetBitmap(wxSize(side, side)).ConvertToImage();
+            ASSERT_EQ(image.GetSize(), wxSize(side, side)) << "scale " << scale;
+            ASSERT_TRUE(image.HasAlpha()) << "scale " << scale;
+            for ( const wxPoint& corner : { wxPoint(0, 0), wxPoint(side - 1, 0),
+                                            wxPoint(0, side - 1), wxPoint(side - 1, side - 1) } )
+                EXPECT_EQ(AlphaAt(image, corner.x, corner.y), 0) << "scale " << scale;
+            int opaque = 0;
+            for ( int y = 0; y < side; ++y )
+                for ( int x = 0; x < side; ++x )
+                    opaque += AlphaAt(image, x, y) == 255;
+            EXPECT_GT(opaque, side * side / 4) << "scale " << scale;
+            if ( c.hole.x >= 0 )
+            {
+                EXPECT_EQ(AlphaAt(image, c.hole.x * scale, c.hole.y * scale), 0);
+            }
+        }
+        // Drawn afresh at twice the size rather than doubled pixel by pixel:
+        // the edge gets pixels of its own.
+        const wxImage big = bundle.GetBitmap(wxSize(40, 40)).ConvertToImage();
+        int differ = 0;
+        for ( int y = 0; y < 40; y += 2 )
+            for ( int x = 0; x < 40; x += 2 )
+            {
+                if ( big.GetAlpha(x, y) != big.GetAlpha(x + 1, y + 1) )
+                    ++differ;
+            }
+        EXPECT_GT(differ, 10);
     }
-    // The cog's hole shows the background too.
-    const wxImage cog = ResourceBitmap("IDB_CONVERT").ConvertToImage();
-    EXPECT_EQ(wxColour(cog.GetRed(7, 7), cog.GetGreen(7, 7), cog.GetBlue(7, 7)),
-              wxColour(198, 195, 198));
 
     const wxIcon icon = ResourceIcon("IDI_APPLICATION");
     ASSERT_TRUE(icon.IsOk());
-    EXPECT_EQ(icon.GetWidth(), 15);
-    EXPECT_EQ(icon.GetHeight(), 15);
-    wxBitmap iconBitmap;
-    iconBitmap.CopyFromIcon(icon);
-    const wxImage iconImage = iconBitmap.ConvertToImage();
-    EXPECT_EQ(wxColour(iconImage.GetRed(0, 0), iconImage.GetGreen(0, 0), iconImage.GetBlue(0, 0)),
-              *wxWHITE);
+    EXPECT_EQ(icon.GetWidth(), 16);
+    const wxIconBundle icons = ResourceIcons("IDI_APPLICATION");
+    ASSERT_GE(icons.GetIconCount(), 5u);
+    EXPECT_EQ(icons.GetIcon(wxSize(48, 48), wxIconBundle::FALLBACK_NONE).GetWidth(), 48);
 
+    EXPECT_FALSE(ResourceImage("IDB_UNKNOWN").IsOk());
     EXPECT_FALSE(ResourceBitmap("IDB_UNKNOWN").IsOk());
     EXPECT_FALSE(ResourceIcon("IDI_UNKNOWN").IsOk());
+    EXPECT_EQ(ResourceIcons("IDI_UNKNOWN").GetIconCount(), 0u);
 }
 
-TEST_F(ToolBarTest, TheFrameHasItsIcon)
+TEST_F(ToolBarTest, TheFrameHasItsIconAtEverySize)
 {
     const wxIconBundle& icons = Frame().GetIcons();
-    ASSERT_EQ(icons.GetIconCount(), 1u);
-    EXPECT_EQ(icons.GetIconByIndex(0).GetWidth(), 15);
+    ASSERT_GE(icons.GetIconCount(), 5u);
+    EXPECT_EQ(icons.GetIconByIndex(0).GetWidth(), 16);
 }
 
 } // namespace

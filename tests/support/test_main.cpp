@@ -6,11 +6,16 @@
 #include "app/temp_folder.h"
 
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+
+#include <stdlib.h>
+
+#include <string>
 
 namespace
 {
@@ -61,8 +66,13 @@ int main(int argc, char** argv)
         fprintf(stderr, "The tests could not make a temporary folder.\n");
         return 1;
     }
-    wxSetEnv("XDG_CONFIG_HOME", settings.File("config"));
-    wxSetEnv("XDG_DATA_HOME", settings.File("data"));
+    // The window's place, the last folder, GTK's recent files: all go to a
+    // home of the test run's own.
+    const wxString home = settings.File("home");
+    wxFileName::Mkdir(home);
+    wxSetEnv("HOME", home);
+    wxSetEnv("XDG_CONFIG_HOME", home + "/.config");
+    wxSetEnv("XDG_DATA_HOME", home + "/.local/share");
 
     wxApp::SetInstance(new TestApp);
     if ( !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit() )

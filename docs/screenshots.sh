@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots with the built program, on private X
+# servers with a window manager, as a user would see it:
+#   docs/screenshot.png         the window after a folder run
+#   docs/screenshot-1024.png    a 1024x768 screen just after the start
+#   docs/screenshot-dark.png    the dark theme (Adwaita:dark)
+#   docs/screenshot-scale2.png  twice the scale (GDK_SCALE=2)
+# Usage: REELPRESS_BUILD_DIR=build docs/screenshots.sh
+. "$(dirname "$0")/../tests/acceptance/lib.sh"
+DOCS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+install_program
+APP_PATH=$(dirname "$REAL_FFMPEG"):/bin
+CLIPS=$WORK/clips
+mkdir -p "$CLIPS"
+for n in 1 2 3; do make_clip "$CLIPS/MVI_000$n.AVI" 2; done
+
+# folder_run: converts the clips' folder and waits for the closing line.
+folder_run() {
+  rm -f "$CLIPS"/*.MPG
+  select_extension "$CLIPS/MVI_0001.AVI" 3
+  mark_closing
+  menu convert
+  wait_closing "3 files processed. 0 errors" 120
+  # The log's last lines in view, no selection, the pointer out of the way.
+  click_log ctrl+End
+  xdotool mousemove 0 0
+  sleep 0.5
+}
+
+private_desktop 1024x768
+step "1024x768 at start"
+start_app
+sleep 1
+import -window root "$DOCS/screenshot-1024.png"
+step "after a folder run"
+folder_run
+window_shot "$DOCS/screenshot.png"
+exit_app
+
+step "the dark theme"
+start_app GTK_THEME=Adwaita:dark
+folder_run
+window_shot "$DOCS/screenshot-dark.png"
+exit_app
+
+private_desktop 2048x1536
+step "twice the scale"
+start_app GDK_SCALE=2
+folder_run
+window_shot "$DOCS/screenshot-scale2.png"
+exit_app
