@@ -2,6 +2,7 @@
 
 #include "app/frame.h"
 #include "app/ids.h"
+#include "conversion/output_files.h"
 #include "selection/disk_space.h"
 
 #include <wx/filefn.h>
@@ -25,6 +26,9 @@ NameProblem CheckNamedFile(const wxString& path)
         return NameProblem::NotAFile;
     if ( access(bytes, R_OK) != 0 )
         return NameProblem::Unreadable;
+    // Half a clip at best, and the next run in its folder removes it.
+    if ( IsTemporaryOutputName(wxFileName(path).GetFullName()) )
+        return NameProblem::Temporary;
     return NameProblem::None;
 }
 
@@ -57,6 +61,9 @@ wxString LeftOutText(const wxString& path, NameProblem problem)
             return wxString::Format("\n*********** %s is not a file: left out\n", path);
         case NameProblem::Unreadable:
             return wxString::Format("\n*********** File %s cannot be read: left out\n", path);
+        case NameProblem::Temporary:
+            return wxString::Format("\n*********** File %s is what an unfinished conversion left: "
+                                    "left out\n", path);
     }
     return wxString();
 }

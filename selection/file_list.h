@@ -13,7 +13,8 @@ enum class NameProblem
     None,        // a plain file that can be read
     Missing,     // nothing of that name
     NotAFile,    // a folder, a device, a pipe, ...
-    Unreadable   // a plain file, but this user cannot read it
+    Unreadable,  // a plain file, but this user cannot read it
+    Temporary    // what a conversion cut short left under a temporary name
 };
 
 // What is at path, links followed as the file dialog follows them.

@@ -2,6 +2,7 @@
 
 #include "app/ids.h"
 #include "selection/disk_space.h"
+#include "selection/file_list.h"
 #include "selection/file_wildcard.h"
 #include "selection/start_folder.h"
 
@@ -114,6 +115,11 @@ void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
     const wxString chosen = AskForFile("Select file");
     if ( chosen.empty() )
         return;
+    if ( CheckNamedFile(chosen) == NameProblem::Temporary )
+    {
+        AppendToLog(LeftOutText(chosen, NameProblem::Temporary));
+        return;
+    }
 
     m_selectedFile = chosen;
     AppendToLog(wxString::Format("File %s selected\n", m_selectedFile));

@@ -50,6 +50,8 @@ TEST(FileListTexts, LogLines)
         { NameProblem::Missing, "\n*********** File /x/a b.avi not found: left out\n" },
         { NameProblem::NotAFile, "\n*********** /x/a b.avi is not a file: left out\n" },
         { NameProblem::Unreadable, "\n*********** File /x/a b.avi cannot be read: left out\n" },
+        { NameProblem::Temporary,
+          "\n*********** File /x/a b.avi is what an unfinished conversion left: left out\n" },
         { NameProblem::None, "" },
     };
     for ( const Case& c : cases )
@@ -73,6 +75,9 @@ TEST(FileListTexts, OnlyAPlainFileThatCanBeReadIsTaken)
     ASSERT_EQ(symlink(file.fn_str(), linkToFile.fn_str()), 0);
     ASSERT_EQ(symlink(folder.fn_str(), linkToFolder.fn_str()), 0);
     ASSERT_EQ(symlink(tmp.File("gone").fn_str(), dangling.fn_str()), 0);
+    // What a conversion cut short by a killed program left behind.
+    const wxString leftover = tmp.File(".reelpress-Ab12Cd.MPG");
+    WriteFile(leftover, 10);
 
     struct Case { wxString path; NameProblem problem; };
     const Case cases[] = {
@@ -85,6 +90,7 @@ TEST(FileListTexts, OnlyAPlainFileThatCanBeReadIsTaken)
         { linkToFolder, NameProblem::NotAFile },
         { pipe, NameProblem::NotAFile },
         { "/dev/null", NameProblem::NotAFile },
+        { leftover, NameProblem::Temporary },
     };
     for ( const Case& c : cases )
         EXPECT_EQ(int(CheckNamedFile(c.path)), int(c.problem)) << c.path;
