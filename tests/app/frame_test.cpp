@@ -104,11 +104,13 @@ TEST_F(FrameShellTest, TheLogIsAReadOnlyMultiLineControl)
 TEST_F(FrameShellTest, TheLogCoversTheClientAreaAfterEveryResize)
 {
     wxTextCtrl* log = MyFrameTestAccess::Log(Frame());
-    // Relative to where the window opens, which it may remember.
-    for ( const wxSize& step : { wxSize(120, 80), wxSize(-60, -40), wxSize(200, 150) } )
+    for ( wxSize size : { wxSize(1300, 500), wxSize(1200, 360), wxSize(1250, 600) } )
     {
+        // The window may open at one of them, as it remembers its size.
+        if ( Frame().GetSize() == size )
+            size.x -= 40;
         const wxSize before = Frame().GetClientSize();
-        Frame().SetSize(Frame().GetSize() + step);
+        Frame().SetSize(size);
         // GTK delivers the new size through the event loop.
         for ( int tries = 0; tries < 400 && Frame().GetClientSize() == before; ++tries )
         {
