@@ -4,9 +4,9 @@
 # and SIGKILL of the program. Whichever way, no ffmpeg is left running, no
 # half-written file is left under an output's name and no input is lost;
 # what a killed program leaves behind is cleared by the next run in that
-# folder. A window manager runs on the display, so that the close request
-# comes as the close box sends it. The stand-in ffmpeg takes as long as it
-# is told and writes half its output at once.
+# folder. For the close box a window manager runs on the display, so that
+# the close request comes as the close box sends it. The stand-in ffmpeg
+# takes as long as it is told and writes half its output at once.
 . "$(dirname "$0")/lib.sh"
 
 install_program
@@ -24,8 +24,6 @@ done
 manifest "$CLIPS" "$WORK/clips.before"
 INPUTS=()
 for n in 1 2 3 4 5 6; do INPUTS+=("$CLIPS/clip-$n.MOV"); done
-
-start_window_manager
 
 # The stand-ins that are running, one pid a line.
 fakes() { pgrep -f -- "$FAKE" || true; }
@@ -72,6 +70,8 @@ no_fakes_within() {
   done
 }
 
+start() { start_app FAKE_SLEEP_FILE="$SLEEP"; }
+
 # answer_quit yes|no: answers the question the close asks during a run.
 answer_quit() {
   local dialog
@@ -85,11 +85,11 @@ answer_quit() {
 }
 
 echo 30 >"$SLEEP"
-start_app FAKE_SLEEP_FILE="$SLEEP"
+start
 
 step "Stop: two conversions cut short, four never started, inputs kept"
-select_extension "$CLIPS/clip-1.MOV" 6
 choose delete 1
+select_extension "$CLIPS/clip-1.MOV" 6
 menu convert
 two_converting
 run_menu stop
@@ -107,6 +107,9 @@ only_inputs
 # The commands are back: the settings take a change again.
 choose delete 0
 
+# The window manager is there only for the close box: the keys that walk
+# the tool bar's settings go astray now and then under it.
+start_window_manager
 step "the close box during a run, answered No, and File > Exit, answered No"
 mark_closing
 menu convert
@@ -137,11 +140,12 @@ ended_within 8 "the close box was answered Yes"
 [ -z "$(fakes)" ] || fail "ffmpeg runs on after the program: $(pgrep -a -f -- "$FAKE")"
 only_inputs
 [ -z "$(ls -A "$WORK/tmp")" ] || fail "left in the temporary folder: $(ls -A "$WORK/tmp")"
+stop_window_manager
 
 step "SIGTERM during a run: the program ends, nothing partial, no input lost"
-start_app FAKE_SLEEP_FILE="$SLEEP"
-select_extension "$CLIPS/clip-1.MOV" 6
+start
 choose delete 1
+select_extension "$CLIPS/clip-1.MOV" 6
 menu convert
 two_converting
 kill -TERM "$APP_PID"
@@ -150,9 +154,9 @@ ended_within 8 "SIGTERM"
 only_inputs
 
 step "SIGKILL during a run: ffmpeg ends within a second, no file under an output's name"
-start_app FAKE_SLEEP_FILE="$SLEEP"
-select_extension "$CLIPS/clip-1.MOV" 6
+start
 choose delete 1
+select_extension "$CLIPS/clip-1.MOV" 6
 menu convert
 two_converting
 running=$(fakes)
@@ -172,9 +176,9 @@ check_kept "$WORK/clips.before"
 
 step "the next run in the folder removes what the killed one left"
 echo 0 >"$SLEEP"
-start_app FAKE_SLEEP_FILE="$SLEEP"
-select_extension "$CLIPS/clip-1.MOV" 6
+start
 choose delete 1
+select_extension "$CLIPS/clip-1.MOV" 6
 mark_closing
 menu convert
 wait_closing "6 files processed. 0 errors"
