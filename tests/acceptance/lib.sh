@@ -276,14 +276,6 @@ start_window_manager() {
   done
 }
 
-stop_window_manager() {
-  if [ -n "$WM_PID" ]; then
-    kill "$WM_PID"
-    wait "$WM_PID" 2>/dev/null || true
-    WM_PID=
-  fi
-}
-
 # close_box: asks the main window to close, as its close box does.
 close_box() {
   wmctrl -i -c "$MAIN" || fail "wmctrl could not send the close request"

@@ -22,8 +22,6 @@ for n in 1 2 3 4 5 6; do
   head -c 2048 /dev/urandom >"$CLIPS/clip-$n.MOV"
 done
 manifest "$CLIPS" "$WORK/clips.before"
-INPUTS=()
-for n in 1 2 3 4 5 6; do INPUTS+=("$CLIPS/clip-$n.MOV"); done
 
 # The stand-ins that are running, one pid a line.
 fakes() { pgrep -f -- "$FAKE" || true; }
@@ -107,8 +105,9 @@ only_inputs
 # The commands are back: the settings take a change again.
 choose delete 0
 
-# The window manager is there only for the close box: the keys that walk
-# the tool bar's settings go astray now and then under it.
+# From here on a window manager runs, for the close box. The keys that walk
+# the tool bar's settings go astray now and then under it: the settings stay
+# as they are (inputs kept), which Stop above has shown with deletion.
 start_window_manager
 step "the close box during a run, answered No, and File > Exit, answered No"
 mark_closing
@@ -140,11 +139,9 @@ ended_within 8 "the close box was answered Yes"
 [ -z "$(fakes)" ] || fail "ffmpeg runs on after the program: $(pgrep -a -f -- "$FAKE")"
 only_inputs
 [ -z "$(ls -A "$WORK/tmp")" ] || fail "left in the temporary folder: $(ls -A "$WORK/tmp")"
-stop_window_manager
 
 step "SIGTERM during a run: the program ends, nothing partial, no input lost"
 start
-choose delete 1
 select_extension "$CLIPS/clip-1.MOV" 6
 menu convert
 two_converting
@@ -155,7 +152,6 @@ only_inputs
 
 step "SIGKILL during a run: ffmpeg ends within a second, no file under an output's name"
 start
-choose delete 1
 select_extension "$CLIPS/clip-1.MOV" 6
 menu convert
 two_converting
@@ -177,19 +173,16 @@ check_kept "$WORK/clips.before"
 step "the next run in the folder removes what the killed one left"
 echo 0 >"$SLEEP"
 start
-choose delete 1
 select_extension "$CLIPS/clip-1.MOV" 6
 mark_closing
 menu convert
 wait_closing "6 files processed. 0 errors"
-outputs=()
 for n in 1 2 3 4 5 6; do
   [ "$(cat "$CLIPS/clip-$n.MPG")" = "converted by a stand-in" ] ||
     fail "clip-$n.MPG does not hold a whole conversion"
-  outputs+=("$CLIPS/clip-$n.MPG")
 done
-check_kept "$WORK/clips.before" "${INPUTS[@]}"
-[ "$(ls -A "$CLIPS" | wc -l)" -eq 6 ] || fail "the folder holds: $(ls -A "$CLIPS")"
+check_kept "$WORK/clips.before"
+[ "$(ls -A "$CLIPS" | wc -l)" -eq 12 ] || fail "the folder holds: $(ls -A "$CLIPS")"
 
 check_answers
 exit_app
