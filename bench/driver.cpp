@@ -1,11 +1,15 @@
 // Drives the real main window the way a user does, and times it.
 //
-//   bench_driver run CHOSEN FFMPEG
+//   bench_driver run CHOSEN FFMPEG [JOBS [FORMAT]]
 //       Builds the frame as the program's start does, answers the extension
 //       selection's file dialog with CHOSEN, then sends "Convert selection"
-//       and times the whole run. FFMPEG is the ffmpeg the frame must have
-//       found; the run must end with every file converted.
-//       Prints: files=N select_s=S convert_s=S
+//       and times the whole run, until the window is ready for the next
+//       one. FFMPEG is the ffmpeg the frame must have found; the run must
+//       end with every file converted. JOBS is what --jobs would set (0 or
+//       none: the program's own default), FORMAT the output format (MPG).
+//       The peak resident size of the program during the run is measured
+//       from the idle window on (its resident size then is idle_kb).
+//       Prints: files=N select_s=S convert_s=S jobs=N idle_kb=K peak_kb=K
 //
 //   bench_driver select CHOSEN
 //   bench_driver dialog CHOSEN
@@ -29,8 +33,12 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <wx/choice.h>
+#include <wx/evtloop.h>
+
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -44,6 +52,15 @@ struct MyFrameTestAccess
     static int FolderFileCount(MyFrame& f) { return f.m_folderFileCount; }
     static const wxString& Ffmpeg(MyFrame& f) { return f.m_ffmpeg; }
     static int FrameWidth(MyFrame& f) { return f.m_frameWidth; }
+    static bool ChooseFormat(MyFrame& f, const wxString& format)
+    {
+        for ( int n = 0; n < f.m_formatCount; ++n )
+        {
+            if ( f.m_formats[n] == format )
+                return f.m_formatChoice->SetSelection(n), true;
+        }
+        return false;
+    }
 };
 
 namespace
@@ -193,6 +210,8 @@ private:
     wxString m_mode;
     wxString m_chosen;
     wxString m_ffmpeg;
+    long m_jobs = 0;
+    wxString m_format = "MPG";
     MyFrame* m_frame = nullptr;
     wxTimer m_settle;
     int m_status = 0;
@@ -201,15 +220,23 @@ private:
 bool BenchApp::OnInit()
 {
     if ( argc < 3 || (argv[1] != "run" && argv[1] != "select" && argv[1] != "dialog") ||
-         (argv[1] == "run" && argc != 4) )
+         (argv[1] == "run" && (argc < 4 || argc > 6)) )
     {
-        fprintf(stderr, "usage: bench_driver run CHOSEN FFMPEG | select CHOSEN | dialog CHOSEN\n");
+        fprintf(stderr, "usage: bench_driver run CHOSEN FFMPEG [JOBS [FORMAT]] | "
+                        "select CHOSEN | dialog CHOSEN\n");
         return false;
     }
     m_mode = argv[1];
     m_chosen = argv[2];
     if ( argc > 3 )
         m_ffmpeg = argv[3];
+    if ( argc > 4 && (!argv[4].ToLong(&m_jobs) || m_jobs < 0) )
+    {
+        fprintf(stderr, "bench_driver: JOBS is a number, 0 for the default\n");
+        return false;
+    }
+    if ( argc > 5 )
+        m_format = argv[5];
 
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
@@ -255,10 +282,32 @@ void BenchApp::Run()
     const int files = MyFrameTestAccess::FolderFileCount(*m_frame);
     wxYield();
 
+    if ( m_jobs > 0 )
+        m_frame->SetJobs(static_cast<int>(m_jobs));
+    if ( !MyFrameTestAccess::ChooseFormat(*m_frame, m_format) )
+        return Fail("no output format " + m_format);
+
     NoDialogHook guard;
+    const long idle = StatusKB("VmRSS");
+    const bool reset = ResetPeak();
+    const long hwmBefore = StatusKB("VmHWM");
     const Clock::time_point start = Clock::now();
     Command(ID_Convert);
+    // The command only starts the run; the window goes on taking events
+    // until the run is over and the commands are back.
+    {
+        wxGUIEventLoop loop;
+        wxTimer check;
+        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if ( !m_frame->RunGoingOn() )
+                loop.ScheduleExit();
+        });
+        check.Start(2);
+        if ( m_frame->RunGoingOn() )
+            loop.Run();
+    }
     const double convertSeconds = SecondsSince(start);
+    const long peak = reset ? StatusKB("VmHWM") : std::max(StatusKB("VmHWM"), hwmBefore);
 
     const wxString log = MyFrameTestAccess::Log(*m_frame)->GetValue();
     const wxString closing = wxString::Format("%d files processed. 0 errors\n", files);
@@ -267,8 +316,9 @@ void BenchApp::Run()
     if ( MyFrameTestAccess::FrameWidth(*m_frame) == 0 )
         return Fail("no frame size was read from the probe's image");
 
-    printf("files=%d select_s=%.6f convert_s=%.6f\n", files,
-           selection.seconds - selection.dialogSeconds, convertSeconds);
+    printf("files=%d select_s=%.6f convert_s=%.6f jobs=%d idle_kb=%ld peak_kb=%ld\n",
+           files, selection.seconds - selection.dialogSeconds, convertSeconds,
+           m_frame->Jobs(), idle, peak);
 }
 
 // Bytes the program has taken from the heap and still holds.

@@ -95,8 +95,8 @@ int main(int argc, char **argv)
                           "-frames:v", "1", "-f", "image2", image, NULL };
         if (run(probe) == 0)
             unlink(image);
-        char *convert[] = { ffmpeg, "-i", inputs[i], "-qscale", "4", "-ar", "16000",
-                            outputs[i], NULL };
+        char *convert[] = { ffmpeg, "-i", inputs[i], "-map_metadata", "0", "-qscale", "4",
+                            "-ar", "16000", "-y", outputs[i], NULL };
         failures += run(convert) != 0;
     }
     const double seconds = now() - start;

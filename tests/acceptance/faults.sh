@@ -48,7 +48,9 @@ until pgrep -a -P "$APP_PID" -x ffmpeg | grep -- ' -qscale ' >/dev/null &&
   [ $SECONDS -le $deadline ] || fail "no conversion got under way"
   sleep 0.1
 done
-pkill -KILL -P "$APP_PID" -x ffmpeg
+# Both files may be converted side by side: one conversion is killed.
+victim=$(pgrep -a -P "$APP_PID" -x ffmpeg | grep -- ' -qscale ' | head -n 1 | cut -d' ' -f1)
+kill -KILL "$victim"
 wait_closing "1 files processed. 1 errors"
 kept=()
 for clip in "$KILLED"/CLIP_?.AVI; do kept+=("$clip"); done

@@ -63,6 +63,9 @@ APP_A11Y=(NO_AT_BRIDGE=1)
 # Servers a scenario started for itself, ended with it.
 HELPER_PIDS=()
 APP_CWD=$WORK/cwd
+# Arguments the program is started with.
+APP_ARGS=()
+WM_PID=
 
 # toolkit_complaints: the lines of GTK's and GDK's warnings, and pixman's
 # "BUG" reports, in what the program printed on every start.
@@ -96,6 +99,11 @@ cleanup() {
     pkill -KILL -P "$APP_PID"
     kill -KILL "$APP_PID"
     wait "$APP_PID" 2>/dev/null
+  fi
+  if [ -n "$WM_PID" ]; then
+    # The scenarios after this one expect no window manager.
+    kill "$WM_PID"
+    wait "$WM_PID" 2>/dev/null
   fi
   local f
   for f in "${IMMUTABLE[@]}"; do chattr -i "$f"; done
@@ -170,7 +178,7 @@ start_app() {
     cd "$APP_CWD"
     exec env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$WORK/home" \
       TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" LANG=C.UTF-8 \
-      PATH="$APP_PATH" GSETTINGS_BACKEND=memory "${APP_A11Y[@]}" "$@" "$APP"
+      PATH="$APP_PATH" GSETTINGS_BACKEND=memory "${APP_A11Y[@]}" "$@" "$APP" "${APP_ARGS[@]}"
   ) </dev/null >"$APP_LOG" 2>&1 &
   APP_PID=$!
   # The first start of GTK on a fresh X server can take a while.
@@ -258,6 +266,42 @@ menu() {
   wait_popup
   press Down $n
   xdotool key Return
+}
+
+# run_menu ITEM: picks stop, about or exit from the File menu while a run
+# goes on. The commands that would change the run are off then, and the
+# arrows skip them: the item is reached by its underlined letter instead.
+run_menu() {
+  local key
+  case $1 in
+    stop) key=t ;;
+    about) key=a ;;
+    exit) key=e ;;
+    *) fail "no menu item $1 during a run" ;;
+  esac
+  timeout 5 xdotool windowfocus --sync "$MAIN" key alt+f || fail "cannot open the File menu"
+  wait_popup
+  xdotool key "$key"
+}
+
+# start_window_manager: openbox on the display, so that a close request
+# reaches the program as the close box sends it on a desktop.
+start_window_manager() {
+  local deadline=$((SECONDS + 20))
+  command -v openbox >/dev/null && command -v wmctrl >/dev/null ||
+    fail "openbox or wmctrl is missing: run tools/setup-debian acceptance"
+  HOME=$WORK/home openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  until wmctrl -m >/dev/null 2>&1; do
+    kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(cat "$WORK/openbox.log")"
+    [ $SECONDS -le $deadline ] || fail "openbox did not take the display within 20s"
+    sleep 0.1
+  done
+}
+
+# close_box: asks the main window to close, as its close box does.
+close_box() {
+  wmctrl -i -c "$MAIN" || fail "wmctrl could not send the close request"
 }
 
 # The solid colours inside the tool pictures (resources/*.svg): the gold

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# A long folder run, and the ways to end it early: Stop in the File menu,
+# the close box answered No and then Yes, File > Exit answered No, SIGTERM,
+# and SIGKILL of the program. Whichever way, no ffmpeg is left running, no
+# half-written file is left under an output's name and no input is lost;
+# what a killed program leaves behind is cleared by the next run in that
+# folder. For the close box a window manager runs on the display, so that
+# the close request comes as the close box sends it. The stand-in ffmpeg
+# takes as long as it is told and writes half its output at once.
+. "$(dirname "$0")/lib.sh"
+
+install_program
+use_fake "$WORK/fakebin"
+FAKE=$WORK/fakebin/ffmpeg
+APP_PATH=$WORK/fakebin:/usr/bin:/bin
+APP_ARGS=(--jobs 2)
+SLEEP=$WORK/sleep
+CLIPS=$WORK/clips
+mkdir -p "$CLIPS"
+for n in 1 2 3 4 5 6; do
+  # Two kilobytes: the size report then shows a ratio, not 0 kB by 0 kB.
+  head -c 2048 /dev/urandom >"$CLIPS/clip-$n.MOV"
+done
+manifest "$CLIPS" "$WORK/clips.before"
+
+# The stand-ins that are running, one pid a line.
+fakes() { pgrep -f -- "$FAKE" || true; }
+
+# two_converting: waits until two conversions are under way, each with
+# half an output written under a temporary name.
+two_converting() {
+  local deadline=$((SECONDS + 30))
+  until [ "$(find "$CLIPS" -name '.reelpress-*.MPG' -size +0 | wc -l)" -eq 2 ] &&
+        [ "$(fakes | wc -l)" -eq 2 ]; do
+    app_running || fail "reelpress ended before its conversions got under way"
+    [ $SECONDS -le $deadline ] || fail "two conversions did not get under way; running: $(fakes)"
+    sleep 0.1
+  done
+}
+
+# only_inputs: the folder holds the six inputs as they were, and nothing else.
+only_inputs() {
+  check_kept "$WORK/clips.before"
+  local extra
+  extra=$(find "$CLIPS" -mindepth 1 -not -name 'clip-?.MOV')
+  [ -z "$extra" ] || fail "left in the folder: $extra"
+}
+
+# ended_within SECONDS WHAT: the program ends within SECONDS, with status 0.
+ended_within() {
+  local deadline=$((SECONDS + $1)) rc=0
+  while kill -0 "$APP_PID" 2>/dev/null; do
+    [ $SECONDS -le $deadline ] || fail "reelpress still runs ${1}s after $2"
+    sleep 0.1
+  done
+  wait "$APP_PID" || rc=$?
+  APP_PID=
+  [ $rc -eq 0 ] || fail "reelpress ended with status $rc after $2"
+}
+
+# no_fakes_within SECONDS: every stand-in has ended within that time.
+no_fakes_within() {
+  local deadline
+  deadline=$(awk -v s="${EPOCHREALTIME/,/.}" -v d="$1" 'BEGIN { printf "%.3f", s + d }')
+  while [ -n "$(fakes)" ]; do
+    awk -v n="${EPOCHREALTIME/,/.}" -v d="$deadline" 'BEGIN { exit !(n <= d) }' || return 1
+    sleep 0.05
+  done
+}
+
+start() { start_app FAKE_SLEEP_FILE="$SLEEP"; }
+
+# answer_quit yes|no: answers the question the close asks during a run.
+answer_quit() {
+  local dialog
+  dialog=$(wait_window '^Quit Reelpress$' 15 'the "Quit Reelpress" question')
+  focus "$dialog"
+  case $1 in
+    yes) xdotool key alt+y ;;
+    no) xdotool key alt+n ;;
+  esac
+  wait_gone "$dialog" 10 'the "Quit Reelpress" question'
+}
+
+echo 30 >"$SLEEP"
+start
+
+step "Stop: two conversions cut short, four never started, inputs kept"
+choose delete 1
+select_extension "$CLIPS/clip-1.MOV" 6
+menu convert
+two_converting
+run_menu stop
+wait_log '^Run stopped: ' 20
+log_has_line "Run stopped: 0 files converted, 0 failed, 2 stopped midway, 4 not started"
+# Two files were under way, whichever the folder listed first.
+stopped=$(awk '/^Convert .*\/clip-[1-6]\.MOV -> clip-[1-6]\.MPG \(qscale 4\) $/ { a = $0; next }
+               a != "" && $0 == "*********** Stopped before it was done, nothing written" { n++ }
+               { a = "" } END { print n + 0 }' "$LOG")
+[ "$stopped" -eq 2 ] && [ "$(grep -c '^Convert ' "$LOG")" -eq 2 ] ||
+  fail "not two conversions reported as stopped and no other; the log reads:
+$(cat "$LOG")"
+[ -z "$(fakes)" ] || fail "ffmpeg still runs after the stop: $(pgrep -a -f -- "$FAKE")"
+only_inputs
+# The commands are back: the settings take a change again.
+choose delete 0
+
+# From here on a window manager runs, for the close box. The keys that walk
+# the tool bar's settings go astray now and then under it: the settings stay
+# as they are (inputs kept), which Stop above has shown with deletion.
+start_window_manager
+step "the close box during a run, answered No, and File > Exit, answered No"
+mark_closing
+menu convert
+two_converting
+close_box
+answer_quit no
+run_menu exit
+answer_quit no
+# The run goes on: let its conversions finish.
+app_running || fail "reelpress ended although the close was answered No"
+echo 0 >"$SLEEP"
+wait_closing "6 files processed. 0 errors" 60
+for n in 1 2 3 4 5 6; do
+  log_has_done_for "$CLIPS/clip-$n.MOV" "clip-$n.MPG" 4
+  [ -s "$CLIPS/clip-$n.MPG" ] || fail "no output clip-$n.MPG"
+done
+check_kept "$WORK/clips.before"
+[ -z "$(find "$CLIPS" -name '.reelpress-*')" ] || fail "temporary files left behind"
+rm -f "$CLIPS"/*.MPG
+
+step "the close box during a run, answered Yes: the program ends, nothing partial"
+echo 30 >"$SLEEP"
+menu convert
+two_converting
+close_box
+answer_quit yes
+ended_within 8 "the close box was answered Yes"
+[ -z "$(fakes)" ] || fail "ffmpeg runs on after the program: $(pgrep -a -f -- "$FAKE")"
+only_inputs
+[ -z "$(ls -A "$WORK/tmp")" ] || fail "left in the temporary folder: $(ls -A "$WORK/tmp")"
+
+step "SIGTERM during a run: the program ends, nothing partial, no input lost"
+start
+select_extension "$CLIPS/clip-1.MOV" 6
+menu convert
+two_converting
+kill -TERM "$APP_PID"
+ended_within 8 "SIGTERM"
+[ -z "$(fakes)" ] || fail "ffmpeg runs on after the program: $(pgrep -a -f -- "$FAKE")"
+only_inputs
+
+step "SIGKILL during a run: ffmpeg ends within a second, no file under an output's name"
+start
+select_extension "$CLIPS/clip-1.MOV" 6
+menu convert
+two_converting
+running=$(fakes)
+kill -KILL "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=
+if ! no_fakes_within 1; then
+  # Nobody else would end them.
+  kill -KILL $running 2>/dev/null || true
+  fail "the stand-ins outlived the killed program by more than a second"
+fi
+[ -z "$(find "$CLIPS" -name '*.MPG' -not -name '.reelpress-*')" ] ||
+  fail "a file carries an output's name: $(find "$CLIPS" -name '*.MPG' -not -name '.reelpress-*')"
+[ "$(find "$CLIPS" -name '.reelpress-*.MPG' | wc -l)" -eq 2 ] ||
+  fail "the two temporary outputs are not there: $(ls -A "$CLIPS")"
+check_kept "$WORK/clips.before"
+
+step "the next run in the folder removes what the killed one left"
+echo 0 >"$SLEEP"
+start
+select_extension "$CLIPS/clip-1.MOV" 6
+mark_closing
+menu convert
+wait_closing "6 files processed. 0 errors"
+for n in 1 2 3 4 5 6; do
+  [ "$(cat "$CLIPS/clip-$n.MPG")" = "converted by a stand-in" ] ||
+    fail "clip-$n.MPG does not hold a whole conversion"
+done
+check_kept "$WORK/clips.before"
+[ "$(ls -A "$CLIPS" | wc -l)" -eq 12 ] || fail "the folder holds: $(ls -A "$CLIPS")"
+
+check_answers
+exit_app
