@@ -178,8 +178,18 @@ void MyFrame::OnClose(wxCloseEvent& event)
             "A conversion run is going on. Stop it and quit?\n\n"
             "Files being converted are left as they were; nothing of them is written.",
             "Quit Reelpress", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-        if ( question.ShowModal() != wxID_YES || !m_run )
+        // A signal while it is open answers it: the quit is under way then.
+        m_openQuestion = &question;
+        const int answer = question.ShowModal();
+        m_openQuestion = nullptr;
+        if ( m_quitWithoutAsking || answer != wxID_YES )
             return;
+        // The run may have ended while the question was open.
+        if ( !m_run )
+        {
+            Destroy();
+            return;
+        }
     }
     m_quitAfterRun = true;
     m_run->Stop();
