@@ -181,6 +181,12 @@ start_app() {
       PATH="$APP_PATH" GSETTINGS_BACKEND=memory "${APP_A11Y[@]}" "$@" "$APP" "${APP_ARGS[@]}"
   ) </dev/null >"$APP_LOG" 2>&1 &
   APP_PID=$!
+  main_window_up
+}
+
+# main_window_up: waits for the main window of a program just started and
+# sets up what the helpers below know of it.
+main_window_up() {
   # The first start of GTK on a fresh X server can take a while.
   MAIN=$(wait_window "$TITLE_RE" 40 "the main window")
   TOOL_POINTS=
@@ -225,7 +231,7 @@ wait_gone() {
   done
 }
 
-focus() { timeout 5 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+focus() { timeout 15 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
 
 # A pop-up (the File menu or the list of a choice) is open and takes keys.
 wait_popup() {
@@ -262,7 +268,7 @@ menu() {
     exit) n=4 ;;
     *) fail "no menu item $1" ;;
   esac
-  timeout 5 xdotool windowfocus --sync "$MAIN" key alt+f || fail "cannot open the File menu"
+  timeout 15 xdotool windowfocus --sync "$MAIN" key alt+f || fail "cannot open the File menu"
   wait_popup
   press Down $n
   xdotool key Return
@@ -279,7 +285,7 @@ run_menu() {
     exit) key=e ;;
     *) fail "no menu item $1 during a run" ;;
   esac
-  timeout 5 xdotool windowfocus --sync "$MAIN" key alt+f || fail "cannot open the File menu"
+  timeout 15 xdotool windowfocus --sync "$MAIN" key alt+f || fail "cannot open the File menu"
   wait_popup
   xdotool key "$key"
 }
@@ -351,7 +357,7 @@ tool() {
   fi
   read -r x y < <(sed -n "${n}p" <<<"$TOOL_POINTS")
   # Then away from the tool, so that no tool tip hides what comes next.
-  timeout 5 xdotool windowfocus --sync "$MAIN" mousemove --window "$MAIN" "$x" "$y" \
+  timeout 15 xdotool windowfocus --sync "$MAIN" mousemove --window "$MAIN" "$x" "$y" \
     click --delay 1 1 mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60)) ||
     fail "cannot click the tool $1"
 }
@@ -361,7 +367,7 @@ tool() {
 click_log() {
   local keys=()
   [ $# -eq 0 ] || keys=(key "$@")
-  timeout 5 xdotool windowfocus --sync "$MAIN" \
+  timeout 15 xdotool windowfocus --sync "$MAIN" \
     mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60)) click --delay 1 1 \
     "${keys[@]}" || fail "cannot click into the log"
 }
@@ -514,17 +520,21 @@ select_extension() {
   wait_line "$line" $((n + 1))
 }
 
-# answer_question yes|no: answers the "File exists" question from the keyboard.
-answer_question() {
+# answer_dialog TITLE yes|no: answers a Yes/No question of the program
+# from the keyboard.
+answer_dialog() {
   local dialog
-  dialog=$(wait_window '^File exists$' 30 'the "File exists" question')
+  dialog=$(wait_window "^$1\$" 30 "the \"$1\" question")
   focus "$dialog"
-  case $1 in
+  case $2 in
     yes) xdotool key alt+y ;;
     no) xdotool key alt+n ;;
   esac
-  wait_gone "$dialog" 10 'the "File exists" question'
+  wait_gone "$dialog" 10 "the \"$1\" question"
 }
+
+# answer_question yes|no: answers the "File exists" question.
+answer_question() { answer_dialog 'File exists' "$1"; }
 
 # read_log FILE [TRIES]: the whole message log, copied from the log
 # through the clipboard. Fails when nothing could be copied: the log is

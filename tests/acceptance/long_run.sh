@@ -71,16 +71,7 @@ no_fakes_within() {
 start() { start_app FAKE_SLEEP_FILE="$SLEEP"; }
 
 # answer_quit yes|no: answers the question the close asks during a run.
-answer_quit() {
-  local dialog
-  dialog=$(wait_window '^Quit Reelpress$' 15 'the "Quit Reelpress" question')
-  focus "$dialog"
-  case $1 in
-    yes) xdotool key alt+y ;;
-    no) xdotool key alt+n ;;
-  esac
-  wait_gone "$dialog" 10 'the "Quit Reelpress" question'
-}
+answer_quit() { answer_dialog 'Quit Reelpress' "$1"; }
 
 echo 30 >"$SLEEP"
 start

@@ -57,11 +57,7 @@ launch() {
     [ $SECONDS -le $deadline ] || fail "launching the entry started no $APP: $(cat "$APP_LOG")"
     sleep 0.1
   done
-  MAIN=$(wait_window "$TITLE_RE" 40 "the main window")
-  TOOL_POINTS=
-  CHOSEN=([format]=0 [size]=0 [delete]=0)
-  xsel -b -c 2>/dev/null || true
-  read -r WIN_W WIN_H < <(window_size "$MAIN")
+  main_window_up
 }
 
 # quit: File > Exit ends the launched program; nothing it started is left.
