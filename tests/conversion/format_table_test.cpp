@@ -29,7 +29,7 @@ bool SoundOnly(const wxString& format)
     return format == "MP3" || format == "WAV";
 }
 
-struct ClipSpec
+struct ClipKind
 {
     const char* name;
     int width, height;
@@ -39,7 +39,7 @@ struct ClipSpec
 
 // The sizes and rates of camera movie modes, with sound and without; then a
 // laptop camera's 1366x768, whose half and quarter are odd.
-const ClipSpec CLIPS[] = {
+const ClipKind CLIPS[] = {
     { "1080p30", 1920, 1080, "30", true },
     { "720p25", 1280, 720, "25", false },
     { "vga15", 640, 480, "15", true },
@@ -51,7 +51,7 @@ const size_t CAMERA_CLIPS = 4;
 // A clip as the conversion sees it after its probe.
 struct Clip
 {
-    ClipSpec spec;
+    ClipKind kind;
     wxString path;
     int width = 0, height = 0;
     double rate = 0;
@@ -84,13 +84,13 @@ protected:
     static void SetUpTestSuite()
     {
         s_clips = new TempDir;
-        for ( const ClipSpec& spec : CLIPS )
+        for ( const ClipKind& kind : CLIPS )
         {
             Clip clip;
-            clip.spec = spec;
-            clip.path = s_clips->File(wxString(spec.name) + ".AVI");
-            MakeClip(clip.path, wxString::Format("%dx%d", spec.width, spec.height), 0.25,
-                     wxArrayString(), spec.rate, spec.sound);
+            clip.kind = kind;
+            clip.path = s_clips->File(wxString(kind.name) + ".AVI");
+            MakeClip(clip.path, wxString::Format("%dx%d", kind.width, kind.height), 0.25,
+                     wxArrayString(), kind.rate, kind.sound);
             ProbeClip(clip);
             s_probed.push_back(clip);
         }
@@ -133,7 +133,7 @@ protected:
     {
         const Clip& clip = s_probed[cell.clip];
         const int divisor = DIVISORS[cell.choice];
-        const wxString what = wxString::Format("%s as %s at 1/%d", clip.spec.name, cell.format, divisor);
+        const wxString what = wxString::Format("%s as %s at 1/%d", clip.kind.name, cell.format, divisor);
         SCOPED_TRACE(what.utf8_str().data());
 
         const TempDir out;
@@ -144,7 +144,7 @@ protected:
                                 cell.format, clip.rate, output));
         ASSERT_TRUE(run.started);
 
-        if ( SoundOnly(cell.format) && !clip.spec.sound )
+        if ( SoundOnly(cell.format) && !clip.kind.sound )
         {
             EXPECT_NE(run.status, 0);
             EXPECT_EQ(FailureReason(Tail(run.output)), "Output file #0 does not contain any stream");
@@ -194,10 +194,10 @@ TEST_F(FormatTableTest, TheProbeFindsEachClipsSizeAndRate)
     ASSERT_EQ(s_probed.size(), sizeof rates / sizeof rates[0]);
     for ( size_t n = 0; n < s_probed.size(); ++n )
     {
-        EXPECT_EQ(s_probed[n].width, s_probed[n].spec.width) << s_probed[n].spec.name;
-        EXPECT_EQ(s_probed[n].height, s_probed[n].spec.height) << s_probed[n].spec.name;
-        EXPECT_DOUBLE_EQ(s_probed[n].rate, rates[n]) << s_probed[n].spec.name;
-        EXPECT_GT(s_probed[n].frames, 1) << s_probed[n].spec.name;
+        EXPECT_EQ(s_probed[n].width, s_probed[n].kind.width) << s_probed[n].kind.name;
+        EXPECT_EQ(s_probed[n].height, s_probed[n].kind.height) << s_probed[n].kind.name;
+        EXPECT_DOUBLE_EQ(s_probed[n].rate, rates[n]) << s_probed[n].kind.name;
+        EXPECT_GT(s_probed[n].frames, 1) << s_probed[n].kind.name;
     }
 }
 
