@@ -753,18 +753,32 @@ check_answers() {
   read_log "$LOG" || fail "the log cannot be read"
 }
 
-# exit_app: File > Exit ends the program; nothing it started is left.
-exit_app() {
-  local deadline=$((SECONDS + 15)) rc=0 left
-  no_children
-  menu exit
+# gone_within SECONDS WHAT: the program's process is gone within SECONDS
+# of WHAT, whoever started it.
+gone_within() {
+  local deadline=$((SECONDS + $1))
   while kill -0 "$APP_PID" 2>/dev/null; do
-    [ $SECONDS -le $deadline ] || fail "reelpress still runs 15s after File > Exit"
+    [ $SECONDS -le $deadline ] || fail "reelpress still runs ${1}s after $2"
     sleep 0.1
   done
+}
+
+# ended_within SECONDS WHAT: the program this shell started ends within
+# SECONDS of WHAT, with status 0.
+ended_within() {
+  local rc=0
+  gone_within "$@"
   wait "$APP_PID" || rc=$?
   APP_PID=
-  [ $rc -eq 0 ] || fail "reelpress ended with status $rc after File > Exit"
+  [ $rc -eq 0 ] || fail "reelpress ended with status $rc after $2"
+}
+
+# exit_app: File > Exit ends the program; nothing it started is left.
+exit_app() {
+  local left
+  no_children
+  menu exit
+  ended_within 15 "File > Exit"
   left=$(pgrep -a -f -- "$WORK" || true)
   [ -z "$left" ] || fail "left running: $left"
   [ -z "$(ls -A "$WORK/tmp")" ] || fail "left in the temporary folder: $(ls -A "$WORK/tmp")"

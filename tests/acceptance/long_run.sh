@@ -46,18 +46,6 @@ only_inputs() {
   [ -z "$extra" ] || fail "left in the folder: $extra"
 }
 
-# ended_within SECONDS WHAT: the program ends within SECONDS, with status 0.
-ended_within() {
-  local deadline=$((SECONDS + $1)) rc=0
-  while kill -0 "$APP_PID" 2>/dev/null; do
-    [ $SECONDS -le $deadline ] || fail "reelpress still runs ${1}s after $2"
-    sleep 0.1
-  done
-  wait "$APP_PID" || rc=$?
-  APP_PID=
-  [ $rc -eq 0 ] || fail "reelpress ended with status $rc after $2"
-}
-
 # no_fakes_within SECONDS: every stand-in has ended within that time.
 no_fakes_within() {
   local deadline

@@ -63,13 +63,10 @@ launch() {
 # quit: File > Exit ends the launched program; nothing it started is left.
 # It is no child of this shell, so its exit status cannot be read here.
 quit() {
-  local deadline=$((SECONDS + 15)) left
+  local left
   no_children
   menu exit
-  while kill -0 "$APP_PID" 2>/dev/null; do
-    [ $SECONDS -le $deadline ] || fail "reelpress still runs 15s after File > Exit"
-    sleep 0.1
-  done
+  gone_within 15 "File > Exit"
   APP_PID=
   left=$(pgrep -a -f -- "$WORK" || true)
   [ -z "$left" ] || fail "left running: $left"

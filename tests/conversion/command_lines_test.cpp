@@ -5,35 +5,27 @@
 namespace
 {
 
-wxArrayString Args(std::initializer_list<const char*> items)
-{
-    wxArrayString args;
-    for ( const char* item : items )
-        args.Add(item);
-    return args;
-}
-
 TEST(SizeOption, DividesTheFrameAndKeepsItEvenWidthFirst)
 {
     struct Case { int choice, width, height; wxArrayString option; };
     const Case cases[] = {
-        { 0, 640, 480, Args({}) },
-        { 0, 1366, 767, Args({}) },
-        { 1, 640, 480, Args({ "-s", "320x240" }) },
-        { 2, 640, 480, Args({ "-s", "160x120" }) },
-        { 3, 640, 480, Args({ "-s", "80x60" }) },
-        { 3, 1270, 720, Args({ "-s", "158x90" }) },
+        { 0, 640, 480, ArgList({}) },
+        { 0, 1366, 767, ArgList({}) },
+        { 1, 640, 480, ArgList({ "-s", "320x240" }) },
+        { 2, 640, 480, ArgList({ "-s", "160x120" }) },
+        { 3, 640, 480, ArgList({ "-s", "80x60" }) },
+        { 3, 1270, 720, ArgList({ "-s", "158x90" }) },
         // The divided size rounded down to even numbers, never up.
-        { 3, 1920, 1080, Args({ "-s", "240x134" }) },
-        { 1, 1366, 768, Args({ "-s", "682x384" }) },
-        { 2, 1366, 768, Args({ "-s", "340x192" }) },
-        { 2, 1280, 720, Args({ "-s", "320x180" }) },
-        { 3, 1280, 720, Args({ "-s", "160x90" }) },
-        { 1, 641, 479, Args({ "-s", "320x238" }) },
-        { 3, 23, 15, Args({ "-s", "2x0" }) },
-        { 2, 0, 0, Args({ "-s", "0x0" }) },
-        { -1, 640, 480, Args({}) },
-        { 4, 640, 480, Args({}) },
+        { 3, 1920, 1080, ArgList({ "-s", "240x134" }) },
+        { 1, 1366, 768, ArgList({ "-s", "682x384" }) },
+        { 2, 1366, 768, ArgList({ "-s", "340x192" }) },
+        { 2, 1280, 720, ArgList({ "-s", "320x180" }) },
+        { 3, 1280, 720, ArgList({ "-s", "160x90" }) },
+        { 1, 641, 479, ArgList({ "-s", "320x238" }) },
+        { 3, 23, 15, ArgList({ "-s", "2x0" }) },
+        { 2, 0, 0, ArgList({ "-s", "0x0" }) },
+        { -1, 640, 480, ArgList({}) },
+        { 4, 640, 480, ArgList({}) },
     };
     for ( const Case& c : cases )
         EXPECT_EQ(SizeOption(c.choice, c.width, c.height), c.option)
@@ -44,20 +36,20 @@ TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
 {
     struct Case { const char* format; wxArrayString size; int quality; double rate; wxArrayString tail; };
     const Case cases[] = {
-        { "MPG", Args({}), 4, 30, Args({ "-qscale", "4", "-ar", "16000" }) },
-        { "MPG", Args({}), 4, 0, Args({ "-qscale", "4", "-ar", "16000" }) },
-        { "MPG", Args({}), 4, 29.97, Args({ "-qscale", "4", "-ar", "16000" }) },
+        { "MPG", ArgList({}), 4, 30, ArgList({ "-qscale", "4", "-ar", "16000" }) },
+        { "MPG", ArgList({}), 4, 0, ArgList({ "-qscale", "4", "-ar", "16000" }) },
+        { "MPG", ArgList({}), 4, 29.97, ArgList({ "-qscale", "4", "-ar", "16000" }) },
         // MPEG-1 has no 15 or 12 fps: each frame is shown twice.
-        { "MPG", Args({ "-s", "160x120" }), 4, 15, Args({ "-s", "160x120", "-qscale", "4", "-ar", "16000", "-r", "30" }) },
-        { "MPG", Args({}), 9, 12, Args({ "-qscale", "9", "-ar", "16000", "-r", "24" }) },
-        { "MP4", Args({}), 4, 15, Args({ "-qscale", "4", "-ar", "16000" }) },
-        { "AVI", Args({ "-s", "320x240" }), 31, 12, Args({ "-s", "320x240", "-qscale", "31", "-ar", "16000" }) },
+        { "MPG", ArgList({ "-s", "160x120" }), 4, 15, ArgList({ "-s", "160x120", "-qscale", "4", "-ar", "16000", "-r", "30" }) },
+        { "MPG", ArgList({}), 9, 12, ArgList({ "-qscale", "9", "-ar", "16000", "-r", "24" }) },
+        { "MP4", ArgList({}), 4, 15, ArgList({ "-qscale", "4", "-ar", "16000" }) },
+        { "AVI", ArgList({ "-s", "320x240" }), 31, 12, ArgList({ "-s", "320x240", "-qscale", "31", "-ar", "16000" }) },
         // FLV carries 44100, 22050 and 11025 Hz sound only.
-        { "FLV", Args({}), 2, 15, Args({ "-qscale", "2", "-ar", "22050" }) },
+        { "FLV", ArgList({}), 2, 15, ArgList({ "-qscale", "2", "-ar", "22050" }) },
     };
     for ( const Case& c : cases )
     {
-        wxArrayString expected = Args({ "-i", "/v/in.MOV", "-map_metadata", "0" });
+        wxArrayString expected = ArgList({ "-i", "/v/in.MOV", "-map_metadata", "0" });
         for ( const wxString& arg : c.tail )
             expected.Add(arg);
         for ( const char* arg : { "-loglevel", "error", "-y" } )
@@ -72,7 +64,7 @@ TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
 TEST(ProbeArguments, OneFrameAsAnImage)
 {
     EXPECT_EQ(ProbeArguments("/v/in.MOV", "/tmp/p/dummy.jpg"),
-              Args({ "-an", "-t", "0:0:0.001", "-i", "/v/in.MOV", "-frames:v", "1",
+              ArgList({ "-an", "-t", "0:0:0.001", "-i", "/v/in.MOV", "-frames:v", "1",
                      "-f", "image2", "/tmp/p/dummy.jpg" }));
 }
 

@@ -9,14 +9,6 @@
 namespace
 {
 
-wxArrayString Args(std::initializer_list<const char*> items)
-{
-    wxArrayString args;
-    for ( const char* item : items )
-        args.Add(item);
-    return args;
-}
-
 // What the real ffmpeg says when a conversion cannot be done.
 class FailureReasonTest : public ::testing::Test
 {
@@ -66,17 +58,17 @@ TEST_F(FailureReasonTest, IsTheLastMessageOfTheRealFfmpeg)
     struct Case { wxString input; wxArrayString size; const char* format; double rate; wxString output; wxString reason; };
     const Case cases[] = {
         // The rate not given: ffmpeg's own choice for MPEG-1.
-        { Clip("15fps.AVI"), Args({}), "MPG", 0, Output("MPG"), "MPEG-1/2 does not support 15/1 fps" },
-        { Clip("15fps.AVI"), Args({ "-s", "240x135" }), "MP4", 15, Output("MP4"),
+        { Clip("15fps.AVI"), ArgList({}), "MPG", 0, Output("MPG"), "MPEG-1/2 does not support 15/1 fps" },
+        { Clip("15fps.AVI"), ArgList({ "-s", "240x135" }), "MP4", 15, Output("MP4"),
           "height not divisible by 2 (240x135)" },
-        { Clip("silent.AVI"), Args({}), "MP3", 30, Output("MP3"), "Output file #0 does not contain any stream" },
-        { Clip("silent.AVI"), Args({}), "WAV", 30, Output("WAV"), "Output file #0 does not contain any stream" },
-        { Clip("15fps.AVI"), Args({ "-s", "0x0" }), "AVI", 15, Output("AVI"), "Invalid frame size: 0x0." },
-        { Clip("notes.AVI"), Args({}), "AVI", 0, Output("AVI"),
+        { Clip("silent.AVI"), ArgList({}), "MP3", 30, Output("MP3"), "Output file #0 does not contain any stream" },
+        { Clip("silent.AVI"), ArgList({}), "WAV", 30, Output("WAV"), "Output file #0 does not contain any stream" },
+        { Clip("15fps.AVI"), ArgList({ "-s", "0x0" }), "AVI", 15, Output("AVI"), "Invalid frame size: 0x0." },
+        { Clip("notes.AVI"), ArgList({}), "AVI", 0, Output("AVI"),
           Clip("notes.AVI") + ": Invalid data found when processing input" },
-        { strange, Args({}), "MPG", 0, Output("MPG"),
+        { strange, ArgList({}), "MPG", 0, Output("MPG"),
           m_out.Path() + "/clip\\351.AVI: No such file or directory" },
-        { Clip("15fps.AVI"), Args({}), "GIF", 15, m_out.Path() + "/gone/out.GIF",
+        { Clip("15fps.AVI"), ArgList({}), "GIF", 15, m_out.Path() + "/gone/out.GIF",
           m_out.Path() + "/gone/out.GIF: No such file or directory" },
     };
     for ( const Case& c : cases )
@@ -88,7 +80,7 @@ TEST_F(FailureReasonTest, TheEndOfALongErrorOutputStillHoldsIt)
     // A broken clip makes the decoder complain about every frame: the
     // reason comes after all of that, in the last 64 KiB.
     const CapturedRun run = RunCaptured("/usr/bin/ffmpeg",
-        ConversionArguments(Clip("15fps.AVI"), Args({}), 4, "MPG", 0, Output("MPG")));
+        ConversionArguments(Clip("15fps.AVI"), ArgList({}), 4, "MPG", 0, Output("MPG")));
     std::string noisy;
     while ( noisy.size() < 200 * 1024 )
         noisy += "[mjpeg @ 0x5581d1c0a240] overread 8\n";

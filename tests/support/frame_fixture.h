@@ -11,6 +11,7 @@
 #include <wx/weakref.h>
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -68,6 +69,15 @@ using CallList = std::vector<std::vector<std::string>>;
 // ffmpeg writes a conversion under a hidden temporary name beside the
 // output: whether call's last argument is such a name for output.
 ::testing::AssertionResult WritesTo(const std::vector<std::string>& call, const wxString& output);
+
+// An argument list as the command-line functions take it.
+inline wxArrayString ArgList(std::initializer_list<const char*> items)
+{
+    wxArrayString args;
+    for ( const char* item : items )
+        args.Add(item);
+    return args;
+}
 
 // Writes size bytes into path.
 void WriteFile(const wxString& path, size_t size, char fill = 'x');
