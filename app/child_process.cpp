@@ -272,11 +272,6 @@ bool ChildProcess::Running() const
     return m_impl->running;
 }
 
-pid_t ChildProcess::Pid() const
-{
-    return m_impl->pid;
-}
-
 int ChildProcess::Status() const
 {
     return m_impl->status;
@@ -297,7 +292,7 @@ ToolRun RunTool(const wxString& program, const wxArrayString& args)
              if ( loop.IsRunning() )
                  loop.Exit();
          }) )
-        return ToolRun{ false, -1, std::string() };
+        return ToolRun{ false, -1 };
 
     {
         // As the toolkit's own synchronous run does it: the windows stay
@@ -315,7 +310,7 @@ ToolRun RunTool(const wxString& program, const wxArrayString& args)
         while ( !ended )
             loop.Run();
     }
-    return ToolRun{ true, child.Status(), child.ErrorTail() };
+    return ToolRun{ true, child.Status() };
 }
 
 int UsableProcessors()

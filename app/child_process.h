@@ -42,7 +42,6 @@ public:
     void Terminate(int graceMs = 2000);
 
     bool Running() const;
-    pid_t Pid() const;
     // The exit status, or minus the signal that ended the child.
     int Status() const;
     // The last ERROR_TAIL_BYTES bytes the child wrote to standard error.
@@ -57,7 +56,6 @@ struct ToolRun
 {
     bool started;   // false: the program could not be started at all
     int status;     // exit status; minus the signal that ended it; -1 when not started
-    std::string errorTail; // the end of what it wrote to standard error
 };
 
 // Runs program with args as ChildProcess does and waits for it to end,

@@ -74,8 +74,6 @@ public:
     // as soon as they are gone.
     void Stop();
 
-    bool Ended() const { return m_ended; }
-    bool Stopping() const { return m_stopping; }
 
     // Progress: files finished (whatever their outcome) of all, and the
     // input bytes they held of all the files' bytes.
@@ -89,10 +87,8 @@ public:
     int FrameWidth() const;
     int FrameHeight() const;
 
-    // Counts: converted, failed (declined names included), stopped midway,
-    // never started.
+    // How many files were converted.
     int Converted() const { return m_converted; }
-    int Failed() const { return m_failed; }
 
 private:
     struct Item;
