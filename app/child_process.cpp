@@ -55,15 +55,20 @@ struct ChildProcess::Impl
     pid_t pid = -1;
     int pidfd = -1;
     int errorFd = -1;
+    int outputFd = -1;
+    int startError = 0;
     bool running = false;
     int status = 0;
     std::string errorTail;
     Done done;
+    Output output;
 
     FdWatch exitWatch{ [this] { OnExited(); } };
     FdWatch errorWatch{ [this] { ReadErrors(); } };
+    FdWatch outputWatch{ [this] { ReadOutput(); } };
     std::unique_ptr<wxEventLoopSource> exitSource;
     std::unique_ptr<wxEventLoopSource> errorSource;
+    std::unique_ptr<wxEventLoopSource> outputSource;
     // Where the system has no pidfd, the child is looked at every few
     // milliseconds instead; the same timer gives a stubborn child SIGKILL.
     wxTimer poll;
@@ -88,6 +93,7 @@ struct ChildProcess::Impl
         kill.Stop();
         exitSource.reset();
         errorSource.reset();
+        outputSource.reset();
         if ( running )
         {
             ::kill(-pid, SIGKILL);
@@ -97,6 +103,28 @@ struct ChildProcess::Impl
             close(pidfd);
         if ( errorFd >= 0 )
             close(errorFd);
+        if ( outputFd >= 0 )
+            close(outputFd);
+    }
+
+    void ReadOutput()
+    {
+        char buffer[16384];
+        for ( ;; )
+        {
+            const ssize_t got = read(outputFd, buffer, sizeof buffer);
+            if ( got > 0 )
+            {
+                if ( output )
+                    output(buffer, static_cast<size_t>(got));
+                continue;
+            }
+            if ( got < 0 && errno == EINTR )
+                continue;
+            if ( got == 0 )
+                outputSource.reset();
+            return;
+        }
     }
 
     void ReadErrors()
@@ -138,6 +166,11 @@ struct ChildProcess::Impl
             ReadErrors();
             errorSource.reset();
         }
+        if ( outputFd >= 0 )
+        {
+            ReadOutput();
+            outputSource.reset();
+        }
         if ( errorTail.size() > ERROR_TAIL_BYTES )
             errorTail.erase(0, errorTail.size() - ERROR_TAIL_BYTES);
 
@@ -166,8 +199,10 @@ ChildProcess::ChildProcess()
 
 ChildProcess::~ChildProcess() = default;
 
-bool ChildProcess::Start(const wxString& program, const wxArrayString& args, Done done)
+bool ChildProcess::Start(const wxString& program, const wxArrayString& args, Done done,
+                         Output output)
 {
+    m_impl->startError = EINVAL;
     if ( m_impl->running || m_impl->pid > 0 )
         return false;
 
@@ -188,11 +223,24 @@ bool ChildProcess::Start(const wxString& program, const wxArrayString& args, Don
     }
     argv.push_back(nullptr);
 
+    // Out of descriptors or processes is worth telling apart: it passes.
     int errors[2];
     if ( pipe2(errors, O_CLOEXEC) != 0 )
+    {
+        m_impl->startError = errno;
         return false;
+    }
+    int outputs[2] = { -1, -1 };
+    if ( output && pipe2(outputs, O_CLOEXEC) != 0 )
+    {
+        m_impl->startError = errno;
+        close(errors[0]);
+        close(errors[1]);
+        return false;
+    }
     const int nullIn = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int nullOut = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int nullOut = output ? outputs[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int openError = errno;
 
     // vfork, as posix_spawn does it: forking the whole window process
     // would copy its page tables and then fault on every page it touches,
@@ -233,11 +281,16 @@ bool ChildProcess::Start(const wxString& program, const wxArrayString& args, Don
     if ( nullOut >= 0 )
         close(nullOut);
 
-    if ( pid < 0 || execError != 0 )
+    const int forkError = errno;
+    if ( pid < 0 || execError != 0 || nullIn < 0 || nullOut < 0 )
     {
         if ( pid > 0 )
             waitpid(pid, nullptr, 0);
         close(errors[0]);
+        if ( outputs[0] >= 0 )
+            close(outputs[0]);
+        m_impl->startError = pid < 0 ? forkError
+                             : (nullIn < 0 || nullOut < 0) ? openError : execError;
         return false;
     }
 
@@ -249,6 +302,15 @@ bool ChildProcess::Start(const wxString& program, const wxArrayString& args, Don
     fcntl(impl.errorFd, F_SETFL, fcntl(impl.errorFd, F_GETFL) | O_NONBLOCK);
     impl.errorSource.reset(wxEventLoopBase::AddSourceForFD(
         impl.errorFd, &impl.errorWatch, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+    if ( outputs[0] >= 0 )
+    {
+        impl.output = std::move(output);
+        impl.outputFd = outputs[0];
+        fcntl(impl.outputFd, F_SETFL, fcntl(impl.outputFd, F_GETFL) | O_NONBLOCK);
+        impl.outputSource.reset(wxEventLoopBase::AddSourceForFD(
+            impl.outputFd, &impl.outputWatch, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+    }
+    impl.startError = 0;
     impl.pidfd = OpenPidFd(pid);
     if ( impl.pidfd >= 0 )
         impl.exitSource.reset(wxEventLoopBase::AddSourceForFD(
@@ -265,6 +327,11 @@ void ChildProcess::Terminate(int graceMs)
     ::kill(-m_impl->pid, SIGTERM);
     if ( !m_impl->kill.IsRunning() )
         m_impl->kill.StartOnce(graceMs);
+}
+
+int ChildProcess::StartError() const
+{
+    return m_impl->startError;
 }
 
 bool ChildProcess::Running() const

@@ -13,7 +13,8 @@
 // One child program watched from the main event loop, whichever loop runs
 // it (a dialog's too): nothing waits for it. The child gets each argument
 // as it is, no shell; standard input at end of file, so a question meets
-// no answer instead of waiting; standard output dropped; standard error
+// no answer instead of waiting; standard output dropped unless it is asked
+// for, and then handed on as it comes; standard error
 // read as it comes, of which the last part is kept. It runs in a process
 // group of its own, so a Ctrl+C at the terminal reaches the program alone,
 // and it is killed by the system should the program die first.
@@ -24,6 +25,9 @@ public:
     // the event loop and never from inside Start() or Terminate(): the
     // object may be destroyed there.
     using Done = std::function<void()>;
+    // Receives what the child writes to its standard output, in pieces as
+    // they arrive; called from the event loop.
+    using Output = std::function<void(const char* data, size_t size)>;
 
     // How much of the end of the child's standard error is kept.
     static const size_t ERROR_TAIL_BYTES = 64 * 1024;
@@ -35,8 +39,12 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // False when the program could not be started; done is not called then.
-    bool Start(const wxString& program, const wxArrayString& args, Done done);
+    // False when the program could not be started; done is not called then,
+    // and StartError() says why.
+    bool Start(const wxString& program, const wxArrayString& args, Done done,
+               Output output = Output());
+    // The system's error number of the last Start() that failed.
+    int StartError() const;
 
     // Asks the child to end (SIGTERM), and makes sure after graceMs (SIGKILL).
     void Terminate(int graceMs = 2000);

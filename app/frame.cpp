@@ -49,8 +49,6 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_log(nullptr),
       m_formatCount(0),
       m_folderFileCount(0),
-      m_frameWidth(0),
-      m_frameHeight(0),
       m_selectionMode(SEL_NONE),
       m_canvas(nullptr),
       m_jobs(UsableProcessors()),

@@ -100,8 +100,6 @@ private:
     wxString m_formats[12];
     wxString m_deleteChoices[2];
     wxString m_sizeChoices[4];
-    int m_frameWidth;
-    int m_frameHeight;
     int m_selectionMode;
     wxString m_selectedFile;
     // Null until the first extension selection, then exactly

@@ -4,13 +4,28 @@
 #include <locale>
 #include <sstream>
 
-wxString FormatTwoDecimals(double value)
+namespace
+{
+
+wxString FormatDecimals(double value, int decimals)
 {
     // Both printf and the toolkit's number formatting follow LC_NUMERIC.
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    text << std::fixed << std::setprecision(2) << value;
+    text << std::fixed << std::setprecision(decimals) << value;
     return text.str();
+}
+
+} // namespace
+
+wxString FormatTwoDecimals(double value)
+{
+    return FormatDecimals(value, 2);
+}
+
+wxString FormatOneDecimal(double value)
+{
+    return FormatDecimals(value, 1);
 }
 
 wxString FormatDuration(long seconds)

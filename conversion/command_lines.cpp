@@ -2,24 +2,11 @@
 
 #include "app/number_format.h"
 #include "conversion/frame_rate.h"
+#include "conversion/run_texts.h"
 
 const char* const CONVERSION_ERROR = "\n*********** Error executing ffmpeg\n";
 
-wxArrayString ProbeArguments(const wxString& input, const wxString& imagePath)
-{
-    // Even a millisecond of a 30 fps clip can bring two frames, and the
-    // image writer then fails on the second one: ask for exactly one.
-    wxArrayString args;
-    for ( const char* arg : { "-an", "-t", "0:0:0.001", "-i" } )
-        args.Add(arg);
-    args.Add(input);
-    for ( const char* arg : { "-frames:v", "1", "-f", "image2" } )
-        args.Add(arg);
-    args.Add(imagePath);
-    return args;
-}
-
-wxArrayString SizeOption(int sizeChoice, int frameWidth, int frameHeight)
+wxArrayString SizeOption(int sizeChoice)
 {
     wxArrayString option;
     int divisor = 0;
@@ -32,10 +19,9 @@ wxArrayString SizeOption(int sizeChoice, int frameWidth, int frameHeight)
     }
     // The H.264 writer (MP4, MOV, H264) takes even sizes only, and the
     // others lose nothing by it: 1/8 of 1920x1080 is 240x134.
-    const int width = frameWidth / divisor;
-    const int height = frameHeight / divisor;
-    option.Add("-s");
-    option.Add(wxString::Format("%dx%d", width - width % 2, height - height % 2));
+    option.Add("-vf");
+    option.Add(wxString::Format("scale=max(2\\,trunc(iw/%d)*2):max(2\\,trunc(ih/%d)*2)",
+                                2 * divisor, 2 * divisor));
     return option;
 }
 
@@ -72,6 +58,11 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
     // the end of what is kept of the standard error.
     args.Add("-loglevel");
     args.Add("error");
+    // How far it is, as "key=value" lines: the gauge follows each clip, and
+    // the time written tells whether the output holds the whole clip.
+    args.Add("-progress");
+    args.Add("pipe:1");
+    args.Add("-nostats");
     // The output is a file made for ffmpeg to fill just before it runs,
     // under a hidden name of its own; without this ffmpeg asks whether to
     // overwrite it, finds no answer on its standard input and gives up.
@@ -83,7 +74,8 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
 wxString ConversionAnnouncement(const wxString& input, const wxString& outputName,
                                 int quality)
 {
-    return wxString::Format("Convert %s -> %s (qscale %d) ", input, outputName, quality);
+    return wxString::Format("Convert %s -> %s (qscale %d) ", LoggedName(input),
+                            LoggedName(outputName), quality);
 }
 
 wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes)

@@ -8,23 +8,23 @@
 // The arguments of the two ffmpeg runs of a conversion, each path one
 // argument whatever it holds.
 
-// Grabs one frame of input as a JPEG image at imagePath.
-wxArrayString ProbeArguments(const wxString& input, const wxString& imagePath);
+// Empty for "1:1" (choice 0) and for no choice; for choices 1 to 3 a scale
+// filter that divides the clip's own frame by 2, 4 or 8, truncating, then
+// rounds down to even numbers (never below 2). ffmpeg works the size out
+// for each clip as it decodes it, after turning a clip filmed upright.
+wxArrayString SizeOption(int sizeChoice);
 
-// Empty for "1:1" (choice 0) and for no choice; "-s", "WxH" with the frame
-// divided by 2, 4 or 8 for choices 1 to 3, truncating, then rounded down to
-// even numbers, width first.
-wxArrayString SizeOption(int sizeChoice, int frameWidth, int frameHeight);
-
-// frameRate: the input's frames per second, as ProbedFrameRate reads it
-// (0 when unknown); it matters for MPG only. ffmpeg is told to print its
-// errors only, so that its standard error holds the reason of a failure
-// and little else. output may be there already: it is overwritten.
+// frameRate: the input's frames per second (0 when unknown); it matters
+// for MPG only. ffmpeg is told to print its errors only, so that its
+// standard error holds the reason of a failure and little else, and to
+// report how far it is on its standard output. output may be there
+// already: it is overwritten.
 wxArrayString ConversionArguments(const wxString& input, const wxArrayString& sizeOption,
                                   int quality, const wxString& format, double frameRate,
                                   const wxString& output);
 
-// The start of a conversion's log line; the outcome completes it.
+// The start of a conversion's log line; the outcome completes it. The
+// names are shown as LoggedName shows them.
 wxString ConversionAnnouncement(const wxString& input, const wxString& outputName,
                                 int quality);
 

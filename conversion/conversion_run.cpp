@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/richmsgdlg.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
@@ -78,10 +79,21 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
     settings.sizeChoice = m_sizeChoice->GetSelection();
     settings.quality = m_quality;
     settings.deleteInputs = mayDelete && m_deleteChoice->GetSelection() != 0;
-    settings.frameWidth = m_frameWidth;
-    settings.frameHeight = m_frameHeight;
     settings.jobs = std::max(1, std::min<int>(m_jobs, static_cast<int>(inputs.size())));
     settings.countLine = countLine;
+
+    // Sound alone keeps nothing of the picture: deleting the clips then
+    // loses their video for good, which is asked about once.
+    if ( settings.deleteInputs && (settings.format == "MP3" || settings.format == "WAV") )
+    {
+        wxMessageDialog question(this,
+            wxString::Format("%s keeps only the sound: the video of each clip will be "
+                             "deleted. Convert and delete?", settings.format),
+            "Convert and delete", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+        question.SetEscapeId(wxID_NO);
+        if ( m_quitWithoutAsking || question.ShowModal() != wxID_YES )
+            return;
+    }
 
     m_runEntries = std::move(folderEntries);
     m_run.reset(new ConversionRun(*this, settings, inputs));
@@ -122,10 +134,10 @@ void MyFrame::ShowProgress()
         m_progressGauge->SetSize(field);
     }
     m_progressGauge->SetValue(RunProgressPermille(m_run->FilesDone(), m_run->FilesTotal(),
-                                                  m_run->BytesDone(), m_run->BytesTotal()));
+                                                  m_run->WorkDone(), m_run->WorkTotal()));
     m_progressGauge->Show();
-    SetStatusText(RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_run->BytesDone(),
-                                  m_run->BytesTotal(), m_runClock.Time() / 1000.0),
+    SetStatusText(RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_run->WorkDone(),
+                                  m_run->WorkTotal(), m_runClock.Time() / 1000.0),
                   3);
 }
 
@@ -187,8 +199,6 @@ void MyFrame::EndRun()
 {
     if ( !m_run )
         return;
-    m_frameWidth = m_run->FrameWidth();
-    m_frameHeight = m_run->FrameHeight();
     m_lastRunConverted = m_run->Converted();
     m_run.reset();
     m_runEntries.clear();

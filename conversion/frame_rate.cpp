@@ -1,28 +1,10 @@
 #include "conversion/frame_rate.h"
 
-#include <wx/tokenzr.h>
-
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-
-// A "29.97 fps" or "30k tbr" field of a stream line: the number, or 0 when
-// the field is not of that unit.
-double RateField(const wxString& field, const wxString& unit)
-{
-    wxString number;
-    if ( !field.EndsWith(" " + unit, &number) || number.empty() )
-        return 0;
-    double scale = 1;
-    if ( number.EndsWith("k", &number) )
-        scale = 1000;
-    double value = 0;
-    if ( !number.ToCDouble(&value) || !(value > 0) )
-        return 0;
-    return value * scale;
-}
 
 struct MpegRate
 {
@@ -47,45 +29,13 @@ const double LOWEST_RATE_FFMPEG_KEEPS = (15 + 24000.0 / 1001) / 2;
 
 } // namespace
 
-double ProbedFrameRate(const std::string& probeStderr)
-{
-    wxStringTokenizer lines(wxString::From8BitData(probeStderr.data(), probeStderr.size()),
-                            "\r\n", wxTOKEN_STRTOK);
-    while ( lines.HasMoreTokens() )
-    {
-        const wxString line = lines.GetNextToken().Trim(false);
-        // What follows describes the probe's own image, not the input.
-        if ( line.StartsWith("Output #") )
-            break;
-        if ( !line.StartsWith("Stream #") || line.Find(": Video: ") == wxNOT_FOUND )
-            continue;
-
-        double fps = 0, tbr = 0;
-        wxStringTokenizer fields(line, ",");
-        while ( fields.HasMoreTokens() )
-        {
-            const wxString field = fields.GetNextToken().Trim().Trim(false);
-            if ( const double value = RateField(field, "fps") )
-                fps = value;
-            if ( const double value = RateField(field, "tbr") )
-                tbr = value;
-        }
-        // As ffmpeg guesses the rate it encodes at: the stream's base rate,
-        // unless that is far above a plausible average rate.
-        if ( tbr > 0 && !(fps > 0 && fps < 70 && tbr > 210) )
-            return tbr;
-        return fps;
-    }
-    return 0;
-}
-
 wxString MpegFrameRate(double frameRate)
 {
     if ( !(frameRate > 0) || frameRate >= LOWEST_RATE_FFMPEG_KEEPS )
         return wxString();
 
     // Each frame repeated the same number of times keeps the motion as it
-    // was recorded; the rate is known to two decimals only.
+    // was recorded; the rate may be known to two decimals only.
     for ( int times = 2; times * frameRate <= 60.5; ++times )
     {
         const double repeated = times * frameRate;

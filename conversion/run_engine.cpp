@@ -1,7 +1,8 @@
 #include "conversion/run_engine.h"
 
 #include "app/child_process.h"
-#include "app/temp_folder.h"
+#include "app/number_format.h"
+#include "conversion/clip_facts.h"
 #include "conversion/command_lines.h"
 #include "conversion/failure_reason.h"
 #include "conversion/frame_rate.h"
@@ -10,9 +11,16 @@
 
 #include <wx/file.h>
 #include <wx/filename.h>
-#include <wx/image.h>
 #include <wx/log.h>
 
+#include <errno.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace
@@ -46,28 +54,109 @@ wxFileOffset ReadableLength(const wxString& path)
     return file.Length();
 }
 
+// What tells one file from another at the same name, and a file from
+// the same file after it was written to.
+struct FileIdentity
+{
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified = {};
+
+    bool operator==(const FileIdentity& other) const
+    {
+        return known && other.known && device == other.device && inode == other.inode &&
+               size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+FileIdentity IdentityOf(const wxString& path)
+{
+    FileIdentity identity;
+    struct stat info;
+    const wxCharBuffer name = path.fn_str();
+    if ( name.data() && stat(name.data(), &info) == 0 )
+    {
+        identity.known = true;
+        identity.device = info.st_dev;
+        identity.inode = info.st_ino;
+        identity.size = info.st_size;
+        identity.modified = info.st_mtim;
+    }
+    return identity;
+}
+
+// Whether the folder's file system takes a name of that many bytes.
+bool NameFits(const wxFileName& file)
+{
+    const wxCharBuffer folder = file.GetPath(wxPATH_GET_VOLUME).fn_str();
+    const wxCharBuffer name = file.GetFullName().fn_str();
+    if ( !folder.data() || !name.data() )
+        return true;
+    long most = pathconf(folder.data(), _PC_NAME_MAX);
+    if ( most <= 0 )
+        most = NAME_MAX;
+    return strlen(name.data()) <= static_cast<size_t>(most);
+}
+
+// A lack of processes or descriptors passes once other conversions end.
+bool PassingStartError(int error)
+{
+    return error == EAGAIN || error == EMFILE || error == ENFILE || error == ENOMEM;
+}
+
+// How long a start that failed for want of resources is tried again when
+// no other conversion is left to free them.
+const int RETRY_MS = 250;
+const int RETRIES_ALONE = 40;
+
+// The time ffmpeg has written so far, from the "out_time_us=" lines of its
+// -progress report; what is not such a line is left as it was.
+void ReadProgress(std::string& pending, const char* data, size_t size, double* seconds)
+{
+    pending.append(data, size);
+    size_t lineEnd;
+    while ( (lineEnd = pending.find('\n')) != std::string::npos )
+    {
+        const std::string line = pending.substr(0, lineEnd);
+        pending.erase(0, lineEnd + 1);
+        static const char key[] = "out_time_us=";
+        if ( line.compare(0, sizeof key - 1, key) != 0 )
+            continue;
+        char* end = nullptr;
+        const long long micro = strtoll(line.c_str() + sizeof key - 1, &end, 10);
+        if ( end != line.c_str() + sizeof key - 1 && micro >= 0 )
+            *seconds = static_cast<double>(micro) / 1e6;
+    }
+    // A line that never ends is no report.
+    if ( pending.size() > 4096 )
+        pending.clear();
+}
+
 } // namespace
 
 struct ConversionRun::Item
 {
     wxString input;
     wxFileOffset inputBytes = 0;
-    enum Stage { WAITING, PROBING, SIZE_WAIT, CONVERTING, FINISHED } stage = WAITING;
+    enum Stage { WAITING, START_WAIT, CONVERTING, FINISHED } stage = WAITING;
     wxFileName output;
     bool named = false;
     wxString text;
-    bool probeDone = false;
-    bool probed = false;
-    int probeWidth = 0;
-    int probeHeight = 0;
-    double frameRate = 0;
+    ClipFacts facts;
+    bool factsRead = false;
+    FileIdentity identity;
     bool haveTimes = false;
     wxDateTime accessed;
     wxDateTime modified;
     bool terminated = false;
-    int outcome = OUT_NONE;
+    int retries = 0;
+    // Seconds of the clip that ffmpeg has written; -1 before it says.
+    double written = -1;
+    std::string progressPending;
     std::unique_ptr<ChildProcess> child;
-    std::unique_ptr<TempFolder> probeFolder;
     std::unique_ptr<TemporaryOutput> temp;
 };
 
@@ -83,7 +172,6 @@ ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
         item->input = input;
         const wxFileOffset bytes = ReadableLength(input);
         item->inputBytes = bytes > 0 ? bytes : 0;
-        m_bytesTotal += static_cast<wxULongLong_t>(item->inputBytes);
         m_items.push_back(std::move(item));
     }
 }
@@ -112,7 +200,7 @@ void ConversionRun::Stop()
     for ( size_t i = 0; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         Item& item = *m_items[i];
-        if ( item.stage == Item::SIZE_WAIT )
+        if ( item.stage == Item::START_WAIT )
         {
             item.text += CONVERSION_STOPPED;
             Finish(i, OUT_INTERRUPTED);
@@ -132,7 +220,7 @@ size_t ConversionRun::Running() const
     for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         const Item::Stage stage = m_items[i]->stage;
-        if ( stage == Item::PROBING || stage == Item::SIZE_WAIT || stage == Item::CONVERTING )
+        if ( stage == Item::START_WAIT || stage == Item::CONVERTING )
             ++running;
     }
     return running;
@@ -140,10 +228,6 @@ size_t ConversionRun::Running() const
 
 void ConversionRun::Pump()
 {
-    // Files that waited for the frame size an earlier probe leaves.
-    for ( size_t i = m_nextEmit; !m_stopping && i < m_nextAdmit && i < m_items.size(); ++i )
-        if ( m_items[i]->stage == Item::SIZE_WAIT && SizeAfterKnown(i - 1) )
-            StartConversion(i);
     EmitFinished();
     // A question is open further up: that admission goes on once it is
     // answered. Meanwhile only what needs no question moves.
@@ -247,166 +331,57 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
 
     item.text = ConversionAnnouncement(item.input, item.output.GetFullName(),
                                        m_settings.quality);
+    wxString reason;
     if ( IsSpecialFile(item.input) )
+        reason = REASON_NOT_A_PLAIN_FILE;
+    else if ( !NameFits(item.output) )
+        reason = REASON_NAME_TOO_LONG;
+    if ( reason.empty() )
+    {
+        // Photo libraries and file browsers sort a clip by its file date:
+        // the output keeps the input's, read before ffmpeg has opened the
+        // input. The input is deleted later only if it is still this file.
+        {
+            wxLogNull quiet;
+            item.haveTimes = wxFileName(item.input, wxPATH_NATIVE)
+                                 .GetTimes(&item.accessed, &item.modified, nullptr);
+        }
+        item.identity = IdentityOf(item.input);
+        item.facts = ReadClipFacts(item.input);
+        item.factsRead = true;
+        if ( item.facts.readable && item.facts.duration > 0 && item.inputBytes > 0 )
+        {
+            m_knownSeconds += item.facts.duration;
+            m_knownBytes += static_cast<double>(item.inputBytes);
+        }
+        if ( !item.facts.readable )
+            reason = wxString::Format("The clip cannot be read: %s", item.facts.reason);
+    }
+    if ( !reason.empty() )
     {
         item.text += CONVERSION_ERROR;
-        item.text += ReasonLine(REASON_NOT_A_PLAIN_FILE);
+        item.text += ReasonLine(reason);
         Finish(index, OUT_FAILED);
         return Admission::Started;
     }
-
-    // Photo libraries and file browsers sort a clip by its file date: the
-    // output keeps the input's, read before ffmpeg has opened the input.
-    {
-        wxLogNull quiet;
-        item.haveTimes = wxFileName(item.input, wxPATH_NATIVE)
-                             .GetTimes(&item.accessed, &item.modified, nullptr);
-    }
-    StartProbe(index);
-    return Admission::Started;
-}
-
-void ConversionRun::StartProbe(size_t index)
-{
-    Item& item = *m_items[index];
-    item.stage = Item::PROBING;
-    // The probe writes its image into a folder of its own, so that it can
-    // neither stumble over nor destroy a "dummy.jpg" of the user's.
-    item.probeFolder.reset(new TempFolder("reelpress-"));
-    if ( item.probeFolder->IsOk() )
-    {
-        item.child.reset(new ChildProcess);
-        const wxArrayString args = ProbeArguments(item.input, item.probeFolder->File("dummy.jpg"));
-        if ( item.child->Start(m_settings.ffmpeg, args, [this, index] { ProbeEnded(index); }) )
-            return;
-        item.child.reset();
-    }
-    item.probeFolder.reset();
-    item.probeDone = true;
-    TryConvert(index);
-}
-
-void ConversionRun::ProbeEnded(size_t index)
-{
-    Item& item = *m_items[index];
-    if ( item.child->Status() == 0 )
-    {
-        const wxString image = item.probeFolder->File("dummy.jpg");
-        wxImage frame;
-        {
-            wxLogNull quiet;
-            if ( wxFileName::FileExists(image) )
-                frame.LoadFile(image, wxBITMAP_TYPE_ANY, -1);
-        }
-        item.probed = true;
-        item.probeWidth = frame.IsOk() ? frame.GetWidth() : 0;
-        item.probeHeight = frame.IsOk() ? frame.GetHeight() : 0;
-    }
-    // The probe lists the input's streams on its standard error.
-    item.frameRate = ProbedFrameRate(item.child->ErrorTail());
-    item.child.reset();
-    item.probeFolder.reset();
-    item.probeDone = true;
-
-    if ( item.terminated || m_stopping )
-    {
-        item.text += CONVERSION_STOPPED;
-        Finish(index, OUT_INTERRUPTED);
-    }
-    else
-    {
-        TryConvert(index);
-    }
-    Pump();
-}
-
-// The frame size after file index is that of its probe, or the one before
-// it when its probe failed or never ran: it is known once the files back to
-// the last successful probe have probed.
-bool ConversionRun::SizeAfterKnown(size_t index) const
-{
-    for ( size_t i = index + 1; i-- > 0; )
-    {
-        const Item& item = *m_items[i];
-        if ( item.probed )
-            return true;
-        if ( !item.probeDone && item.stage != Item::FINISHED )
-            return false;
-    }
-    return true;
-}
-
-void ConversionRun::SizeAfter(size_t index, int* width, int* height) const
-{
-    *width = m_settings.frameWidth;
-    *height = m_settings.frameHeight;
-    for ( size_t i = index + 1; i-- > 0; )
-    {
-        if ( m_items[i]->probed )
-        {
-            *width = m_items[i]->probeWidth;
-            *height = m_items[i]->probeHeight;
-            return;
-        }
-    }
-}
-
-int ConversionRun::FrameWidth() const
-{
-    int width, height;
-    SizeAfter(m_items.size() - 1, &width, &height);
-    return m_items.empty() ? m_settings.frameWidth : width;
-}
-
-int ConversionRun::FrameHeight() const
-{
-    int width, height;
-    SizeAfter(m_items.size() - 1, &width, &height);
-    return m_items.empty() ? m_settings.frameHeight : height;
-}
-
-void ConversionRun::TryConvert(size_t index)
-{
-    Item& item = *m_items[index];
-    if ( m_stopping )
-    {
-        item.text += CONVERSION_STOPPED;
-        Finish(index, OUT_INTERRUPTED);
-        return;
-    }
-    // Without a frame size of its own, the file takes the one an earlier
-    // file leaves; that may not be known yet.
-    if ( m_settings.sizeChoice != 0 && !item.probed && index > 0 && !SizeAfterKnown(index - 1) )
-    {
-        item.stage = Item::SIZE_WAIT;
-        return;
-    }
     StartConversion(index);
+    return Admission::Started;
 }
 
 void ConversionRun::StartConversion(size_t index)
 {
     Item& item = *m_items[index];
-    int width, height;
-    if ( item.probed )
-    {
-        width = item.probeWidth;
-        height = item.probeHeight;
-    }
-    else if ( index > 0 )
-    {
-        SizeAfter(index - 1, &width, &height);
-    }
-    else
-    {
-        width = m_settings.frameWidth;
-        height = m_settings.frameHeight;
-    }
-
     item.temp.reset(new TemporaryOutput(item.output.GetPath(wxPATH_GET_VOLUME), m_settings.format));
+    const int tempError = errno;
     if ( !item.temp->IsOk() )
     {
         item.temp.reset();
+        if ( PassingStartError(tempError) && item.retries < RETRIES_ALONE )
+        {
+            item.stage = Item::START_WAIT;
+            RetryStarts();
+            return;
+        }
         item.text += CONVERSION_ERROR;
         item.text += ReasonLine(REASON_OUTPUT_NOT_WRITABLE);
         Finish(index, OUT_FAILED);
@@ -414,18 +389,62 @@ void ConversionRun::StartConversion(size_t index)
     }
 
     const wxArrayString args = ConversionArguments(
-        item.input, SizeOption(m_settings.sizeChoice, width, height), m_settings.quality,
-        m_settings.format, item.frameRate, item.temp->Path());
+        item.input, SizeOption(m_settings.sizeChoice), m_settings.quality,
+        m_settings.format, item.facts.frameRate, item.temp->Path());
     item.child.reset(new ChildProcess);
     item.stage = Item::CONVERTING;
-    if ( !item.child->Start(m_settings.ffmpeg, args, [this, index] { ConversionEnded(index); }) )
+    item.written = -1;
+    item.progressPending.clear();
+    Item* reporting = &item;
+    if ( !item.child->Start(m_settings.ffmpeg, args, [this, index] { ConversionEnded(index); },
+                            [this, reporting](const char* data, size_t size) {
+                                ReadProgress(reporting->progressPending, data, size,
+                                             &reporting->written);
+                                m_host.RunProgress();
+                            }) )
     {
+        const int error = item.child->StartError();
         item.child.reset();
         item.temp.reset();
+        // Out of processes or descriptors: the file waits for the others
+        // to end, and is not failed for it.
+        if ( PassingStartError(error) && item.retries < RETRIES_ALONE )
+        {
+            item.stage = Item::START_WAIT;
+            RetryStarts();
+            return;
+        }
         item.text += CONVERSION_ERROR;
         item.text += ReasonLine(REASON_NOT_STARTED);
         Finish(index, OUT_FAILED);
     }
+}
+
+void ConversionRun::RetryStarts()
+{
+    if ( !m_retry )
+    {
+        m_retry.reset(new wxTimer);
+        m_retry->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            bool othersRunning = false;
+            for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+                if ( m_items[i]->stage == Item::CONVERTING )
+                    othersRunning = true;
+            for ( size_t i = m_nextEmit; !m_stopping && i < m_nextAdmit && i < m_items.size(); ++i )
+            {
+                Item& item = *m_items[i];
+                if ( item.stage != Item::START_WAIT )
+                    continue;
+                // Only while nothing else runs does waiting have an end.
+                if ( !othersRunning )
+                    ++item.retries;
+                StartConversion(i);
+            }
+            Pump();
+        });
+    }
+    if ( !m_retry->IsRunning() )
+        m_retry->StartOnce(RETRY_MS);
 }
 
 void ConversionRun::ConversionEnded(size_t index)
@@ -457,6 +476,14 @@ void ConversionRun::ConversionEnded(size_t index)
         Pump();
         return;
     }
+    // What ffmpeg reported last is how much of the clip it wrote; where it
+    // reported nothing, the output says it itself.
+    if ( item.written < 0 )
+    {
+        const ClipFacts written = ReadClipFacts(item.temp->Path());
+        if ( written.readable && written.duration > 0 )
+            item.written = written.duration;
+    }
     if ( !item.temp->MoveTo(item.output.GetFullPath()) )
     {
         item.temp.reset();
@@ -479,28 +506,52 @@ void ConversionRun::ConversionEnded(size_t index)
     m_host.RunConverted(item.input);
 
     if ( m_settings.deleteInputs )
-    {
-        // The failure is reported in the log; no message box of the toolkit's.
-        wxLogNull quiet;
-        if ( wxRemoveFile(item.input) )
-        {
-            item.text += wxString::Format("File %s deleted\n", item.input);
-            m_host.RunDeleted(index);
-        }
-        else
-        {
-            item.text += wxString::Format("\n*********** Could not delete file %s\n", item.input);
-        }
-    }
+        DeleteInput(index);
     Finish(index, OUT_CONVERTED);
     Pump();
+}
+
+// The input goes only if it is still the very file that was converted, and
+// its output holds the whole of it.
+void ConversionRun::DeleteInput(size_t index)
+{
+    Item& item = *m_items[index];
+    const wxString name = LoggedName(item.input);
+    const FileIdentity now = IdentityOf(item.input);
+    // Gone altogether, it cannot be deleted, which is said below.
+    if ( now.known && !(now == item.identity) )
+    {
+        item.text += wxString::Format("\n*********** File %s changed while it was converted: kept\n",
+                                      name);
+        return;
+    }
+    const double whole = item.facts.duration;
+    if ( whole > 0 && item.written >= 0 && item.written + std::max(0.5, whole * 0.02) < whole )
+    {
+        item.text += wxString::Format(
+            "\n*********** File %s kept: its output holds %s s of its %s s\n", name,
+            FormatOneDecimal(item.written), FormatOneDecimal(whole));
+        return;
+    }
+    // The failure is reported in the log; no message box of the toolkit's.
+    wxLogNull quiet;
+    if ( wxRemoveFile(item.input) )
+    {
+        item.text += wxString::Format("File %s deleted\n", name);
+        m_host.RunDeleted(index);
+    }
+    else
+    {
+        item.text += wxString::Format("\n*********** Could not delete file %s\n", name);
+    }
 }
 
 void ConversionRun::Finish(size_t index, int outcome)
 {
     Item& item = *m_items[index];
     item.stage = Item::FINISHED;
-    item.outcome = outcome;
+    item.child.reset();
+    item.temp.reset();
     switch ( outcome )
     {
         case OUT_CONVERTED: ++m_converted; break;
@@ -510,8 +561,39 @@ void ConversionRun::Finish(size_t index, int outcome)
         case OUT_NOT_STARTED: ++m_notStarted; break;
     }
     ++m_filesDone;
-    m_bytesDone += static_cast<wxULongLong_t>(item.inputBytes);
     m_host.RunProgress();
+}
+
+double ConversionRun::Weight(const Item& item) const
+{
+    if ( item.factsRead && item.facts.duration > 0 )
+        return item.facts.duration;
+    const double bytes = static_cast<double>(item.inputBytes);
+    if ( m_knownBytes > 0 )
+        return bytes * (m_knownSeconds / m_knownBytes);
+    // Nothing known yet: a byte for a second, the same for every file.
+    return bytes > 0 ? bytes : 1;
+}
+
+double ConversionRun::WorkTotal() const
+{
+    double total = 0;
+    for ( const auto& item : m_items )
+        total += Weight(*item);
+    return total;
+}
+
+double ConversionRun::WorkDone() const
+{
+    double done = 0;
+    for ( const auto& item : m_items )
+    {
+        if ( item->stage == Item::FINISHED )
+            done += Weight(*item);
+        else if ( item->stage == Item::CONVERTING && item->written > 0 )
+            done += std::min(item->written, Weight(*item));
+    }
+    return done;
 }
 
 void ConversionRun::EmitFinished()

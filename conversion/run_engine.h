@@ -5,13 +5,13 @@
 #include <wx/filefn.h>
 #include <wx/longlong.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <vector>
 
 class ChildProcess;
 class TemporaryOutput;
-class TempFolder;
 
 // What a run needs to know of the window, and what it tells it. The run
 // itself knows no window.
@@ -46,8 +46,6 @@ struct RunSettings
     int sizeChoice = 0;       // 0 "1:1", 1 "1/2", 2 "1/4", 3 "1/8"
     int quality = 4;
     bool deleteInputs = false;
-    int frameWidth = 0;       // the frame size in force before the run
-    int frameHeight = 0;
     int jobs = 1;             // conversions side by side
     bool countLine = true;    // a folder run ends with the counts
 };
@@ -76,37 +74,32 @@ public:
 
 
     // Progress: files finished (whatever their outcome) of all, and the
-    // input bytes they held of all the files' bytes.
+    // work done of all the work, in seconds of clip: a clip counts by its
+    // duration, converted so far by what ffmpeg reports, and one whose
+    // duration is not known yet by its bytes at the rate of those known.
     size_t FilesDone() const { return m_filesDone; }
     size_t FilesTotal() const { return m_items.size(); }
-    wxULongLong BytesDone() const { return m_bytesDone; }
-    wxULongLong BytesTotal() const { return m_bytesTotal; }
-
-    // The frame size in force after the run, as one conversion after the
-    // other would have left it.
-    int FrameWidth() const;
-    int FrameHeight() const;
+    double WorkDone() const;
+    double WorkTotal() const;
 
     // How many files were converted.
     int Converted() const { return m_converted; }
 
 private:
     struct Item;
-    enum class Admission { Started, Wait, Blocked };
+    enum class Admission { Started, Wait };
 
     void Pump();
     Admission Admit(size_t index);
     bool PlanName(Item& item, bool* needsAsking, bool* settled);
-    void StartProbe(size_t index);
-    void ProbeEnded(size_t index);
-    void TryConvert(size_t index);
     void StartConversion(size_t index);
+    void RetryStarts();
     void ConversionEnded(size_t index);
+    void DeleteInput(size_t index);
     void Finish(size_t index, int outcome);
     void EmitFinished();
-    bool SizeAfterKnown(size_t index) const;
-    void SizeAfter(size_t index, int* width, int* height) const;
     size_t Running() const;
+    double Weight(const Item& item) const;
     void CheckEnd();
 
     RunHost& m_host;
@@ -118,12 +111,15 @@ private:
     bool m_pumpAgain = false;
     bool m_stopping = false;
     bool m_ended = false;
-    bool m_endTold = false;
     // The answer given "for the rest of this run": -1 none, 0 no, 1 yes.
     int m_standingAnswer = -1;
     size_t m_filesDone = 0;
-    wxULongLong m_bytesDone = 0;
-    wxULongLong m_bytesTotal = 0;
+    // What is known of the clips read so far, to weigh those not read yet.
+    double m_knownSeconds = 0;
+    double m_knownBytes = 0;
+    // Files that could not be started for want of processes or
+    // descriptors are tried again by this timer.
+    std::unique_ptr<wxTimer> m_retry;
     int m_converted = 0;
     int m_failed = 0;
     int m_interrupted = 0;

@@ -3,6 +3,7 @@
 #include "app/frame.h"
 #include "app/ids.h"
 #include "conversion/output_files.h"
+#include "conversion/run_texts.h"
 #include "selection/disk_space.h"
 
 #include <wx/filefn.h>
@@ -49,8 +50,9 @@ wxString FullPathOf(const wxString& name, const wxString& workingFolder)
     return path.GetFullPath();
 }
 
-wxString LeftOutText(const wxString& path, NameProblem problem)
+wxString LeftOutText(const wxString& fullPath, NameProblem problem)
 {
+    const wxString path = LoggedName(fullPath);
     switch ( problem )
     {
         case NameProblem::None:
@@ -100,7 +102,7 @@ void MyFrame::SelectFiles(const std::vector<wxString>& names)
     {
         // Exactly what "Select file" does with a chosen path.
         m_selectedFile = files.front();
-        AppendToLog(wxString::Format("File %s selected\n", m_selectedFile));
+        AppendToLog(wxString::Format("File %s selected\n", LoggedName(m_selectedFile)));
         m_selectionMode = SEL_SINGLE_FILE;
         ShowDiskSpace(m_selectedFile, this);
         return;

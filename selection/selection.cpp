@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include "app/ids.h"
+#include "conversion/run_texts.h"
 #include "selection/disk_space.h"
 #include "selection/file_list.h"
 #include "selection/file_wildcard.h"
@@ -122,7 +123,7 @@ void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
     }
 
     m_selectedFile = chosen;
-    AppendToLog(wxString::Format("File %s selected\n", m_selectedFile));
+    AppendToLog(wxString::Format("File %s selected\n", LoggedName(m_selectedFile)));
     m_selectionMode = SEL_SINGLE_FILE;
     ShowDiskSpace(m_selectedFile, this);
 }
@@ -185,6 +186,6 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
     m_selectionMode = stored > 0 ? SEL_EXTENSION_IN_FOLDER : SEL_NONE;
 
     AppendToLog(wxString::Format("%d files with extension \"%s\" selected in %s\n",
-                                 m_folderFileCount, extension, m_folder));
+                                 m_folderFileCount, LoggedName(extension), LoggedName(m_folder)));
     ShowDiskSpace(chosen, this);
 }

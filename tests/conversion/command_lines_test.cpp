@@ -1,35 +1,24 @@
 #include "support/frame_fixture.h"
 
 #include "conversion/command_lines.h"
+#include "conversion/run_texts.h"
 
 namespace
 {
 
-TEST(SizeOption, DividesTheFrameAndKeepsItEvenWidthFirst)
+TEST(SizeOption, LeavesTheDivisionToFfmpegForEachClipsOwnFrame)
 {
-    struct Case { int choice, width, height; wxArrayString option; };
+    struct Case { int choice; wxArrayString option; };
     const Case cases[] = {
-        { 0, 640, 480, ArgList({}) },
-        { 0, 1366, 767, ArgList({}) },
-        { 1, 640, 480, ArgList({ "-s", "320x240" }) },
-        { 2, 640, 480, ArgList({ "-s", "160x120" }) },
-        { 3, 640, 480, ArgList({ "-s", "80x60" }) },
-        { 3, 1270, 720, ArgList({ "-s", "158x90" }) },
-        // The divided size rounded down to even numbers, never up.
-        { 3, 1920, 1080, ArgList({ "-s", "240x134" }) },
-        { 1, 1366, 768, ArgList({ "-s", "682x384" }) },
-        { 2, 1366, 768, ArgList({ "-s", "340x192" }) },
-        { 2, 1280, 720, ArgList({ "-s", "320x180" }) },
-        { 3, 1280, 720, ArgList({ "-s", "160x90" }) },
-        { 1, 641, 479, ArgList({ "-s", "320x238" }) },
-        { 3, 23, 15, ArgList({ "-s", "2x0" }) },
-        { 2, 0, 0, ArgList({ "-s", "0x0" }) },
-        { -1, 640, 480, ArgList({}) },
-        { 4, 640, 480, ArgList({}) },
+        { 0, ArgList({}) },
+        { 1, ArgList({ "-vf", "scale=max(2\\,trunc(iw/4)*2):max(2\\,trunc(ih/4)*2)" }) },
+        { 2, ArgList({ "-vf", "scale=max(2\\,trunc(iw/8)*2):max(2\\,trunc(ih/8)*2)" }) },
+        { 3, ArgList({ "-vf", "scale=max(2\\,trunc(iw/16)*2):max(2\\,trunc(ih/16)*2)" }) },
+        { -1, ArgList({}) },
+        { 4, ArgList({}) },
     };
     for ( const Case& c : cases )
-        EXPECT_EQ(SizeOption(c.choice, c.width, c.height), c.option)
-            << c.choice << " " << c.width << "x" << c.height;
+        EXPECT_EQ(SizeOption(c.choice), c.option) << c.choice;
 }
 
 TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
@@ -40,10 +29,10 @@ TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
         { "MPG", ArgList({}), 4, 0, ArgList({ "-qscale", "4", "-ar", "16000" }) },
         { "MPG", ArgList({}), 4, 29.97, ArgList({ "-qscale", "4", "-ar", "16000" }) },
         // MPEG-1 has no 15 or 12 fps: each frame is shown twice.
-        { "MPG", ArgList({ "-s", "160x120" }), 4, 15, ArgList({ "-s", "160x120", "-qscale", "4", "-ar", "16000", "-r", "30" }) },
+        { "MPG", SizeOption(2), 4, 15, ArgList({ "-vf", "scale=max(2\\,trunc(iw/8)*2):max(2\\,trunc(ih/8)*2)", "-qscale", "4", "-ar", "16000", "-r", "30" }) },
         { "MPG", ArgList({}), 9, 12, ArgList({ "-qscale", "9", "-ar", "16000", "-r", "24" }) },
         { "MP4", ArgList({}), 4, 15, ArgList({ "-qscale", "4", "-ar", "16000" }) },
-        { "AVI", ArgList({ "-s", "320x240" }), 31, 12, ArgList({ "-s", "320x240", "-qscale", "31", "-ar", "16000" }) },
+        { "AVI", SizeOption(1), 31, 12, ArgList({ "-vf", "scale=max(2\\,trunc(iw/4)*2):max(2\\,trunc(ih/4)*2)", "-qscale", "31", "-ar", "16000" }) },
         // FLV carries 44100, 22050 and 11025 Hz sound only.
         { "FLV", ArgList({}), 2, 15, ArgList({ "-qscale", "2", "-ar", "22050" }) },
     };
@@ -52,20 +41,13 @@ TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
         wxArrayString expected = ArgList({ "-i", "/v/in.MOV", "-map_metadata", "0" });
         for ( const wxString& arg : c.tail )
             expected.Add(arg);
-        for ( const char* arg : { "-loglevel", "error", "-y" } )
+        for ( const char* arg : { "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y" } )
             expected.Add(arg);
         expected.Add(wxString("/v/.in.") + c.format);
         EXPECT_EQ(ConversionArguments("/v/in.MOV", c.size, c.quality, c.format, c.rate,
                                       wxString("/v/.in.") + c.format),
                   expected) << c.format << " " << c.rate;
     }
-}
-
-TEST(ProbeArguments, OneFrameAsAnImage)
-{
-    EXPECT_EQ(ProbeArguments("/v/in.MOV", "/tmp/p/dummy.jpg"),
-              ArgList({ "-an", "-t", "0:0:0.001", "-i", "/v/in.MOV", "-frames:v", "1",
-                     "-f", "image2", "/tmp/p/dummy.jpg" }));
 }
 
 TEST(SizeReport, WholeKilobytesAndTheirRatio)
@@ -88,6 +70,21 @@ TEST(ConversionAnnouncement, EndsWithASpaceForTheOutcome)
 {
     EXPECT_EQ(ConversionAnnouncement("/v/clip.MOV", "clip_1.AVI", 4),
               "Convert /v/clip.MOV -> clip_1.AVI (qscale 4) ");
+}
+
+TEST(LoggedName, NoNameCanBreakOrMakeUpALogLine)
+{
+    struct Case { const char* name; const char* shown; };
+    const Case cases[] = {
+        { "/v/clip.MOV", "/v/clip.MOV" },
+        { "/v/a\nStream #0:0: Video: a, 12 fps.AVI", "/v/a\\nStream #0:0: Video: a, 12 fps.AVI" },
+        { "/v/a\r\tb\x1b[2J.AVI", "/v/a\\r\\tb\\x1b[2J.AVI" },
+        { "/v/caf\xc3\xa9 \"x\".MOV", "/v/caf\xc3\xa9 \"x\".MOV" },
+    };
+    for ( const Case& c : cases )
+        EXPECT_EQ(LoggedName(wxString::FromUTF8(c.name)), wxString::FromUTF8(c.shown)) << c.shown;
+    EXPECT_EQ(ConversionAnnouncement("/v/a\nb.MOV", "a\nb.AVI", 4),
+              "Convert /v/a\\nb.MOV -> a\\nb.AVI (qscale 4) ");
 }
 
 } // namespace

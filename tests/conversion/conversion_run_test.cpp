@@ -59,7 +59,7 @@ TEST_F(ConversionRunTest, ACancelledFileSelectionKeepsTheFileToConvert)
     const size_t runs = FakeCalls().size();
     Convert();
     EXPECT_NE(LogText().Find("Convert " + input + " -> one.MPG"), wxNOT_FOUND);
-    EXPECT_EQ(FakeCalls().size(), runs + 2);
+    EXPECT_EQ(FakeCalls().size(), runs + 1);
 }
 
 TEST_F(ConversionRunTest, ASingleFileIsDeletedOnlyWhenConvertedAndAskedFor)
@@ -120,13 +120,13 @@ TEST_F(ConversionRunTest, ADeclinedRenameCountsAsAnErrorAndKeepsTheInput)
 {
     Put("a.MOV");
     Put("b.MOV");
-    Put("b.MPG", 5);
+    const std::string before = ReadFile(Put("b.MPG", 5));
     SelectExtension(InFolder("a.MOV"));
     SelectDelete(true);
     wxTEST_DIALOG(Convert(), ExpectRename(wxID_NO));
     EXPECT_TRUE(LogText().EndsWith("1 files processed. 1 errors\n"));
     EXPECT_TRUE(wxFileExists(InFolder("b.MOV")));
-    EXPECT_EQ(ReadFile(InFolder("b.MPG")), "xxxxx");
+    EXPECT_EQ(ReadFile(InFolder("b.MPG")), before);
     EXPECT_FALSE(wxFileExists(InFolder("a.MOV")));
 }
 
@@ -178,10 +178,9 @@ TEST_F(ConversionRunTest, AFolderAtTheRootIsJoinedWithOneSeparator)
     SetFake("FAKE_CONVERT_STATUS", "1");
     A::Log(Frame())->Clear();
     Convert();
-    const CallList calls = FakeCalls();
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls.back()[1], "/reelpress-no-such-clip.RPXROOT");
-    EXPECT_TRUE(LogText().StartsWith("Convert /reelpress-no-such-clip.RPXROOT -> "));
+    // The clip is not there to be read, so it never reaches ffmpeg.
+    EXPECT_TRUE(LogText().StartsWith("Convert /reelpress-no-such-clip.RPXROOT -> ")) << LogText();
+    EXPECT_NE(LogText().Find("The clip cannot be read: No such file or directory"), wxNOT_FOUND);
 }
 
 } // namespace

@@ -34,103 +34,45 @@ protected:
         wxFileName::Mkdir(m_calls);
     }
 
-    // A frame of the given size for the fake's probe to hand back.
-    void ProbeGives(int width, int height)
-    {
-        const wxString image = m_tmp.File(wxString::Format("frame-%dx%d.jpg", width, height));
-        ASSERT_TRUE(wxImage(width, height).SaveFile(image, wxBITMAP_TYPE_JPEG));
-        SetFake("FAKE_PROBE_IMAGE", image);
-    }
-
-    // The size option of the conversion, the run after each probe.
-    Args SizeOptionOfCall(size_t n)
-    {
-        const CallList calls = FakeCalls();
-        EXPECT_GT(calls.size(), n);
-        if ( calls.size() <= n )
-            return {};
-        const Args& args = calls[n];
-        if ( args.size() > 5 && args[4] == "-s" )
-            return { args[4], args[5] };
-        return {};
-    }
-
     wxString m_clip;
 };
 
-TEST_F(ConvertFileTest, WithTheDefaultsProbeThenConvertToMpg)
+TEST_F(ConvertFileTest, WithTheDefaultsOneFfmpegConvertsToMpg)
 {
-    ProbeGives(640, 480);
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
 
     const wxString output = InFolder("clip.MPG");
     const CallList calls = FakeCalls();
-    ASSERT_EQ(calls.size(), 2u);
-
-    const Args& probe = calls[0];
-    ASSERT_EQ(probe.size(), 10u);
-    EXPECT_EQ(Args(probe.begin(), probe.end() - 1),
-              (Args{ "-an", "-t", "0:0:0.001", "-i", Bytes(m_clip), "-frames:v", "1",
-                     "-f", "image2" }));
-    // The probe image has a private folder of its own, gone afterwards.
-    const wxFileName image(wxString(probe.back().c_str(), *wxConvFileName));
-    EXPECT_EQ(image.GetFullName(), "dummy.jpg");
-    EXPECT_NE(image.GetPath(), wxGetCwd());
-    EXPECT_NE(image.GetPath(), m_folder);
-    EXPECT_FALSE(wxDirExists(image.GetPath()));
-
-    EXPECT_EQ(Args(calls[1].begin(), calls[1].end() - 1),
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(Args(calls[0].begin(), calls[0].end() - 1),
               (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
-                     "-loglevel", "error", "-y" }));
-    EXPECT_TRUE(WritesTo(calls[1], output));
+                     "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y" }));
+    EXPECT_TRUE(WritesTo(calls[0], output));
     EXPECT_TRUE(wxFileExists(output));
-    EXPECT_EQ(A::FrameWidth(Frame()), 640);
-    EXPECT_EQ(A::FrameHeight(Frame()), 480);
     EXPECT_EQ(LogText(), "Convert " + m_clip + " -> clip.MPG (qscale 4) "
                          "\t        10kB ->          4kB \tCR=2.50   Done\n");
     EXPECT_NE(StatusText(2), "");
 }
 
-TEST_F(ConvertFileTest, TheSizeOptionComesFromTheLastSuccessfulProbe)
+TEST_F(ConvertFileTest, AClipThatCannotBeReadIsNotHandedToFfmpeg)
 {
-    // Before any probe has worked, a scaled choice gives 0x0.
-    SelectSize(1);
-    SetFake("FAKE_PROBE_STATUS", "1");
-    Frame().ConvertFile(m_clip);
-    EXPECT_EQ(SizeOptionOfCall(1), (Args{ "-s", "0x0" }));
-
-    SetFake("FAKE_PROBE_STATUS", "0");
-    ProbeGives(1270, 720);
-    SelectSize(3);
-    Frame().ConvertFile(Put("second.MOV"));
-    EXPECT_EQ(SizeOptionOfCall(3), (Args{ "-s", "158x90" }));
-
-    // A failing probe keeps the size of the input before.
-    SetFake("FAKE_PROBE_STATUS", "1");
-    SelectSize(2);
-    Frame().ConvertFile(Put("third.MOV"));
-    EXPECT_EQ(SizeOptionOfCall(5), (Args{ "-s", "316x180" }));
-    EXPECT_EQ(A::FrameWidth(Frame()), 1270);
-
-    // A probe that works but leaves no readable image gives 0x0.
-    SetFake("FAKE_PROBE_STATUS", "0");
-    SetFake("FAKE_PROBE_IMAGE", "");
-    Frame().ConvertFile(Put("fourth.MOV"));
-    EXPECT_EQ(SizeOptionOfCall(7), (Args{ "-s", "0x0" }));
-
-    ProbeGives(640, 480);
-    SelectSize(0);
-    Frame().ConvertFile(Put("fifth.MOV"));
-    EXPECT_EQ(SizeOptionOfCall(9), Args{});
+    const wxString noise = InFolder("noise.MOV");
+    WriteFile(noise, 5000, 'n');
+    EXPECT_EQ(Frame().ConvertFile(noise), 0);
+    EXPECT_EQ(FakeCalls().size(), 0u);
+    EXPECT_EQ(LogText(), "Convert " + noise + " -> noise.MPG (qscale 4) "
+                         "\n*********** Error executing ffmpeg\n"
+                         "            The clip cannot be read: Invalid data found when processing input\n");
+    EXPECT_FALSE(wxFileExists(InFolder("noise.MPG")));
 }
 
 TEST_F(ConvertFileTest, FlvGetsARateItCarries)
 {
     SelectFormat("FLV");
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
-    const Args conversion = FakeCalls().at(1);
-    EXPECT_EQ(conversion[conversion.size() - 6], "-ar");
-    EXPECT_EQ(conversion[conversion.size() - 5], "22050");
+    const Args conversion = FakeCalls().at(0);
+    EXPECT_EQ(conversion[conversion.size() - 9], "-ar");
+    EXPECT_EQ(conversion[conversion.size() - 8], "22050");
     EXPECT_TRUE(WritesTo(conversion, InFolder("clip.FLV")));
 }
 
@@ -149,15 +91,14 @@ TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
         const wxString output = wxFileName(input).GetPathWithSep() +
                                 wxFileName(input).GetName() + ".MPG";
         const CallList calls = FakeCalls();
-        ASSERT_EQ(calls.size(), call + 2);
-        EXPECT_EQ(calls[call][4], Bytes(input));
-        const Args& conversion = calls[call + 1];
+        ASSERT_EQ(calls.size(), call + 1);
+        const Args& conversion = calls[call];
         EXPECT_EQ(Args(conversion.begin(), conversion.end() - 1),
                   (Args{ "-i", Bytes(input), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
-                     "-loglevel", "error", "-y" }));
+                     "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y" }));
         EXPECT_TRUE(WritesTo(conversion, output));
         EXPECT_TRUE(wxFileExists(output)) << raw;
-        call += 2;
+        call += 1;
     }
     EXPECT_FALSE(wxFileExists(InFolder("pwned")));
     EXPECT_FALSE(wxFileExists(wxFileName(wxGetCwd(), "pwned").GetFullPath()));
@@ -167,6 +108,7 @@ TEST_F(ConvertFileTest, AnExistingOutputIsNeverOverwritten)
 {
     SelectFormat("AVI");
     const wxString taken = Put("clip.AVI", 3);
+    const std::string before = ReadFile(taken);
     Put("clip_1.AVI", 3);
 
     SeenMessage seen;
@@ -177,32 +119,31 @@ TEST_F(ConvertFileTest, AnExistingOutputIsNeverOverwritten)
     EXPECT_EQ(seen.caption, "File exists");
     EXPECT_EQ(seen.style & (wxYES_NO | wxOK | wxCANCEL | wxICON_MASK | wxCENTRE), wxYES_NO);
     EXPECT_TRUE(seen.hasParent);
-    EXPECT_TRUE(WritesTo(FakeCalls().at(1), InFolder("clip_2.AVI")));
+    EXPECT_TRUE(WritesTo(FakeCalls().at(0), InFolder("clip_2.AVI")));
     EXPECT_TRUE(wxFileExists(InFolder("clip_2.AVI")));
     EXPECT_TRUE(LogText().StartsWith("Convert " + m_clip + " -> clip_2.AVI (qscale 4) "));
-    EXPECT_EQ(ReadFile(taken), "xxx");
+    EXPECT_EQ(ReadFile(taken), before);
 
     // No: nothing logged, nothing run, nothing touched.
     const wxString log = LogText();
     const size_t runs = FakeCalls().size();
-    A::FrameWidth(Frame()) = 99;
     wxTEST_DIALOG(result = Frame().ConvertFile(m_clip), ExpectRename(wxID_NO, &seen));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(LogText(), log);
     EXPECT_EQ(FakeCalls().size(), runs);
-    EXPECT_EQ(A::FrameWidth(Frame()), 99);
     EXPECT_FALSE(wxFileExists(InFolder("clip_3.AVI")));
 }
 
 TEST_F(ConvertFileTest, AnInputAlreadyInTheFormatIsAlwaysAsked)
 {
     const wxString input = Put("movie.MPG", 2048);
+    const std::string before = ReadFile(input);
     SeenMessage seen;
     int result = -1;
     wxTEST_DIALOG(result = Frame().ConvertFile(input), ExpectRename(wxID_YES, &seen));
     EXPECT_EQ(result, 1);
-    EXPECT_TRUE(WritesTo(FakeCalls().at(1), InFolder("movie_1.MPG")));
-    EXPECT_EQ(ReadFile(input), std::string(2048, 'x'));
+    EXPECT_TRUE(WritesTo(FakeCalls().at(0), InFolder("movie_1.MPG")));
+    EXPECT_EQ(ReadFile(input), before);
 
     // Anything at the name counts as taken, a folder as well.
     const wxString noExtension = Put("noext");
@@ -215,7 +156,7 @@ TEST_F(ConvertFileTest, AnInputWithoutExtensionGainsOne)
 {
     const wxString input = Put("clip");
     ASSERT_EQ(Frame().ConvertFile(input), 1);
-    EXPECT_TRUE(WritesTo(FakeCalls().at(1), input + ".MPG"));
+    EXPECT_TRUE(WritesTo(FakeCalls().at(0), input + ".MPG"));
     EXPECT_TRUE(wxFileExists(input + ".MPG"));
 }
 
@@ -268,19 +209,15 @@ TEST_F(ConvertFileTest, MegabytesOfOutputAreDrained)
     EXPECT_EQ(Frame().ConvertFile(m_clip), 1);
 }
 
-TEST_F(ConvertFileTest, WithoutFfmpegBothRunsFailAndTheSizeStays)
+TEST_F(ConvertFileTest, WithoutFfmpegTheConversionFailsWithItsReason)
 {
     UseNoFfmpeg();
     MakeFrame();
-    A::FrameWidth(Frame()) = 320;
-    A::FrameHeight(Frame()) = 240;
     A::Log(Frame())->Clear();
     EXPECT_EQ(Frame().ConvertFile(m_clip), 0);
     EXPECT_EQ(LogText(), "Convert " + m_clip + " -> clip.MPG (qscale 4) "
                          "\n*********** Error executing ffmpeg\n"
                          "            ffmpeg could not be started\n");
-    EXPECT_EQ(A::FrameWidth(Frame()), 320);
-    EXPECT_EQ(A::FrameHeight(Frame()), 240);
 }
 
 TEST_F(ConvertFileTest, TheQualityAndFormatAreReadWhenTheConversionStarts)
@@ -288,7 +225,7 @@ TEST_F(ConvertFileTest, TheQualityAndFormatAreReadWhenTheConversionStarts)
     A::Quality(Frame()) = 17;
     SelectFormat("MJPEG");
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
-    const Args conversion = FakeCalls().at(1);
+    const Args conversion = FakeCalls().at(0);
     EXPECT_EQ(conversion[5], "17");
     EXPECT_TRUE(WritesTo(conversion, InFolder("clip.MJPEG")));
     EXPECT_TRUE(LogText().StartsWith("Convert " + m_clip + " -> clip.MJPEG (qscale 17) "));

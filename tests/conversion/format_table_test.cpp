@@ -4,6 +4,7 @@
 #include "support/captured_run.h"
 #include "support/frame_fixture.h"
 
+#include "conversion/clip_facts.h"
 #include "conversion/command_lines.h"
 #include "conversion/failure_reason.h"
 #include "conversion/frame_rate.h"
@@ -103,19 +104,14 @@ protected:
         s_clips = nullptr;
     }
 
-    // As a conversion does it: one frame as an image for the size, the
-    // probe's standard error for the rate.
+    // As a conversion does it: what the libraries read of the clip.
     static void ProbeClip(Clip& clip)
     {
-        const wxString image = s_clips->File("dummy.jpg");
-        const CapturedRun probe = RunCaptured("/usr/bin/ffmpeg", ProbeArguments(clip.path, image));
-        ASSERT_EQ(probe.status, 0) << probe.output;
-        wxImage frame(image, wxBITMAP_TYPE_ANY);
-        wxRemoveFile(image);
-        ASSERT_TRUE(frame.IsOk());
-        clip.width = frame.GetWidth();
-        clip.height = frame.GetHeight();
-        clip.rate = ProbedFrameRate(Tail(probe.output));
+        const ClipFacts facts = ReadClipFacts(clip.path);
+        ASSERT_TRUE(facts.readable) << facts.reason;
+        clip.width = facts.width;
+        clip.height = facts.height;
+        clip.rate = facts.frameRate;
         Probe(clip.path, "v:0", "nb_read_frames", true).ToLong(&clip.frames);
     }
 
@@ -140,7 +136,7 @@ protected:
         const wxString output = out.File(".output." + cell.format);
         WriteFile(output, 0);
         const CapturedRun run = RunCaptured("/usr/bin/ffmpeg",
-            ConversionArguments(clip.path, SizeOption(cell.choice, clip.width, clip.height), 4,
+            ConversionArguments(clip.path, SizeOption(cell.choice), 4,
                                 cell.format, clip.rate, output));
         ASSERT_TRUE(run.started);
 
@@ -188,7 +184,7 @@ protected:
 TempDir* FormatTableTest::s_clips = nullptr;
 std::vector<Clip> FormatTableTest::s_probed;
 
-TEST_F(FormatTableTest, TheProbeFindsEachClipsSizeAndRate)
+TEST_F(FormatTableTest, TheClipFactsGiveEachClipsSizeAndRate)
 {
     const double rates[] = { 30, 25, 15, 12, 30 };
     ASSERT_EQ(s_probed.size(), sizeof rates / sizeof rates[0]);

@@ -3,6 +3,7 @@
 #include "support/captured_run.h"
 #include "support/frame_fixture.h"
 
+#include "conversion/clip_facts.h"
 #include "conversion/command_lines.h"
 #include "conversion/failure_reason.h"
 #include "conversion/frame_rate.h"
@@ -116,10 +117,8 @@ TEST(MpegRate, EveryRatePlaysAtItsSpeedForItsWholeLength)
         SCOPED_TRACE(what.utf8_str().data());
         const wxString clip = tmp.File(wxString::Format("clip%d.AVI", ++n));
         MakeClip(clip, "320x240", SECONDS, wxArrayString(), c.rate);
-        const CapturedRun probe = RunCaptured("/usr/bin/ffmpeg",
-                                              ProbeArguments(clip, tmp.File("dummy.jpg")));
-        wxRemoveFile(tmp.File("dummy.jpg"));
-        ASSERT_EQ(probe.status, 0);
+        const ClipFacts facts = ReadClipFacts(clip);
+        ASSERT_TRUE(facts.readable) << facts.reason;
 
         // The smallest frames at the coarsest quality: several of them
         // share a packet, and a player then has to go by the stream's own
@@ -133,7 +132,7 @@ TEST(MpegRate, EveryRatePlaysAtItsSpeedForItsWholeLength)
         const wxString output = tmp.File(wxString::Format(".clip%d.MPG", n));
         const CapturedRun run = RunCaptured("/usr/bin/ffmpeg",
             ConversionArguments(clip, sizeOption, *c.size ? 31 : 4, "MPG",
-                                ProbedFrameRate(probe.output), output));
+                                facts.frameRate, output));
         ASSERT_EQ(run.status, 0) << FailureReason(Tail(run.output));
 
         const long frames = std::lround(SECONDS * c.mpegFps);

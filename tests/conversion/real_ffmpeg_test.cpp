@@ -81,8 +81,6 @@ TEST_F(RealFfmpegTest, ScaledChoicesGiveExactlyTheDividedSize)
         EXPECT_EQ(ProbeVideoSize(InFolder(wxString::Format("scaled%d.MPG", choice))),
                   sizes[choice]);
     }
-    EXPECT_EQ(A::FrameWidth(Frame()), 640);
-    EXPECT_EQ(A::FrameHeight(Frame()), 480);
 }
 
 TEST_F(RealFfmpegTest, AFolderRunWithDeletionKeepsWhatFailed)

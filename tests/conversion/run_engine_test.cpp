@@ -40,9 +40,6 @@ protected:
     {
         FrameTest::SetUp();
         UseFakeFfmpeg();
-        const wxString image = m_tmp.File("frame.jpg");
-        ASSERT_TRUE(wxImage(640, 480).SaveFile(image, wxBITMAP_TYPE_JPEG));
-        SetFake("FAKE_PROBE_IMAGE", image);
     }
 
     void EmptyFolder()
@@ -129,13 +126,13 @@ TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
     auto run = [&](int jobs) {
         EmptyFolder();
         // Slow ones early, so that side by side they end out of order; a
-        // failure, questions answered both ways, a probe that fails (its
-        // size is the one before), and MVI_20_1 whose name MVI_20 takes.
+        // failure, questions answered both ways, a clip that cannot be
+        // read, and MVI_20_1 whose name MVI_20 takes.
         Put("MVI_1-slow.MOV", 3000);
         Put("MVI_2-broken.MOV", 4000);
         Put("MVI_3.MOV", 5000);
         Put("MVI_3.MPG", 7);
-        Put("MVI_4-noprobe.MOV", 6000);
+        WriteFile(InFolder("MVI_4-unreadable.MOV"), 6000, 'n');
         Put("MVI_5.MOV", 7000);
         Put("MVI_5.MPG", 8);
         Put("MVI_6-slow.MOV", 8000);
@@ -147,7 +144,6 @@ TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
         SetFake("FAKE_SLOW_ON", "slow");
         SetFake("FAKE_SLOW_SECONDS", "0.6");
         SetFake("FAKE_FAIL_ON", "broken");
-        SetFake("FAKE_PROBE_FAIL_ON", "noprobe");
 
         MakeFrame();
         Frame().SetJobs(jobs);
@@ -177,9 +173,9 @@ TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
         if ( line.StartsWith("Convert ") )
             converted.Add(line.AfterLast('/').BeforeFirst(' '));
     EXPECT_EQ(wxJoin(converted, ','),
-              "MVI_1-slow.MOV,MVI_2-broken.MOV,MVI_3.MOV,MVI_4-noprobe.MOV,MVI_6-slow.MOV,"
+              "MVI_1-slow.MOV,MVI_2-broken.MOV,MVI_3.MOV,MVI_4-unreadable.MOV,MVI_6-slow.MOV,"
               "MVI_7.MOV,MVI_10.MOV,MVI_20.MOV,MVI_20_1.MOV");
-    EXPECT_TRUE(one.log.EndsWith("8 files processed. 2 errors\n")) << one.log;
+    EXPECT_TRUE(one.log.EndsWith("7 files processed. 3 errors\n")) << one.log;
     EXPECT_EQ(one.questions[3], "File " + InFolder("MVI_20_1.MPG") +
                                 " exists. Rename? (no abort conversion)");
     EXPECT_EQ(one.folder.count("MVI_20_1_1.MPG"), 1u);
@@ -189,9 +185,13 @@ TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
     EXPECT_EQ(one.folder.count("MVI_7.MOV"), 0u);
     for ( const auto& entry : one.folder )
         EXPECT_FALSE(entry.first.StartsWith(".")) << entry.first;
-    // The probe that failed takes the size of the file before it.
-    const Args noProbe = one.conversions.at(std::string(InFolder("MVI_4-noprobe.MOV").fn_str()));
-    EXPECT_NE(std::find(noProbe.begin(), noProbe.end(), "320x240"), noProbe.end());
+    // What cannot be read is said so and never reaches ffmpeg.
+    EXPECT_EQ(one.conversions.count(std::string(InFolder("MVI_4-unreadable.MOV").fn_str())), 0u);
+    EXPECT_NE(one.log.Find("Convert " + InFolder("MVI_4-unreadable.MOV") + " -> MVI_4-unreadable.MPG "
+                           "(qscale 4) \n*********** Error executing ffmpeg\n"
+                           "            The clip cannot be read: Invalid data found when processing input\n"),
+              wxNOT_FOUND) << one.log;
+    EXPECT_EQ(one.folder.count("MVI_4-unreadable.MOV"), 1u);
 }
 
 TEST_F(RunEngineTest, OneAnswerCanHoldForTheRestOfTheRun)

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 namespace
 {
 
@@ -133,7 +135,7 @@ protected:
     {
         const std::string path = std::string(m_folder.fn_str()) + "/" + bytes;
         const wxString name(path.c_str(), *wxConvFileName);
-        WriteFile(name, 10);
+        std::ofstream(path, std::ios::binary) << TinyClip();
         EXPECT_TRUE(wxFileExists(name)) << path;
         return name;
     }

@@ -3,8 +3,6 @@
 # test asks of it through FAKE_* variables:
 #   FAKE_CALLS          folder: each run leaves its arguments there, NUL-ended
 #   FAKE_START_STATUS   exit status of a run without arguments (0)
-#   FAKE_PROBE_STATUS   exit status of the frame-size probe (0)
-#   FAKE_PROBE_IMAGE    picture copied to the probe's output (none written)
 #   FAKE_CONVERT_STATUS exit status of the conversion (0)
 #   FAKE_OUTPUT_BYTES   bytes written to the conversion's output (4096; 0: none)
 #   FAKE_FAIL_ON        a conversion whose input path contains this fails (1)
@@ -15,7 +13,11 @@
 #   FAKE_SLOW_ON        a conversion whose input path contains this ...
 #   FAKE_SLOW_SECONDS   ... sleeps that long first (default 1)
 #   FAKE_SLEEP          every conversion sleeps that long first
-#   FAKE_PROBE_FAIL_ON  a probe whose input path contains this fails (1)
+#   FAKE_OUTPUT_FROM    a file copied to the conversion's output instead
+#   FAKE_PROGRESS_US    reported as written so far, in -progress form, once
+#                       a line; the last one counts
+#   FAKE_GROW_INPUT     set: the conversion appends to its input
+#   FAKE_REPLACE_INPUT  a file moved over the input while it converts
 if [ -n "$FAKE_CALLS" ]; then
   # Named by the time of the call: copies running side by side never
   # share a name, and the names sort in the order the calls came.
@@ -38,14 +40,6 @@ fi
 
 for last; do :; done
 
-if [ "$1" = "-an" ]; then
-  if [ -n "$FAKE_PROBE_FAIL_ON" ]; then
-    case "$5" in *"$FAKE_PROBE_FAIL_ON"*) exit 1 ;; esac
-  fi
-  [ -n "$FAKE_PROBE_IMAGE" ] && cp "$FAKE_PROBE_IMAGE" "$last"
-  exit "${FAKE_PROBE_STATUS:-0}"
-fi
-
 [ -n "$FAKE_SLEEP" ] && sleep "$FAKE_SLEEP"
 if [ -n "$FAKE_SLOW_ON" ]; then
   case "$2" in *"$FAKE_SLOW_ON"*) sleep "${FAKE_SLOW_SECONDS:-1}" ;; esac
@@ -55,6 +49,15 @@ if [ -n "$FAKE_FAIL_ON" ]; then
 fi
 [ -n "$FAKE_SIGNAL" ] && kill -"$FAKE_SIGNAL" $$
 [ -n "$FAKE_REMOVE_INPUT" ] && rm -f -- "$2"
+[ -n "$FAKE_GROW_INPUT" ] && printf 'more' >>"$2"
+[ -n "$FAKE_REPLACE_INPUT" ] && cp -- "$FAKE_REPLACE_INPUT" "$2.new" && mv -f -- "$2.new" "$2"
+for us in $FAKE_PROGRESS_US; do
+  printf 'frame=1\nout_time_us=%s\nprogress=continue\n' "$us"
+done
+if [ -n "$FAKE_OUTPUT_FROM" ]; then
+  cp -- "$FAKE_OUTPUT_FROM" "$last"
+  exit "${FAKE_CONVERT_STATUS:-0}"
+fi
 bytes=${FAKE_OUTPUT_BYTES:-4096}
 [ "$bytes" -gt 0 ] && head -c "$bytes" /dev/zero >"$last"
 exit "${FAKE_CONVERT_STATUS:-0}"

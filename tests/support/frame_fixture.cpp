@@ -247,10 +247,27 @@ CallList FrameTest::FakeCalls()
     return calls;
 }
 
+const std::string& TinyClip()
+{
+    // Made once for the whole test program: one 16x16 frame in Matroska,
+    // under a kilobyte, which trailing bytes do not spoil.
+    static const std::string clip = [] {
+        TempDir tmp;
+        const wxString path = tmp.File("tiny.mkv");
+        MakeClip(path, "16x16", 0.034, ArgList({ "-fflags", "+bitexact" }), "30", false);
+        return ReadFile(path);
+    }();
+    return clip;
+}
+
 wxString FrameTest::Put(const wxString& name, size_t size)
 {
     const wxString path = InFolder(name);
-    WriteFile(path, size);
+    std::string bytes = TinyClip();
+    if ( bytes.size() < size )
+        bytes.append(size - bytes.size(), 'x');
+    std::ofstream out(path.fn_str(), std::ios::binary);
+    out << bytes;
     return path;
 }
 

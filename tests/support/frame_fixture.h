@@ -38,8 +38,6 @@ struct MyFrameTestAccess
     static int& FormatCount(MyFrame& f) { return f.m_formatCount; }
     static int& FolderFileCount(MyFrame& f) { return f.m_folderFileCount; }
     static wxString* Formats(MyFrame& f) { return f.m_formats; }
-    static int& FrameWidth(MyFrame& f) { return f.m_frameWidth; }
-    static int& FrameHeight(MyFrame& f) { return f.m_frameHeight; }
     static int& SelectionMode(MyFrame& f) { return f.m_selectionMode; }
     static wxString& SelectedFile(MyFrame& f) { return f.m_selectedFile; }
     static wxString* FolderFiles(MyFrame& f) { return f.m_folderFiles.get(); }
@@ -78,6 +76,9 @@ inline wxArrayString ArgList(std::initializer_list<const char*> items)
         args.Add(item);
     return args;
 }
+
+// A real clip of under a kilobyte, as bytes.
+const std::string& TinyClip();
 
 // Writes size bytes into path.
 void WriteFile(const wxString& path, size_t size, char fill = 'x');
@@ -125,7 +126,8 @@ protected:
     wxString StatusText(int field = 2);
     CallList FakeCalls();
 
-    // A file of size bytes in the test's folder of clips; its path.
+    // A clip the libraries can read (a tiny one, padded to size bytes) in
+    // the test's folder of clips; its path.
     wxString Put(const wxString& name, size_t size = 10);
     wxString InFolder(const wxString& name) const;
 

@@ -1,0 +1,27 @@
+#ifndef REELPRESS_CONVERSION_CLIP_FACTS_H
+#define REELPRESS_CONVERSION_CLIP_FACTS_H
+
+#include <wx/string.h>
+
+// What a run needs to know of a clip before it converts it, read by
+// FFmpeg's own libraries in this process: the container's header and the
+// stream parameters, without a second ffmpeg and without any text that
+// holds the clip's name.
+struct ClipFacts
+{
+    bool readable = false;
+    // Why the clip cannot be read, in FFmpeg's words, when it cannot.
+    wxString reason;
+    bool hasVideo = false;
+    bool hasSound = false;
+    int width = 0;
+    int height = 0;
+    // Frames per second as ffmpeg goes by when it encodes; 0 when unknown.
+    double frameRate = 0;
+    // Seconds; 0 when the container does not say.
+    double duration = 0;
+};
+
+ClipFacts ReadClipFacts(const wxString& path);
+
+#endif
