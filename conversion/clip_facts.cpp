@@ -39,6 +39,7 @@ ClipFacts ReadClipFacts(const wxString& path)
     if ( result < 0 )
     {
         facts.reason = ErrorText(result);
+        facts.error = AVUNERROR(result);
         return facts;
     }
     // Most containers carry the parameters in their header; for the rest

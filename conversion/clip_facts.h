@@ -10,8 +10,10 @@
 struct ClipFacts
 {
     bool readable = false;
-    // Why the clip cannot be read, in FFmpeg's words, when it cannot.
+    // Why the clip cannot be read, in FFmpeg's words, when it cannot, and
+    // the system's error number where that was the cause (else 0).
     wxString reason;
+    int error = 0;
     bool hasVideo = false;
     bool hasSound = false;
     int width = 0;

@@ -347,15 +347,6 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
                                  .GetTimes(&item.accessed, &item.modified, nullptr);
         }
         item.identity = IdentityOf(item.input);
-        item.facts = ReadClipFacts(item.input);
-        item.factsRead = true;
-        if ( item.facts.readable && item.facts.duration > 0 && item.inputBytes > 0 )
-        {
-            m_knownSeconds += item.facts.duration;
-            m_knownBytes += static_cast<double>(item.inputBytes);
-        }
-        if ( !item.facts.readable )
-            reason = wxString::Format("The clip cannot be read: %s", item.facts.reason);
     }
     if ( !reason.empty() )
     {
@@ -371,6 +362,31 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
 void ConversionRun::StartConversion(size_t index)
 {
     Item& item = *m_items[index];
+    if ( !item.factsRead )
+    {
+        item.facts = ReadClipFacts(item.input);
+        if ( !item.facts.readable && PassingStartError(item.facts.error) &&
+             item.retries < RETRIES_ALONE )
+        {
+            item.stage = Item::START_WAIT;
+            RetryStarts();
+            return;
+        }
+        item.factsRead = true;
+        if ( !item.facts.readable )
+        {
+            item.text += CONVERSION_ERROR;
+            item.text += ReasonLine(wxString::Format("The clip cannot be read: %s",
+                                                     item.facts.reason));
+            Finish(index, OUT_FAILED);
+            return;
+        }
+        if ( item.facts.duration > 0 && item.inputBytes > 0 )
+        {
+            m_knownSeconds += item.facts.duration;
+            m_knownBytes += static_cast<double>(item.inputBytes);
+        }
+    }
     item.temp.reset(new TemporaryOutput(item.output.GetPath(wxPATH_GET_VOLUME), m_settings.format));
     const int tempError = errno;
     if ( !item.temp->IsOk() )

@@ -40,6 +40,9 @@ fi
 
 for last; do :; done
 
+for us in $FAKE_PROGRESS_US; do
+  printf 'frame=1\nout_time_us=%s\nprogress=continue\n' "$us"
+done
 [ -n "$FAKE_SLEEP" ] && sleep "$FAKE_SLEEP"
 if [ -n "$FAKE_SLOW_ON" ]; then
   case "$2" in *"$FAKE_SLOW_ON"*) sleep "${FAKE_SLOW_SECONDS:-1}" ;; esac
@@ -51,9 +54,6 @@ fi
 [ -n "$FAKE_REMOVE_INPUT" ] && rm -f -- "$2"
 [ -n "$FAKE_GROW_INPUT" ] && printf 'more' >>"$2"
 [ -n "$FAKE_REPLACE_INPUT" ] && cp -- "$FAKE_REPLACE_INPUT" "$2.new" && mv -f -- "$2.new" "$2"
-for us in $FAKE_PROGRESS_US; do
-  printf 'frame=1\nout_time_us=%s\nprogress=continue\n' "$us"
-done
 if [ -n "$FAKE_OUTPUT_FROM" ]; then
   cp -- "$FAKE_OUTPUT_FROM" "$last"
   exit "${FAKE_CONVERT_STATUS:-0}"
