@@ -80,22 +80,6 @@ void Discover(const wxString& path, wxString& rate, double& duration)
     }
 }
 
-wxString Ffprobe(const wxString& path, const char* entries)
-{
-    wxArrayString args;
-    for ( const char* arg : { "-v", "error", "-select_streams", "v:0", "-count_frames",
-                              "-show_entries" } )
-        args.Add(arg);
-    args.Add(wxString("stream=") + entries);
-    args.Add("-of");
-    args.Add("csv=p=0:s=|");
-    args.Add(path);
-    const CapturedRun run = RunCaptured("/usr/bin/ffprobe", args, true);
-    EXPECT_EQ(run.status, 0) << run.output;
-    wxString text = wxString::FromUTF8(run.output);
-    return text.Trim();
-}
-
 TEST(MpegRate, EveryRatePlaysAtItsSpeedForItsWholeLength)
 {
     struct Case { const char* rate; const char* size; const char* mpeg; double mpegFps; };

@@ -1,6 +1,7 @@
 // Conversions with the ffmpeg that users have, on clips like a camera's.
 #include "support/frame_fixture.h"
 
+#include "support/captured_run.h"
 #include "support/dialogs.h"
 
 #include "app/ids.h"
@@ -142,6 +143,47 @@ TEST_F(RealFfmpegTest, AUsersDummyJpgInTheWorkingFolderIsLeftAlone)
     EXPECT_EQ(result, 1) << LogText();
     EXPECT_EQ(ReadFile(InFolder("dummy.jpg")), std::string(777, 'u'));
     EXPECT_EQ(ProbeVideoSize(InFolder("MVI_0001.MPG")), "320x240");
+}
+
+TEST_F(RealFfmpegTest, EachClipIsScaledByItsOwnSizeAndOneThatCannotBeReadSaysWhy)
+{
+    MakeClip(InFolder("a.AVI"), "640x480", 0.3);
+    WriteFile(InFolder("b.AVI"), 5000, 'n');
+    MakeClip(InFolder("c.AVI"), "320x240", 0.3);
+    MakeClip(InFolder("d.AVI"), "1366x768", 0.3);
+    wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(InFolder("a.AVI")));
+    SelectSize(1);
+    A::Log(Frame())->Clear();
+    Convert();
+    EXPECT_EQ(ProbeVideoSize(InFolder("a.MPG")), "320x240");
+    EXPECT_FALSE(wxFileExists(InFolder("b.MPG")));
+    EXPECT_EQ(ProbeVideoSize(InFolder("c.MPG")), "160x120");
+    EXPECT_EQ(ProbeVideoSize(InFolder("d.MPG")), "682x384");
+    EXPECT_NE(LogText().Find("Convert " + InFolder("b.AVI") + " -> b.MPG (qscale 4) "
+                             "\n*********** Error executing ffmpeg\n"
+                             "            The clip cannot be read: Invalid data found when processing input\n"
+                             "Convert " + InFolder("c.AVI")), wxNOT_FOUND) << LogText();
+    EXPECT_TRUE(LogText().EndsWith("3 files processed. 1 errors\n")) << LogText();
+}
+
+// A name once could pass for ffmpeg's description of the clip.
+TEST_F(RealFfmpegTest, ANameThatLooksLikeAStreamChangesNothingOfTheConversion)
+{
+    const wxString name = "MVI\nStream #0:0: Video: a, 12 fps, 12 tbr\n";
+    const wxString input = InFolder(name + ".AVI");
+    MakeClip(input, "160x120", 1.0, wxArrayString(), "30");
+    Frame().SelectFiles({ input });
+    SelectDelete(true);
+    A::Log(Frame())->Clear();
+    Convert();
+    const wxString output = InFolder(name + ".MPG");
+    ASSERT_TRUE(wxFileExists(output)) << LogText();
+    EXPECT_EQ(Ffprobe(output, "r_frame_rate,nb_read_frames"), "30/1|30");
+    // The log shows the name on one line.
+    const wxString shown = m_folder + "/MVI\\nStream #0:0: Video: a, 12 fps, 12 tbr\\n";
+    EXPECT_TRUE(LogText().StartsWith("Convert " + shown + ".AVI -> ")) << LogText();
+    EXPECT_TRUE(LogText().EndsWith("File " + shown + ".AVI deleted\n")) << LogText();
+    EXPECT_EQ(wxSplit(LogText(), '\n', '\0').size(), 3u) << LogText();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "app/temp_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -58,4 +60,20 @@ CapturedRun RunCaptured(const wxString& program, const wxArrayString& args, bool
 std::string Tail(const std::string& text, size_t bytes)
 {
     return text.size() <= bytes ? text : text.substr(text.size() - bytes);
+}
+
+wxString Ffprobe(const wxString& path, const char* entries)
+{
+    wxArrayString args;
+    for ( const char* arg : { "-v", "error", "-select_streams", "v:0", "-count_frames",
+                              "-show_entries" } )
+        args.Add(arg);
+    args.Add(wxString("stream=") + entries);
+    args.Add("-of");
+    args.Add("csv=p=0:s=|");
+    args.Add(path);
+    const CapturedRun run = RunCaptured("/usr/bin/ffprobe", args, true);
+    EXPECT_EQ(run.status, 0) << run.output;
+    wxString text = wxString::FromUTF8(run.output);
+    return text.Trim();
 }
