@@ -12,7 +12,7 @@ APP_PATH=$WORK/pathbin:/usr/bin:/bin
 BULK=$WORK/bulk
 mkdir -p "$BULK"
 for n in $(seq -w 1 1000); do
-  printf 'clip %s\n' "$n" >"$BULK/clip-$n.MOV"
+  tiny_clip "$BULK/clip-$n.MOV" 0 "clip $n"
 done
 printf 'not selected\n' >"$BULK/readme.txt"
 manifest "$BULK" "$WORK/bulk.before"
@@ -47,16 +47,16 @@ done
 check_kept "$WORK/bulk.before" "${inputs[@]}"
 [ "$(ls "$BULK" | wc -l)" -eq 1001 ] || fail "the folder holds $(ls "$BULK" | wc -l) files"
 
-step "only the ffmpeg beside the program was run: at start and twice per file"
+step "only the ffmpeg beside the program was run: at start and once per file"
 sort "$WORK/calls" | uniq -c >"$WORK/calls.count"
-[ "$(cat "$WORK/calls.count")" = "$(printf '%7d %s' 2001 "$WORK/prefix/bin/ffmpeg")" ] ||
+[ "$(cat "$WORK/calls.count")" = "$(printf '%7d %s' 1001 "$WORK/prefix/bin/ffmpeg")" ] ||
   fail "ffmpeg runs: $(cat "$WORK/calls.count")"
 
 step "the same selection again: nothing is left to convert"
 mark_closing
 menu convert
 wait_closing "0 files processed. 0 errors"
-[ "$(wc -l <"$WORK/calls")" -eq 2001 ] || fail "the second run started ffmpeg"
+[ "$(wc -l <"$WORK/calls")" -eq 1001 ] || fail "the second run started ffmpeg"
 
 check_answers
 exit_app

@@ -106,7 +106,7 @@ wait_closing "0 files processed. 1 errors"
 log_has_error_for "$FULL/MVI_0001.AVI" MVI_0001.MPG 4
 check_kept "$WORK/full.before"
 
-step "a deletion that fails: one input is immutable; frames probed at 1/2"
+step "a deletion that fails: one input is immutable; each clip at 1/2"
 choose size 1
 select_extension "$UNDELETABLE/MVI_0001.AVI" 2
 immutable "$UNDELETABLE/MVI_0001.AVI"
@@ -139,7 +139,7 @@ choose delete 1
 while read -r mode outcome what; do
   step "... one that $what"
   input=$ODD/clip-$mode.MOV
-  head -c 3000 /dev/urandom >"$input"
+  tiny_clip "$input" 3000
   printf '%s\n' "$mode" >"$WORK/fake-mode"
   select_file "$input"
   manifest "$ODD" "$WORK/odd.before"

@@ -134,6 +134,24 @@ make_clip() {
     -c:v mjpeg -q:v 3 -c:a pcm_u8 -ac 1 "$@" "$path"
 }
 
+# tiny_clip PATH [BYTES [TEXT]]: a clip of one 16x16 frame, under a
+# kilobyte, that the program can read; padded with TEXT (random bytes when
+# none) to BYTES. For the stand-in ffmpeg, which converts nothing for real.
+tiny_clip() {
+  local path=$1 bytes=${2:-0} text=${3:-}
+  if [ ! -s "$WORK/tiny.mkv" ]; then
+    "$REAL_FFMPEG" -v error -nostdin -y -f lavfi -i testsrc2=size=16x16:rate=30 -t 0.034 \
+      -c:v mjpeg -fflags +bitexact "$WORK/tiny.mkv" || fail "no tiny clip could be made"
+  fi
+  cp "$WORK/tiny.mkv" "$path"
+  local pad=$((bytes - $(stat -c %s "$path")))
+  if [ -n "$text" ]; then
+    printf '%s' "$text" >>"$path"
+  elif [ "$pad" -gt 0 ]; then
+    head -c "$pad" /dev/urandom >>"$path"
+  fi
+}
+
 # same_date A B: the two files carry the same modification time.
 same_date() {
   [ "$(stat -c %Y "$1")" = "$(stat -c %Y "$2")" ] ||

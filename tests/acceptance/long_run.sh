@@ -19,7 +19,7 @@ CLIPS=$WORK/clips
 mkdir -p "$CLIPS"
 for n in 1 2 3 4 5 6; do
   # Two kilobytes: the size report then shows a ratio, not 0 kB by 0 kB.
-  head -c 2048 /dev/urandom >"$CLIPS/clip-$n.MOV"
+  tiny_clip "$CLIPS/clip-$n.MOV" 2048
 done
 manifest "$CLIPS" "$WORK/clips.before"
 
