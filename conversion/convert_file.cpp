@@ -8,7 +8,7 @@ int MyFrame::ConvertFile(wxString path)
     if ( m_run )
         return 0;
 
-    // One file is a run of its own: the same naming, question, probe,
+    // One file is a run of its own: the same naming, question, reading,
     // command line and report, without the deletion and the counts.
     m_lastRunConverted = 0;
     wxGUIEventLoop loop;
