@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/about_text.h"
+#include "window/about_text.h"
 
 #include <wx/cmdline.h>
 #include <wx/msgout.h>

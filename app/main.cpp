@@ -1,11 +1,11 @@
 #include <wx/app.h>
 
-#include "app/about_text.h"
+#include "window/about_text.h"
 #include "app/command_line.h"
-#include "app/config_store.h"
-#include "app/frame.h"
-#include "app/quit_signals.h"
-#include "app/window_place.h"
+#include "engine/config_store.h"
+#include "window/main_frame.h"
+#include "window/quit_signals.h"
+#include "window/window_place.h"
 
 #include <wx/image.h>
 #include <wx/weakref.h>

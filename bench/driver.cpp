@@ -20,9 +20,9 @@
 //       user looks at the dialog meanwhile) is reported apart.
 //       Prints: files=N seconds=S dialog_wait_s=S idle_rss_kb=K
 //               peak_above_idle_kb=K kept_kb=K
-#include "app/about_text.h"
-#include "app/frame.h"
-#include "app/ids.h"
+#include "window/about_text.h"
+#include "window/main_frame.h"
+#include "window/ids.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>

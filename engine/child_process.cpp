@@ -1,0 +1,360 @@
+#include "engine/child_process.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace
+{
+
+// Called directly: Debian's glibc 2.36 headers lack wrappers for these.
+int OpenPidFd(pid_t pid)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+void CloseFrom(int first)
+{
+    if ( syscall(SYS_close_range, first, ~0U, 0) == 0 )
+        return;
+    const long last = sysconf(_SC_OPEN_MAX);
+    for ( int fd = first; fd < (last > 0 && last < 65536 ? last : 65536); ++fd )
+        close(fd);
+}
+
+// Forwards the readiness of one descriptor to a member of the child.
+class FdWatch : public wxEventLoopSourceHandler
+{
+public:
+    explicit FdWatch(std::function<void()> ready) : m_ready(std::move(ready)) {}
+    void OnReadWaiting() override { m_ready(); }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override { m_ready(); }
+
+private:
+    std::function<void()> m_ready;
+};
+
+} // namespace
+
+struct ChildProcess::Impl
+{
+    pid_t pid = -1;
+    int pidfd = -1;
+    int errorFd = -1;
+    int outputFd = -1;
+    int startError = 0;
+    bool running = false;
+    int status = 0;
+    std::string errorTail;
+    Done done;
+    Output output;
+
+    FdWatch exitWatch{ [this] { OnExited(); } };
+    FdWatch errorWatch{ [this] { ReadErrors(); } };
+    FdWatch outputWatch{ [this] { ReadOutput(); } };
+    std::unique_ptr<wxEventLoopSource> exitSource;
+    std::unique_ptr<wxEventLoopSource> errorSource;
+    std::unique_ptr<wxEventLoopSource> outputSource;
+    // Where the system has no pidfd, the child is looked at every few
+    // milliseconds instead; the same timer gives a stubborn child SIGKILL.
+    wxTimer poll;
+    wxTimer kill;
+    // Cleared when the object goes, so that a completion already on its
+    // way to the event loop finds nobody to tell.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+    Impl()
+    {
+        poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnExited(); });
+        kill.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if ( running )
+                ::kill(-pid, SIGKILL);
+        });
+    }
+
+    ~Impl()
+    {
+        *alive = false;
+        poll.Stop();
+        kill.Stop();
+        exitSource.reset();
+        errorSource.reset();
+        outputSource.reset();
+        if ( running )
+        {
+            ::kill(-pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if ( pidfd >= 0 )
+            close(pidfd);
+        if ( errorFd >= 0 )
+            close(errorFd);
+        if ( outputFd >= 0 )
+            close(outputFd);
+    }
+
+    void ReadOutput()
+    {
+        char buffer[16384];
+        for ( ;; )
+        {
+            const ssize_t got = read(outputFd, buffer, sizeof buffer);
+            if ( got > 0 )
+            {
+                if ( output )
+                    output(buffer, static_cast<size_t>(got));
+                continue;
+            }
+            if ( got < 0 && errno == EINTR )
+                continue;
+            if ( got == 0 )
+                outputSource.reset();
+            return;
+        }
+    }
+
+    void ReadErrors()
+    {
+        char buffer[16384];
+        for ( ;; )
+        {
+            const ssize_t got = read(errorFd, buffer, sizeof buffer);
+            if ( got > 0 )
+            {
+                errorTail.append(buffer, static_cast<size_t>(got));
+                if ( errorTail.size() > 2 * ERROR_TAIL_BYTES )
+                    errorTail.erase(0, errorTail.size() - ERROR_TAIL_BYTES);
+                continue;
+            }
+            if ( got < 0 && errno == EINTR )
+                continue;
+            // End of file: nobody writes any more.
+            if ( got == 0 )
+                errorSource.reset();
+            return;
+        }
+    }
+
+    void OnExited()
+    {
+        if ( !running )
+            return;
+        int raw = 0;
+        if ( waitpid(pid, &raw, WNOHANG) != pid )
+            return;
+        running = false;
+        poll.Stop();
+        kill.Stop();
+        exitSource.reset();
+        // What the child wrote last is in the pipe still.
+        if ( errorFd >= 0 )
+        {
+            ReadErrors();
+            errorSource.reset();
+        }
+        if ( outputFd >= 0 )
+        {
+            ReadOutput();
+            outputSource.reset();
+        }
+        if ( errorTail.size() > ERROR_TAIL_BYTES )
+            errorTail.erase(0, errorTail.size() - ERROR_TAIL_BYTES);
+
+        if ( WIFEXITED(raw) )
+            status = WEXITSTATUS(raw);
+        else if ( WIFSIGNALED(raw) )
+            status = -WTERMSIG(raw);
+        else
+            status = -1;
+
+        // Told from the event loop: whoever is told may destroy this object,
+        // which must not happen inside its own event source.
+        std::weak_ptr<bool> token = alive;
+        Done tell = done;
+        wxTheApp->CallAfter([token, tell] {
+            if ( !token.expired() && tell )
+                tell();
+        });
+    }
+};
+
+ChildProcess::ChildProcess()
+    : m_impl(new Impl)
+{
+}
+
+ChildProcess::~ChildProcess() = default;
+
+bool ChildProcess::Start(const wxString& program, const wxArrayString& args, Done done,
+                         Output output)
+{
+    m_impl->startError = EINVAL;
+    if ( m_impl->running || m_impl->pid > 0 )
+        return false;
+
+    // File names are bytes on this system: every argument is converted the
+    // way the file functions convert names, so that a name handed back by a
+    // folder listing reaches the child unchanged.
+    std::vector<wxCharBuffer> buffers;
+    buffers.push_back(program.fn_str());
+    for ( const wxString& arg : args )
+        buffers.push_back(arg.fn_str());
+    std::vector<char*> argv;
+    for ( size_t n = 0; n < buffers.size(); ++n )
+    {
+        const wxString& source = n == 0 ? program : args[n - 1];
+        if ( !buffers[n].data() || (buffers[n].length() == 0 && !source.empty()) )
+            return false;
+        argv.push_back(buffers[n].data());
+    }
+    argv.push_back(nullptr);
+
+    // Out of descriptors or processes is worth telling apart: it passes.
+    int errors[2];
+    if ( pipe2(errors, O_CLOEXEC) != 0 )
+    {
+        m_impl->startError = errno;
+        return false;
+    }
+    int outputs[2] = { -1, -1 };
+    if ( output && pipe2(outputs, O_CLOEXEC) != 0 )
+    {
+        m_impl->startError = errno;
+        close(errors[0]);
+        close(errors[1]);
+        return false;
+    }
+    const int nullIn = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int nullOut = output ? outputs[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int openError = errno;
+
+    // vfork, as posix_spawn does it: forking the whole window process
+    // would copy its page tables and then fault on every page it touches,
+    // which cost a folder run more than ffmpeg itself. Unlike posix_spawn,
+    // the child can ask to be killed when the program dies. No signal
+    // handler of the program may run in the child, which shares its memory
+    // until exec: all signals are blocked around it.
+    sigset_t all, saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &saved);
+    const pid_t parent = getpid();
+    volatile int execError = 0;
+    const pid_t pid = vfork();
+    if ( pid == 0 )
+    {
+        for ( int sig = 1; sig < NSIG; ++sig )
+            if ( sig != SIGKILL && sig != SIGSTOP )
+                signal(sig, SIG_DFL);
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if ( getppid() != parent || nullIn < 0 || nullOut < 0 )
+            _exit(127);
+        dup2(nullIn, 0);
+        dup2(nullOut, 1);
+        dup2(errors[1], 2);
+        CloseFrom(3);
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
+        execvp(argv[0], argv.data());
+        execError = errno ? errno : ENOEXEC;
+        _exit(127);
+    }
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    close(errors[1]);
+    if ( nullIn >= 0 )
+        close(nullIn);
+    if ( nullOut >= 0 )
+        close(nullOut);
+
+    const int forkError = errno;
+    if ( pid < 0 || execError != 0 || nullIn < 0 || nullOut < 0 )
+    {
+        if ( pid > 0 )
+            waitpid(pid, nullptr, 0);
+        close(errors[0]);
+        if ( outputs[0] >= 0 )
+            close(outputs[0]);
+        m_impl->startError = pid < 0 ? forkError
+                             : (nullIn < 0 || nullOut < 0) ? openError : execError;
+        return false;
+    }
+
+    Impl& impl = *m_impl;
+    impl.pid = pid;
+    impl.running = true;
+    impl.done = std::move(done);
+    impl.errorFd = errors[0];
+    fcntl(impl.errorFd, F_SETFL, fcntl(impl.errorFd, F_GETFL) | O_NONBLOCK);
+    impl.errorSource.reset(wxEventLoopBase::AddSourceForFD(
+        impl.errorFd, &impl.errorWatch, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+    if ( outputs[0] >= 0 )
+    {
+        impl.output = std::move(output);
+        impl.outputFd = outputs[0];
+        fcntl(impl.outputFd, F_SETFL, fcntl(impl.outputFd, F_GETFL) | O_NONBLOCK);
+        impl.outputSource.reset(wxEventLoopBase::AddSourceForFD(
+            impl.outputFd, &impl.outputWatch, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+    }
+    impl.startError = 0;
+    impl.pidfd = OpenPidFd(pid);
+    if ( impl.pidfd >= 0 )
+        impl.exitSource.reset(wxEventLoopBase::AddSourceForFD(
+            impl.pidfd, &impl.exitWatch, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+    if ( !impl.exitSource )
+        impl.poll.Start(5);
+    return true;
+}
+
+void ChildProcess::Terminate(int graceMs)
+{
+    if ( !m_impl->running )
+        return;
+    ::kill(-m_impl->pid, SIGTERM);
+    if ( !m_impl->kill.IsRunning() )
+        m_impl->kill.StartOnce(graceMs);
+}
+
+int ChildProcess::StartError() const
+{
+    return m_impl->startError;
+}
+
+bool ChildProcess::Running() const
+{
+    return m_impl->running;
+}
+
+int ChildProcess::Status() const
+{
+    return m_impl->status;
+}
+
+const std::string& ChildProcess::ErrorTail() const
+{
+    return m_impl->errorTail;
+}
+
+int UsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if ( sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0 )
+        return CPU_COUNT(&set);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}

@@ -1,0 +1,29 @@
+#ifndef REELPRESS_ENGINE_CLIP_FACTS_H
+#define REELPRESS_ENGINE_CLIP_FACTS_H
+
+#include <wx/string.h>
+
+// What a run needs to know of a clip before it converts it, read by
+// FFmpeg's own libraries in this process: the container's header and the
+// stream parameters, without a second ffmpeg and without any text that
+// holds the clip's name.
+struct ClipFacts
+{
+    bool readable = false;
+    // Why the clip cannot be read, in FFmpeg's words, when it cannot, and
+    // the system's error number where that was the cause (else 0).
+    wxString reason;
+    int error = 0;
+    bool hasVideo = false;
+    bool hasSound = false;
+    int width = 0;
+    int height = 0;
+    // Frames per second as ffmpeg goes by when it encodes; 0 when unknown.
+    double frameRate = 0;
+    // Seconds; 0 when the container does not say.
+    double duration = 0;
+};
+
+ClipFacts ReadClipFacts(const wxString& path);
+
+#endif

@@ -1,0 +1,91 @@
+#include "engine/command_lines.h"
+
+#include "engine/number_format.h"
+#include "engine/frame_rate.h"
+#include "engine/log_texts.h"
+
+const char* const CONVERSION_ERROR = "\n*********** Error executing ffmpeg\n";
+
+wxArrayString SizeOption(int sizeChoice)
+{
+    wxArrayString option;
+    int divisor = 0;
+    switch ( sizeChoice )
+    {
+        case 1: divisor = 2; break;
+        case 2: divisor = 4; break;
+        case 3: divisor = 8; break;
+        default: return option;
+    }
+    // The H.264 writer (MP4, MOV, H264) takes even sizes only, and the
+    // others lose nothing by it: 1/8 of 1920x1080 is 240x134.
+    option.Add("-vf");
+    option.Add(wxString::Format("scale=max(2\\,trunc(iw/%d)*2):max(2\\,trunc(ih/%d)*2)",
+                                2 * divisor, 2 * divisor));
+    return option;
+}
+
+wxArrayString ConversionArguments(const wxString& input, const wxArrayString& sizeOption,
+                                  int quality, const wxString& format, double frameRate,
+                                  const wxString& output)
+{
+    wxArrayString args;
+    args.Add("-i");
+    args.Add(input);
+    // ffmpeg copies the input's global metadata on its own but drops the
+    // creation time from it; asked for by name, the recording date travels.
+    args.Add("-map_metadata");
+    args.Add("0");
+    for ( const wxString& arg : sizeOption )
+        args.Add(arg);
+    args.Add("-qscale");
+    args.Add(wxString::Format("%d", quality));
+    // FLV carries only 44100, 22050 and 11025 Hz sound.
+    args.Add("-ar");
+    args.Add(format == "FLV" ? "22050" : "16000");
+    if ( format == "MPG" )
+    {
+        // MPEG-1 knows a few frame rates only; a clip of another one gets
+        // its frames repeated into one of them.
+        const wxString rate = MpegFrameRate(frameRate);
+        if ( !rate.empty() )
+        {
+            args.Add("-r");
+            args.Add(rate);
+        }
+    }
+    // Only errors: nothing else can crowd the reason of a failure out of
+    // the end of what is kept of the standard error.
+    args.Add("-loglevel");
+    args.Add("error");
+    // How far it is, as "key=value" lines: the gauge follows each clip, and
+    // the time written tells whether the output holds the whole clip.
+    args.Add("-progress");
+    args.Add("pipe:1");
+    args.Add("-nostats");
+    // The output is a file made for ffmpeg to fill just before it runs,
+    // under a hidden name of its own; without this ffmpeg asks whether to
+    // overwrite it, finds no answer on its standard input and gives up.
+    args.Add("-y");
+    args.Add(output);
+    return args;
+}
+
+wxString ConversionAnnouncement(const wxString& input, const wxString& outputName,
+                                int quality)
+{
+    return wxString::Format("Convert %s -> %s (qscale %d) ", LoggedName(input),
+                            LoggedName(outputName), quality);
+}
+
+wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes)
+{
+    const int inputKB = static_cast<int>(inputBytes / 1024);
+    const int outputKB = static_cast<int>(outputBytes / 1024);
+    // From the whole kilobytes, as shown; an output under 1 kB gives an
+    // infinite (or undefined) ratio, printed as such.
+    const float ratio = static_cast<float>(inputKB) / static_cast<float>(outputKB);
+    return wxString::Format("\t%10ldkB -> %10ldkB \tCR=",
+                            static_cast<long>(inputKB), static_cast<long>(outputKB)) +
+           FormatTwoDecimals(ratio) + "   Done\n";
+}

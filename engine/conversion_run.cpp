@@ -1,0 +1,639 @@
+#include "engine/conversion_run.h"
+
+#include "engine/child_process.h"
+#include "engine/number_format.h"
+#include "engine/clip_facts.h"
+#include "engine/command_lines.h"
+#include "engine/failure_reason.h"
+#include "engine/frame_rate.h"
+#include "engine/output_files.h"
+#include "engine/log_texts.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <errno.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace
+{
+
+enum Outcome
+{
+    OUT_NONE,
+    OUT_CONVERTED,
+    OUT_FAILED,
+    OUT_DECLINED,
+    OUT_INTERRUPTED,
+    OUT_NOT_STARTED
+};
+
+// Something is there, but not a plain file: a named pipe, a device, a
+// socket or a folder, perhaps behind a link. ffmpeg would wait for ever on
+// a named pipe that nobody writes to.
+bool IsSpecialFile(const wxString& path)
+{
+    return wxFileName::Exists(path, wxFILE_EXISTS_ANY) && !wxFileName::FileExists(path);
+}
+
+// Length of a file that can be opened for reading, or -1.
+wxFileOffset ReadableLength(const wxString& path)
+{
+    wxLogNull quiet;
+    wxFile file;
+    if ( !wxFileName::FileExists(path) || !file.Open(path, wxFile::read) )
+        return -1;
+    return file.Length();
+}
+
+// What tells one file from another at the same name, and a file from
+// the same file after it was written to.
+struct FileIdentity
+{
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified = {};
+
+    bool operator==(const FileIdentity& other) const
+    {
+        return known && other.known && device == other.device && inode == other.inode &&
+               size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+FileIdentity IdentityOf(const wxString& path)
+{
+    FileIdentity identity;
+    struct stat info;
+    const wxCharBuffer name = path.fn_str();
+    if ( name.data() && stat(name.data(), &info) == 0 )
+    {
+        identity.known = true;
+        identity.device = info.st_dev;
+        identity.inode = info.st_ino;
+        identity.size = info.st_size;
+        identity.modified = info.st_mtim;
+    }
+    return identity;
+}
+
+// Whether the folder's file system takes a name of that many bytes.
+bool NameFits(const wxFileName& file)
+{
+    const wxCharBuffer folder = file.GetPath(wxPATH_GET_VOLUME).fn_str();
+    const wxCharBuffer name = file.GetFullName().fn_str();
+    if ( !folder.data() || !name.data() )
+        return true;
+    long most = pathconf(folder.data(), _PC_NAME_MAX);
+    if ( most <= 0 )
+        most = NAME_MAX;
+    return strlen(name.data()) <= static_cast<size_t>(most);
+}
+
+// A lack of processes or descriptors passes once other conversions end.
+bool PassingStartError(int error)
+{
+    return error == EAGAIN || error == EMFILE || error == ENFILE || error == ENOMEM;
+}
+
+// How long a start that failed for want of resources is tried again when
+// no other conversion is left to free them.
+const int RETRY_MS = 250;
+const int RETRIES_ALONE = 40;
+
+// The time ffmpeg has written so far, from the "out_time_us=" lines of its
+// -progress report; what is not such a line is left as it was.
+void ReadProgress(std::string& pending, const char* data, size_t size, double* seconds)
+{
+    pending.append(data, size);
+    size_t lineEnd;
+    while ( (lineEnd = pending.find('\n')) != std::string::npos )
+    {
+        const std::string line = pending.substr(0, lineEnd);
+        pending.erase(0, lineEnd + 1);
+        static const char key[] = "out_time_us=";
+        if ( line.compare(0, sizeof key - 1, key) != 0 )
+            continue;
+        char* end = nullptr;
+        const long long micro = strtoll(line.c_str() + sizeof key - 1, &end, 10);
+        if ( end != line.c_str() + sizeof key - 1 && micro >= 0 )
+            *seconds = static_cast<double>(micro) / 1e6;
+    }
+    // A line that never ends is no report.
+    if ( pending.size() > 4096 )
+        pending.clear();
+}
+
+} // namespace
+
+struct ConversionRun::Item
+{
+    wxString input;
+    wxFileOffset inputBytes = 0;
+    enum Stage { WAITING, START_WAIT, CONVERTING, FINISHED } stage = WAITING;
+    wxFileName output;
+    bool named = false;
+    wxString text;
+    ClipFacts facts;
+    bool factsRead = false;
+    FileIdentity identity;
+    bool haveTimes = false;
+    wxDateTime accessed;
+    wxDateTime modified;
+    bool terminated = false;
+    int retries = 0;
+    // Seconds of the clip that ffmpeg has written; -1 before it says.
+    double written = -1;
+    std::string progressPending;
+    std::unique_ptr<ChildProcess> child;
+    std::unique_ptr<TemporaryOutput> temp;
+};
+
+ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
+                             const std::vector<wxString>& inputs)
+    : m_host(host), m_settings(settings)
+{
+    if ( m_settings.jobs < 1 )
+        m_settings.jobs = 1;
+    for ( const wxString& input : inputs )
+    {
+        std::unique_ptr<Item> item(new Item);
+        item->input = input;
+        const wxFileOffset bytes = ReadableLength(input);
+        item->inputBytes = bytes > 0 ? bytes : 0;
+        m_items.push_back(std::move(item));
+    }
+}
+
+ConversionRun::~ConversionRun() = default;
+
+void ConversionRun::Start()
+{
+    // What a killed run left behind in these folders goes first.
+    std::set<wxString> folders;
+    for ( const auto& item : m_items )
+        folders.insert(wxFileName(item->input).GetPath(wxPATH_GET_VOLUME));
+    for ( const wxString& folder : folders )
+        RemoveStaleTemporaryOutputs(folder);
+    Pump();
+}
+
+void ConversionRun::Stop()
+{
+    if ( m_stopping || m_ended )
+        return;
+    m_stopping = true;
+    for ( size_t i = m_nextAdmit; i < m_items.size(); ++i )
+        if ( m_items[i]->stage == Item::WAITING )
+            Finish(i, OUT_NOT_STARTED);
+    for ( size_t i = 0; i < m_nextAdmit && i < m_items.size(); ++i )
+    {
+        Item& item = *m_items[i];
+        if ( item.stage == Item::START_WAIT )
+        {
+            item.text += CONVERSION_STOPPED;
+            Finish(i, OUT_INTERRUPTED);
+        }
+        else if ( item.child && item.child->Running() )
+        {
+            item.terminated = true;
+            item.child->Terminate();
+        }
+    }
+    Pump();
+}
+
+size_t ConversionRun::Running() const
+{
+    size_t running = 0;
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    {
+        const Item::Stage stage = m_items[i]->stage;
+        if ( stage == Item::START_WAIT || stage == Item::CONVERTING )
+            ++running;
+    }
+    return running;
+}
+
+void ConversionRun::Pump()
+{
+    EmitFinished();
+    // A question is open further up: that admission goes on once it is
+    // answered. Meanwhile only what needs no question moves.
+    if ( m_pumping )
+        return;
+    m_pumping = true;
+    while ( !m_stopping && m_nextAdmit < m_items.size() &&
+            Running() < static_cast<size_t>(m_settings.jobs) )
+    {
+        if ( Admit(m_nextAdmit) == Admission::Wait )
+            break;
+        ++m_nextAdmit;
+        EmitFinished();
+    }
+    m_pumping = false;
+    EmitFinished();
+    CheckEnd();
+}
+
+// One file after the other would find every earlier file done, its output
+// written or not and its input deleted or not. A name that an earlier file
+// still running may yet create or delete is not settled: the file waits.
+bool ConversionRun::PlanName(Item& item, bool* needsAsking, bool* settled)
+{
+    auto unsettled = [&](const wxFileName& candidate) {
+        const wxString path = candidate.GetFullPath();
+        for ( size_t j = m_nextEmit; j < m_items.size() && m_items[j].get() != &item; ++j )
+        {
+            const Item& earlier = *m_items[j];
+            if ( earlier.stage == Item::FINISHED )
+                continue;
+            if ( earlier.named && earlier.output.GetFullPath() == path )
+                return true;
+            if ( m_settings.deleteInputs && earlier.input == path )
+                return true;
+        }
+        return false;
+    };
+
+    wxFileName output(item.input, wxPATH_NATIVE);
+    output.SetExt(m_settings.format);
+    const wxString base = output.GetName();
+    *needsAsking = false;
+    *settled = false;
+    if ( unsettled(output) )
+        return false;
+    if ( NameTaken(output) )
+    {
+        *needsAsking = true;
+        // Always numbered from the input's own name: clip_2, never clip_1_1.
+        int n = 0;
+        do
+        {
+            output.SetName(base + wxString::Format("_%d", ++n));
+            if ( unsettled(output) )
+                return false;
+        } while ( NameTaken(output) );
+    }
+    *settled = true;
+    item.output = output;
+    return true;
+}
+
+ConversionRun::Admission ConversionRun::Admit(size_t index)
+{
+    Item& item = *m_items[index];
+    bool ask = false;
+    bool settled = false;
+    PlanName(item, &ask, &settled);
+    if ( !settled )
+        return Admission::Wait;
+
+    if ( ask )
+    {
+        bool yes;
+        if ( m_standingAnswer >= 0 )
+        {
+            yes = m_standingAnswer == 1;
+        }
+        else
+        {
+            wxFileName taken(item.input, wxPATH_NATIVE);
+            taken.SetExt(m_settings.format);
+            bool forTheRest = false;
+            yes = m_host.RunAskRename(taken.GetFullPath(), index + 1 < m_items.size(),
+                                      &forTheRest);
+            if ( forTheRest )
+                m_standingAnswer = yes ? 1 : 0;
+        }
+        // Stopped while the question was open: the file is counted as not
+        // started already.
+        if ( m_stopping )
+            return Admission::Started;
+        if ( !yes )
+        {
+            Finish(index, OUT_DECLINED);
+            return Admission::Started;
+        }
+    }
+    item.named = true;
+
+    item.text = ConversionAnnouncement(item.input, item.output.GetFullName(),
+                                       m_settings.quality);
+    wxString reason;
+    if ( IsSpecialFile(item.input) )
+        reason = REASON_NOT_A_PLAIN_FILE;
+    else if ( !NameFits(item.output) )
+        reason = REASON_NAME_TOO_LONG;
+    if ( reason.empty() )
+    {
+        // Photo libraries and file browsers sort a clip by its file date:
+        // the output keeps the input's, read before ffmpeg has opened the
+        // input. The input is deleted later only if it is still this file.
+        {
+            wxLogNull quiet;
+            item.haveTimes = wxFileName(item.input, wxPATH_NATIVE)
+                                 .GetTimes(&item.accessed, &item.modified, nullptr);
+        }
+        item.identity = IdentityOf(item.input);
+    }
+    if ( !reason.empty() )
+    {
+        item.text += CONVERSION_ERROR;
+        item.text += ReasonLine(reason);
+        Finish(index, OUT_FAILED);
+        return Admission::Started;
+    }
+    StartConversion(index);
+    return Admission::Started;
+}
+
+void ConversionRun::StartConversion(size_t index)
+{
+    Item& item = *m_items[index];
+    if ( !item.factsRead )
+    {
+        item.facts = ReadClipFacts(item.input);
+        if ( !item.facts.readable && PassingStartError(item.facts.error) &&
+             item.retries < RETRIES_ALONE )
+        {
+            item.stage = Item::START_WAIT;
+            RetryStarts();
+            return;
+        }
+        item.factsRead = true;
+        if ( !item.facts.readable )
+        {
+            item.text += CONVERSION_ERROR;
+            item.text += ReasonLine(wxString::Format("The clip cannot be read: %s",
+                                                     item.facts.reason));
+            Finish(index, OUT_FAILED);
+            return;
+        }
+        if ( item.facts.duration > 0 && item.inputBytes > 0 )
+        {
+            m_knownSeconds += item.facts.duration;
+            m_knownBytes += static_cast<double>(item.inputBytes);
+        }
+    }
+    item.temp.reset(new TemporaryOutput(item.output.GetPath(wxPATH_GET_VOLUME), m_settings.format));
+    const int tempError = errno;
+    if ( !item.temp->IsOk() )
+    {
+        item.temp.reset();
+        if ( PassingStartError(tempError) && item.retries < RETRIES_ALONE )
+        {
+            item.stage = Item::START_WAIT;
+            RetryStarts();
+            return;
+        }
+        item.text += CONVERSION_ERROR;
+        item.text += ReasonLine(REASON_OUTPUT_NOT_WRITABLE);
+        Finish(index, OUT_FAILED);
+        return;
+    }
+
+    const wxArrayString args = ConversionArguments(
+        item.input, SizeOption(m_settings.sizeChoice), m_settings.quality,
+        m_settings.format, item.facts.frameRate, item.temp->Path());
+    item.child.reset(new ChildProcess);
+    item.stage = Item::CONVERTING;
+    item.written = -1;
+    item.progressPending.clear();
+    Item* reporting = &item;
+    if ( !item.child->Start(m_settings.ffmpeg, args, [this, index] { ConversionEnded(index); },
+                            [this, reporting](const char* data, size_t size) {
+                                ReadProgress(reporting->progressPending, data, size,
+                                             &reporting->written);
+                                m_host.RunProgress();
+                            }) )
+    {
+        const int error = item.child->StartError();
+        item.child.reset();
+        item.temp.reset();
+        // Out of processes or descriptors: the file waits for the others
+        // to end, and is not failed for it.
+        if ( PassingStartError(error) && item.retries < RETRIES_ALONE )
+        {
+            item.stage = Item::START_WAIT;
+            RetryStarts();
+            return;
+        }
+        item.text += CONVERSION_ERROR;
+        item.text += ReasonLine(REASON_NOT_STARTED);
+        Finish(index, OUT_FAILED);
+    }
+}
+
+void ConversionRun::RetryStarts()
+{
+    if ( !m_retry )
+    {
+        m_retry.reset(new wxTimer);
+        m_retry->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            bool othersRunning = false;
+            for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+                if ( m_items[i]->stage == Item::CONVERTING )
+                    othersRunning = true;
+            for ( size_t i = m_nextEmit; !m_stopping && i < m_nextAdmit && i < m_items.size(); ++i )
+            {
+                Item& item = *m_items[i];
+                if ( item.stage != Item::START_WAIT )
+                    continue;
+                // Only while nothing else runs does waiting have an end.
+                if ( !othersRunning )
+                    ++item.retries;
+                StartConversion(i);
+            }
+            Pump();
+        });
+    }
+    if ( !m_retry->IsRunning() )
+        m_retry->StartOnce(RETRY_MS);
+}
+
+void ConversionRun::ConversionEnded(size_t index)
+{
+    Item& item = *m_items[index];
+    const int status = item.child->Status();
+    const std::string errors = item.child->ErrorTail();
+    item.child.reset();
+
+    if ( item.terminated )
+    {
+        item.temp.reset();
+        item.text += CONVERSION_STOPPED;
+        Finish(index, OUT_INTERRUPTED);
+        Pump();
+        return;
+    }
+
+    // ffmpeg's word alone is not enough: only an output that is there and
+    // holds something counts, since the input may be deleted next.
+    const wxFileOffset outputBytes = status == 0 ? ReadableLength(item.temp->Path()) : -1;
+    if ( outputBytes <= 0 )
+    {
+        item.temp.reset();
+        item.text += CONVERSION_ERROR;
+        item.text += ReasonLine(status == 0 ? wxString(REASON_EMPTY_OUTPUT)
+                                            : FfmpegFailureReason(errors, status));
+        Finish(index, OUT_FAILED);
+        Pump();
+        return;
+    }
+    // What ffmpeg reported last is how much of the clip it wrote; where it
+    // reported nothing, the output says it itself.
+    if ( item.written < 0 )
+    {
+        const ClipFacts written = ReadClipFacts(item.temp->Path());
+        if ( written.readable && written.duration > 0 )
+            item.written = written.duration;
+    }
+    if ( !item.temp->MoveTo(item.output.GetFullPath()) )
+    {
+        item.temp.reset();
+        item.text += CONVERSION_ERROR;
+        item.text += ReasonLine(REASON_OUTPUT_NAME_TAKEN);
+        Finish(index, OUT_FAILED);
+        Pump();
+        return;
+    }
+    item.temp.reset();
+
+    if ( item.haveTimes )
+    {
+        // Should the date not take, the conversion still stands.
+        wxLogNull quiet;
+        item.output.SetTimes(&item.accessed, &item.modified, nullptr);
+    }
+    const wxFileOffset inputBytes = ReadableLength(item.input);
+    item.text += SizeReport(inputBytes < 0 ? 0 : inputBytes, outputBytes);
+    m_host.RunConverted(item.input);
+
+    if ( m_settings.deleteInputs )
+        DeleteInput(index);
+    Finish(index, OUT_CONVERTED);
+    Pump();
+}
+
+// The input goes only if it is still the very file that was converted, and
+// its output holds the whole of it.
+void ConversionRun::DeleteInput(size_t index)
+{
+    Item& item = *m_items[index];
+    const wxString name = LoggedName(item.input);
+    const FileIdentity now = IdentityOf(item.input);
+    // Gone altogether, it cannot be deleted, which is said below.
+    if ( now.known && !(now == item.identity) )
+    {
+        item.text += wxString::Format("\n*********** File %s changed while it was converted: kept\n",
+                                      name);
+        return;
+    }
+    const double whole = item.facts.duration;
+    if ( whole > 0 && item.written >= 0 && item.written + std::max(0.5, whole * 0.02) < whole )
+    {
+        item.text += wxString::Format(
+            "\n*********** File %s kept: its output holds %s s of its %s s\n", name,
+            FormatOneDecimal(item.written), FormatOneDecimal(whole));
+        return;
+    }
+    // The failure is reported in the log; no message box of the toolkit's.
+    wxLogNull quiet;
+    if ( wxRemoveFile(item.input) )
+    {
+        item.text += wxString::Format("File %s deleted\n", name);
+        m_host.RunDeleted(index);
+    }
+    else
+    {
+        item.text += wxString::Format("\n*********** Could not delete file %s\n", name);
+    }
+}
+
+void ConversionRun::Finish(size_t index, int outcome)
+{
+    Item& item = *m_items[index];
+    item.stage = Item::FINISHED;
+    item.child.reset();
+    item.temp.reset();
+    switch ( outcome )
+    {
+        case OUT_CONVERTED: ++m_converted; break;
+        case OUT_FAILED:
+        case OUT_DECLINED: ++m_failed; break;
+        case OUT_INTERRUPTED: ++m_interrupted; break;
+        case OUT_NOT_STARTED: ++m_notStarted; break;
+    }
+    ++m_filesDone;
+    m_host.RunProgress();
+}
+
+double ConversionRun::Weight(const Item& item) const
+{
+    if ( item.factsRead && item.facts.duration > 0 )
+        return item.facts.duration;
+    const double bytes = static_cast<double>(item.inputBytes);
+    if ( m_knownBytes > 0 )
+        return bytes * (m_knownSeconds / m_knownBytes);
+    // Nothing known yet: a byte for a second, the same for every file.
+    return bytes > 0 ? bytes : 1;
+}
+
+double ConversionRun::WorkTotal() const
+{
+    double total = 0;
+    for ( const auto& item : m_items )
+        total += Weight(*item);
+    return total;
+}
+
+double ConversionRun::WorkDone() const
+{
+    double done = 0;
+    for ( const auto& item : m_items )
+    {
+        if ( item->stage == Item::FINISHED )
+            done += Weight(*item);
+        else if ( item->stage == Item::CONVERTING && item->written > 0 )
+            done += std::min(item->written, Weight(*item));
+    }
+    return done;
+}
+
+void ConversionRun::EmitFinished()
+{
+    while ( m_nextEmit < m_items.size() && m_items[m_nextEmit]->stage == Item::FINISHED )
+    {
+        Item& item = *m_items[m_nextEmit++];
+        if ( !item.text.empty() )
+            m_host.RunLog(item.text);
+        item.text.clear();
+    }
+}
+
+void ConversionRun::CheckEnd()
+{
+    if ( m_ended || m_pumping || m_nextEmit < m_items.size() )
+        return;
+    m_ended = true;
+    if ( m_stopping )
+        m_host.RunLog(wxString::Format(
+            "Run stopped: %d files converted, %d failed, %d stopped midway, %d not started\n",
+            m_converted, m_failed, m_interrupted, m_notStarted));
+    else if ( m_settings.countLine )
+        m_host.RunLog(wxString::Format("%d files processed. %d errors\n", m_converted, m_failed));
+
+    m_host.RunEnded();
+}

@@ -1,0 +1,129 @@
+#ifndef REELPRESS_ENGINE_CONVERSION_RUN_H
+#define REELPRESS_ENGINE_CONVERSION_RUN_H
+
+#include <wx/datetime.h>
+#include <wx/filefn.h>
+#include <wx/longlong.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <vector>
+
+class ChildProcess;
+class TemporaryOutput;
+
+// What a run needs to know of the window, and what it tells it. The run
+// itself knows no window.
+class RunHost
+{
+public:
+    virtual ~RunHost() = default;
+
+    // Text for the message log, whole lines in the order of the files.
+    virtual void RunLog(const wxString& text) = 0;
+    // "File ... exists. Rename?": true for yes. laterFiles: files follow
+    // this one in the run. *forTheRest is set when the answer is to hold
+    // for every later file of the run that would ask.
+    virtual bool RunAskRename(const wxString& outputPath, bool laterFiles,
+                              bool* forTheRest) = 0;
+    // A file was converted (its output has its name).
+    virtual void RunConverted(const wxString& input) = 0;
+    // Input number index was deleted after its conversion.
+    virtual void RunDeleted(size_t index) = 0;
+    // Something the progress display shows has changed.
+    virtual void RunProgress() = 0;
+    // The run is over; its closing text has been logged. Called from inside
+    // the run: the host destroys it later, from the event loop.
+    virtual void RunEnded() = 0;
+};
+
+// The settings a run takes as they are when it starts.
+struct RunSettings
+{
+    wxString ffmpeg;
+    wxString format;          // the output's extension, "MPG", "AVI", ...
+    int sizeChoice = 0;       // 0 "1:1", 1 "1/2", 2 "1/4", 3 "1/8"
+    int quality = 4;
+    bool deleteInputs = false;
+    int jobs = 1;             // conversions side by side
+    bool countLine = true;    // a folder run ends with the counts
+};
+
+// A run over a list of files: up to settings.jobs conversions side by
+// side, and yet the log, the questions, the outputs and the deletions are
+// exactly those of one conversion after the other, in list order. Each
+// file's log text is handed on whole once every file before it has had
+// its own; a file is started only when every name it may look at is
+// settled, and asks its question, if any, before it starts and after
+// every earlier file has asked.
+class ConversionRun
+{
+public:
+    ConversionRun(RunHost& host, const RunSettings& settings,
+                  const std::vector<wxString>& inputs);
+    ~ConversionRun();
+
+    ConversionRun(const ConversionRun&) = delete;
+    ConversionRun& operator=(const ConversionRun&) = delete;
+
+    void Start();
+    // Ends every running ffmpeg, starts no further file; the run then ends
+    // as soon as they are gone.
+    void Stop();
+
+
+    // Progress: files finished (whatever their outcome) of all, and the
+    // work done of all the work, in seconds of clip: a clip counts by its
+    // duration, converted so far by what ffmpeg reports, and one whose
+    // duration is not known yet by its bytes at the rate of those known.
+    size_t FilesDone() const { return m_filesDone; }
+    size_t FilesTotal() const { return m_items.size(); }
+    double WorkDone() const;
+    double WorkTotal() const;
+
+    // How many files were converted.
+    int Converted() const { return m_converted; }
+
+private:
+    struct Item;
+    enum class Admission { Started, Wait };
+
+    void Pump();
+    Admission Admit(size_t index);
+    bool PlanName(Item& item, bool* needsAsking, bool* settled);
+    void StartConversion(size_t index);
+    void RetryStarts();
+    void ConversionEnded(size_t index);
+    void DeleteInput(size_t index);
+    void Finish(size_t index, int outcome);
+    void EmitFinished();
+    size_t Running() const;
+    double Weight(const Item& item) const;
+    void CheckEnd();
+
+    RunHost& m_host;
+    RunSettings m_settings;
+    std::vector<std::unique_ptr<Item>> m_items;
+    size_t m_nextAdmit = 0;
+    size_t m_nextEmit = 0;
+    bool m_pumping = false;
+    bool m_pumpAgain = false;
+    bool m_stopping = false;
+    bool m_ended = false;
+    // The answer given "for the rest of this run": -1 none, 0 no, 1 yes.
+    int m_standingAnswer = -1;
+    size_t m_filesDone = 0;
+    // What is known of the clips read so far, to weigh those not read yet.
+    double m_knownSeconds = 0;
+    double m_knownBytes = 0;
+    // Files that could not be started for want of processes or
+    // descriptors are tried again by this timer.
+    std::unique_ptr<wxTimer> m_retry;
+    int m_converted = 0;
+    int m_failed = 0;
+    int m_interrupted = 0;
+    int m_notStarted = 0;
+};
+
+#endif

@@ -1,0 +1,73 @@
+#include "engine/named_files.h"
+
+#include "engine/output_files.h"
+#include "engine/log_texts.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+NameProblem CheckNamedFile(const wxString& path)
+{
+    if ( path.empty() )
+        return NameProblem::Missing;
+    const wxCharBuffer bytes = path.fn_str();
+    struct stat info;
+    if ( stat(bytes, &info) != 0 )
+        return NameProblem::Missing;
+    // A device or a pipe would be read for ever, or read once and gone.
+    if ( !S_ISREG(info.st_mode) )
+        return NameProblem::NotAFile;
+    if ( access(bytes, R_OK) != 0 )
+        return NameProblem::Unreadable;
+    // Half a clip at best, and the next run in its folder removes it.
+    if ( IsTemporaryOutputName(wxFileName(path).GetFullName()) )
+        return NameProblem::Temporary;
+    return NameProblem::None;
+}
+
+wxString FullPathOf(const wxString& name, const wxString& workingFolder)
+{
+    if ( name.empty() )
+        return name;
+    wxFileName path(name, wxPATH_NATIVE);
+    // No wxPATH_NORM_TILDE: a file may well be called "~clip.avi".
+    if ( !path.IsAbsolute() )
+        path.Normalize(wxPATH_NORM_ABSOLUTE, workingFolder);
+    const wxArrayString dirs = path.GetDirs();
+    for ( size_t n = dirs.size(); n-- > 0; )
+    {
+        if ( dirs[n] == "." )
+            path.RemoveDir(n);
+    }
+    return path.GetFullPath();
+}
+
+wxString LeftOutText(const wxString& fullPath, NameProblem problem)
+{
+    const wxString path = LoggedName(fullPath);
+    switch ( problem )
+    {
+        case NameProblem::None:
+            break;
+        case NameProblem::Missing:
+            return wxString::Format("\n*********** File %s not found: left out\n", path);
+        case NameProblem::NotAFile:
+            return wxString::Format("\n*********** %s is not a file: left out\n", path);
+        case NameProblem::Unreadable:
+            return wxString::Format("\n*********** File %s cannot be read: left out\n", path);
+        case NameProblem::Temporary:
+            return wxString::Format("\n*********** File %s is what an unfinished conversion left: "
+                                    "left out\n", path);
+    }
+    return wxString();
+}
+
+wxString FilesSelectedText(int count)
+{
+    return wxString::Format("%d files selected\n", count);
+}

@@ -1,0 +1,33 @@
+#ifndef REELPRESS_ENGINE_NAMED_FILES_H
+#define REELPRESS_ENGINE_NAMED_FILES_H
+
+#include <wx/string.h>
+
+// Files named to the program (on its command line, by the file manager's
+// "Open With", or dropped on its window): which of them can be selected.
+
+// Why a named file is left out of the selection.
+enum class NameProblem
+{
+    None,        // a plain file that can be read
+    Missing,     // nothing of that name
+    NotAFile,    // a folder, a device, a pipe, ...
+    Unreadable,  // a plain file, but this user cannot read it
+    Temporary    // what a conversion cut short left under a temporary name
+};
+
+// What is at path, links followed as the file dialog follows them.
+NameProblem CheckNamedFile(const wxString& path);
+
+// The full path of a name as it was given: a relative name is taken in
+// workingFolder. Only "." steps are dropped: "a/../b" stays as it is,
+// because with a link at a the system finds another b than the text says.
+wxString FullPathOf(const wxString& name, const wxString& workingFolder);
+
+// The log line for a named file that is left out.
+wxString LeftOutText(const wxString& path, NameProblem problem);
+
+// The log line for a selection of several named files.
+wxString FilesSelectedText(int count);
+
+#endif

@@ -1,0 +1,41 @@
+#include "engine/number_format.h"
+
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+namespace
+{
+
+wxString FormatDecimals(double value, int decimals)
+{
+    // Both printf and the toolkit's number formatting follow LC_NUMERIC.
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(decimals) << value;
+    return text.str();
+}
+
+} // namespace
+
+wxString FormatTwoDecimals(double value)
+{
+    return FormatDecimals(value, 2);
+}
+
+wxString FormatOneDecimal(double value)
+{
+    return FormatDecimals(value, 1);
+}
+
+wxString FormatDuration(long seconds)
+{
+    if ( seconds < 0 )
+        seconds = 0;
+    const long hours = seconds / 3600;
+    const long minutes = seconds / 60 % 60;
+    const long rest = seconds % 60;
+    if ( hours > 0 )
+        return wxString::Format("%ld:%02ld:%02ld", hours, minutes, rest);
+    return wxString::Format("%ld:%02ld", minutes, rest);
+}

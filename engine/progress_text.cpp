@@ -1,0 +1,28 @@
+#include "engine/progress_text.h"
+
+#include "engine/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+wxString RunProgressText(size_t filesDone, size_t filesTotal, double workDone,
+                         double workTotal, double secondsSoFar)
+{
+    wxString text = wxString::Format("%zu of %zu files", filesDone, filesTotal);
+    if ( filesDone >= filesTotal )
+        return text;
+    if ( !(workDone > 0) || !(workTotal > workDone) || secondsSoFar <= 0 )
+        return text + ", estimating time left";
+    const double left = secondsSoFar * ((workTotal - workDone) / workDone);
+    return text + ", " + FormatDuration(static_cast<long>(std::ceil(left))) + " left";
+}
+
+int RunProgressPermille(size_t filesDone, size_t filesTotal, double workDone,
+                        double workTotal)
+{
+    if ( workTotal > 0 )
+        return static_cast<int>(std::min(workDone, workTotal) * 1000.0 / workTotal);
+    if ( filesTotal > 0 )
+        return static_cast<int>(filesDone * 1000 / filesTotal);
+    return 0;
+}

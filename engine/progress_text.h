@@ -1,0 +1,17 @@
+#ifndef REELPRESS_ENGINE_PROGRESS_TEXT_H
+#define REELPRESS_ENGINE_PROGRESS_TEXT_H
+
+#include <wx/string.h>
+
+// What the status bar says while a run goes on: "3 of 20 files, 2:15 left".
+// The time left is the time so far scaled by the work still to go (seconds
+// of clip); before any work is done there is nothing to scale.
+wxString RunProgressText(size_t filesDone, size_t filesTotal, double workDone,
+                         double workTotal, double secondsSoFar);
+
+// How far the run is, 0 to 1000, for the gauge: by work, or by files when
+// there is no work to go by.
+int RunProgressPermille(size_t filesDone, size_t filesTotal, double workDone,
+                        double workTotal);
+
+#endif

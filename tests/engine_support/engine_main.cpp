@@ -1,0 +1,65 @@
+// The engine's tests run without a display: a console application, whose
+// event loop watches the children the engine starts, as the window's does.
+#include <gtest/gtest.h>
+
+#include "engine/config_store.h"
+#include "engine_support/temp_folder.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/strconv.h>
+#include <wx/utils.h>
+
+#include <stdio.h>
+
+namespace
+{
+
+void ReportAssert(const wxString& file, int line, const wxString& func,
+                  const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wx assertion in " << func << ": " << cond << " " << msg;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    // What the program remembers goes into a folder of the test run's own.
+    TempFolder settings("reelpress-test-settings-");
+    if ( !settings.IsOk() )
+    {
+        fprintf(stderr, "The tests could not make a temporary folder.\n");
+        return 1;
+    }
+    const wxString home = settings.File("home");
+    wxFileName::Mkdir(home);
+    wxSetEnv("HOME", home);
+    wxSetEnv("XDG_CONFIG_HOME", home + "/.config");
+    wxSetEnv("XDG_DATA_HOME", home + "/.local/share");
+
+    wxApp::SetInstance(new wxAppConsole);
+    if ( !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit() )
+    {
+        fprintf(stderr, "The tests could not start the toolkit's base library.\n");
+        return 1;
+    }
+    // File names as the program sees them under GTK, which takes them as
+    // UTF-8 and keeps the bytes of those that are not.
+    static wxConvBrokenFileNames fileNames("UTF-8");
+    wxConvFileName = &fileNames;
+    wxSetAssertHandler(ReportAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    SetUpConfigStore();
+
+    const int rc = RUN_ALL_TESTS();
+
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}

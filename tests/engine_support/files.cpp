@@ -1,0 +1,107 @@
+#include "engine_support/files.h"
+
+#include "engine_support/captured_run.h"
+#include "engine/output_files.h"
+
+#include <wx/filename.h>
+
+#include <fstream>
+#include <sstream>
+
+TempDir::TempDir()
+    : m_folder("reelpress-test-")
+{
+}
+
+TempDir::~TempDir()
+{
+    if ( !m_folder.IsOk() )
+        return;
+    // Tests may leave read-only folders behind; give them back before the
+    // folder is removed.
+    wxArrayString args;
+    args.Add("-R");
+    args.Add("u+rwx");
+    args.Add(m_folder.Path());
+    RunCaptured("/bin/chmod", args);
+}
+
+::testing::AssertionResult WritesTo(const std::vector<std::string>& call, const wxString& output)
+{
+    if ( call.empty() )
+        return ::testing::AssertionFailure() << "no arguments";
+    const wxFileName written(wxString(call.back().c_str(), *wxConvFileName));
+    const wxFileName wanted(output);
+    if ( written.GetPath() != wanted.GetPath() || written.GetExt() != wanted.GetExt() ||
+         !IsTemporaryOutputName(written.GetFullName()) )
+        return ::testing::AssertionFailure()
+               << call.back() << " is no temporary name for " << output.utf8_str();
+    return ::testing::AssertionSuccess();
+}
+
+void WriteFile(const wxString& path, size_t size, char fill)
+{
+    std::ofstream out(path.fn_str(), std::ios::binary);
+    out << std::string(size, fill);
+}
+
+std::string ReadFile(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void MakeClip(const wxString& path, const wxString& size, double seconds,
+              const wxArrayString& extra, const wxString& rate, bool sound)
+{
+    wxArrayString args;
+    for ( const char* arg : { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i" } )
+        args.Add(arg);
+    args.Add("testsrc2=size=" + size + ":rate=" + rate);
+    if ( sound )
+        for ( const char* arg : { "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=11025" } )
+            args.Add(arg);
+    args.Add("-t");
+    args.Add(wxString::FromCDouble(seconds));
+    for ( const char* arg : { "-c:v", "mjpeg", "-q:v", "3" } )
+        args.Add(arg);
+    if ( sound )
+        for ( const char* arg : { "-c:a", "pcm_u8", "-ac", "1" } )
+            args.Add(arg);
+    for ( const wxString& arg : extra )
+        args.Add(arg);
+    args.Add(path);
+    const CapturedRun run = RunCaptured("/usr/bin/ffmpeg", args);
+    ASSERT_TRUE(run.started && run.status == 0) << "could not make " << path << ": " << run.output;
+}
+
+wxString ProbeVideoSize(const wxString& path)
+{
+    TempDir tmp;
+    wxArrayString args;
+    for ( const char* arg : { "-v", "error", "-select_streams", "v:0", "-show_entries",
+                              "stream=width,height", "-of", "csv=s=x:p=0", "-o" } )
+        args.Add(arg);
+    args.Add(tmp.File("size.txt"));
+    args.Add(path);
+    if ( RunCaptured("/usr/bin/ffprobe", args).status != 0 )
+        return "unreadable";
+    wxString text = wxString::FromUTF8(ReadFile(tmp.File("size.txt")));
+    text.Trim();
+    return text;
+}
+
+const std::string& TinyClip()
+{
+    // Made once for the whole test program: one 16x16 frame in Matroska,
+    // under a kilobyte, which trailing bytes do not spoil.
+    static const std::string clip = [] {
+        TempDir tmp;
+        const wxString path = tmp.File("tiny.mkv");
+        MakeClip(path, "16x16", 0.034, ArgList({ "-fflags", "+bitexact" }), "30", false);
+        return ReadFile(path);
+    }();
+    return clip;
+}

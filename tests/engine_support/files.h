@@ -1,0 +1,69 @@
+#ifndef REELPRESS_TESTS_ENGINE_SUPPORT_FILES_H
+#define REELPRESS_TESTS_ENGINE_SUPPORT_FILES_H
+
+#include "engine_support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// gtest shows strings as text, not as arrays of numbers.
+inline void PrintTo(const wxString& text, std::ostream* os)
+{
+    *os << '"' << text.utf8_str() << '"';
+}
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds at the end.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    const wxString& Path() const { return m_folder.Path(); }
+    wxString File(const wxString& name) const { return m_folder.File(name); }
+
+private:
+    TempFolder m_folder;
+};
+
+// One argument vector per run of the fake ffmpeg, as raw bytes.
+using CallList = std::vector<std::vector<std::string>>;
+
+// ffmpeg writes a conversion under a hidden temporary name beside the
+// output: whether call's last argument is such a name for output.
+::testing::AssertionResult WritesTo(const std::vector<std::string>& call, const wxString& output);
+
+// An argument list as the command-line functions take it.
+inline wxArrayString ArgList(std::initializer_list<const char*> items)
+{
+    wxArrayString args;
+    for ( const char* item : items )
+        args.Add(item);
+    return args;
+}
+
+// A real clip of under a kilobyte, as bytes.
+const std::string& TinyClip();
+
+// Writes size bytes into path.
+void WriteFile(const wxString& path, size_t size, char fill = 'x');
+std::string ReadFile(const wxString& path);
+
+// Makes a camera-like clip (Motion-JPEG with 8-bit mono sound) with the
+// real ffmpeg, at rate frames per second (as ffmpeg takes it: "30000/1001"),
+// without sound when sound is false.
+void MakeClip(const wxString& path, const wxString& size = "640x480",
+              double seconds = 1.0, const wxArrayString& extra = wxArrayString(),
+              const wxString& rate = "30", bool sound = true);
+
+// Frame size of a video file, read with ffprobe: "640x480".
+wxString ProbeVideoSize(const wxString& path);
+
+#endif

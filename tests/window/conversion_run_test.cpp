@@ -1,0 +1,186 @@
+#include "window_support/frame_fixture.h"
+
+#include "window_support/dialogs.h"
+
+#include "window/ids.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+
+using A = MyFrameTestAccess;
+
+class ConversionRunTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        UseFakeFfmpeg();
+        MakeFrame();
+    }
+
+    void SelectFile(const wxString& path)
+    {
+        wxTEST_DIALOG(Command(ID_SelectFile), ExpectFile(path));
+    }
+
+    void SelectExtension(const wxString& path)
+    {
+        wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(path));
+        A::Log(Frame())->Clear();
+    }
+
+    // The log lines after the selection, without the conversions' own.
+    wxArrayString RunLines()
+    {
+        wxArrayString lines;
+        for ( const wxString& line : wxSplit(LogText(), '\n', '\0') )
+            if ( !line.empty() && !line.StartsWith("Convert ") && !line.StartsWith("\t") )
+                lines.Add(line);
+        return lines;
+    }
+};
+
+TEST_F(ConversionRunTest, NothingSelectedAsksForASelection)
+{
+    Convert();
+    EXPECT_EQ(LogText(), "Make a selection first\n");
+}
+
+TEST_F(ConversionRunTest, ACancelledFileSelectionKeepsTheFileToConvert)
+{
+    const wxString input = Put("one.MOV");
+    SelectFile(input);
+    SelectFile("");
+    const size_t runs = FakeCalls().size();
+    Convert();
+    EXPECT_NE(LogText().Find("Convert " + input + " -> one.MPG"), wxNOT_FOUND);
+    EXPECT_EQ(FakeCalls().size(), runs + 1);
+}
+
+TEST_F(ConversionRunTest, ASingleFileIsDeletedOnlyWhenConvertedAndAskedFor)
+{
+    const wxString input = Put("one.MOV");
+    SelectFile(input);
+
+    // A failed conversion keeps it even with deletion chosen.
+    SelectDelete(true);
+    SetFake("FAKE_CONVERT_STATUS", "1");
+    SetFake("FAKE_OUTPUT_BYTES", "0");
+    Convert();
+    EXPECT_TRUE(wxFileExists(input));
+    EXPECT_TRUE(LogText().EndsWith("\n*********** Error executing ffmpeg\n"
+                                   "            ffmpeg ended with exit status 1 and gave no reason\n"));
+
+    // Keeping the input: nothing follows the report.
+    SelectDelete(false);
+    SetFake("FAKE_CONVERT_STATUS", "0");
+    SetFake("FAKE_OUTPUT_BYTES", "4096");
+    Convert();
+    EXPECT_TRUE(wxFileExists(input));
+    EXPECT_TRUE(LogText().EndsWith("Done\n"));
+
+    SelectDelete(true);
+    wxTEST_DIALOG(Convert(), ExpectRename(wxID_YES));
+    EXPECT_FALSE(wxFileExists(input));
+    EXPECT_TRUE(LogText().EndsWith("Done\nFile " + input + " deleted\n"));
+    EXPECT_TRUE(wxFileExists(InFolder("one.MPG")));
+    EXPECT_TRUE(wxFileExists(InFolder("one_1.MPG")));
+    // The selection stays as it was.
+    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
+    EXPECT_EQ(A::SelectedFile(Frame()), input);
+}
+
+TEST_F(ConversionRunTest, AFolderOfThreeWithTheSecondFailing)
+{
+    Put("a.MOV");
+    Put("b-broken.MOV");
+    Put("c.MOV");
+    SelectExtension(InFolder("a.MOV"));
+    SetFake("FAKE_FAIL_ON", "broken");
+    SelectDelete(true);
+    Convert();
+
+    const wxArrayString lines = RunLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.Last(), "2 files processed. 1 errors");
+    EXPECT_TRUE(LogText().EndsWith("2 files processed. 1 errors\n"));
+    EXPECT_FALSE(wxFileExists(InFolder("a.MOV")));
+    EXPECT_TRUE(wxFileExists(InFolder("b-broken.MOV")));
+    EXPECT_FALSE(wxFileExists(InFolder("c.MOV")));
+    EXPECT_NE(LogText().Find("File " + InFolder("a.MOV") + " deleted\n"), wxNOT_FOUND);
+    EXPECT_NE(LogText().Find("File " + InFolder("c.MOV") + " deleted\n"), wxNOT_FOUND);
+}
+
+TEST_F(ConversionRunTest, ADeclinedRenameCountsAsAnErrorAndKeepsTheInput)
+{
+    Put("a.MOV");
+    Put("b.MOV");
+    const std::string before = ReadFile(Put("b.MPG", 5));
+    SelectExtension(InFolder("a.MOV"));
+    SelectDelete(true);
+    wxTEST_DIALOG(Convert(), ExpectRename(wxID_NO));
+    EXPECT_TRUE(LogText().EndsWith("1 files processed. 1 errors\n"));
+    EXPECT_TRUE(wxFileExists(InFolder("b.MOV")));
+    EXPECT_EQ(ReadFile(InFolder("b.MPG")), before);
+    EXPECT_FALSE(wxFileExists(InFolder("a.MOV")));
+}
+
+TEST_F(ConversionRunTest, AFailedDeletionIsReportedAndStillProcessed)
+{
+    Put("a.MOV");
+    Put("b.MOV");
+    SelectExtension(InFolder("a.MOV"));
+    SelectDelete(true);
+    // The input is gone by the time it is to be deleted.
+    SetFake("FAKE_REMOVE_INPUT", "1");
+    Convert();
+    EXPECT_NE(LogText().Find("\n*********** Could not delete file " + InFolder("a.MOV") + "\n"),
+              wxNOT_FOUND);
+    EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n"));
+    // Its entry keeps its name.
+    EXPECT_NE(A::FolderFiles(Frame())[0], "");
+    EXPECT_NE(A::FolderFiles(Frame())[1], "");
+}
+
+TEST_F(ConversionRunTest, ASecondRunSkipsTheDeletedInputs)
+{
+    Put("a.MOV");
+    Put("b.MOV");
+    SelectExtension(InFolder("a.MOV"));
+    SelectDelete(true);
+    Convert();
+    ASSERT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n"));
+    EXPECT_EQ(A::FolderFiles(Frame())[0], "");
+    EXPECT_EQ(A::FolderFiles(Frame())[1], "");
+
+    const size_t runs = FakeCalls().size();
+    A::Log(Frame())->Clear();
+    Convert();
+    EXPECT_EQ(LogText(), "0 files processed. 0 errors\n");
+    EXPECT_EQ(FakeCalls().size(), runs);
+}
+
+TEST_F(ConversionRunTest, AFolderAtTheRootIsJoinedWithOneSeparator)
+{
+    A::SelectionMode(Frame()) = SEL_EXTENSION_IN_FOLDER;
+    A::Folder(Frame()) = "/";
+    // The frame's own array, as a selection in the root would leave it.
+    wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(Put("x.RPXROOT")));
+    A::Folder(Frame()) = "/";
+    A::FolderFiles(Frame())[0] = "reelpress-no-such-clip.RPXROOT";
+    // Nothing may be written into the root folder.
+    SetFake("FAKE_OUTPUT_BYTES", "0");
+    SetFake("FAKE_CONVERT_STATUS", "1");
+    A::Log(Frame())->Clear();
+    Convert();
+    // The clip is not there to be read, so it never reaches ffmpeg.
+    EXPECT_TRUE(LogText().StartsWith("Convert /reelpress-no-such-clip.RPXROOT -> ")) << LogText();
+    EXPECT_NE(LogText().Find("The clip cannot be read: No such file or directory"), wxNOT_FOUND);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "window_support/frame_fixture.h"
+
+#include "engine/ffmpeg_lookup.h"
+#include "window/ids.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/statusbr.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+void FrameTest::SetUp()
+{
+    ASSERT_FALSE(m_tmp.Path().empty());
+    m_bin = m_tmp.File("bin");
+    m_calls = m_tmp.File("calls");
+    m_folder = m_tmp.File("clips");
+    wxFileName::Mkdir(m_folder);
+    wxFileName::Mkdir(m_bin);
+    wxFileName::Mkdir(m_calls);
+    wxGetEnv("PATH", &m_savedPath);
+    UseNoFfmpeg();
+}
+
+void FrameTest::TearDown()
+{
+    DestroyFrame();
+    for ( const wxString& name : m_fakeVars )
+        wxUnsetEnv(name);
+    wxSetEnv("PATH", m_savedPath);
+}
+
+namespace
+{
+
+void RemoveIfThere(const wxString& path)
+{
+    if ( wxFileName::Exists(path) )
+        wxRemoveFile(path);
+}
+
+} // namespace
+
+void FrameTest::UseFakeFfmpeg()
+{
+    const wxString fake = wxFileName(m_bin, "ffmpeg").GetFullPath();
+    RemoveIfThere(fake);
+    ASSERT_TRUE(wxCopyFile(REELPRESS_FAKE_FFMPEG, fake));
+    chmod(fake.fn_str(), 0755);
+    // The fake's own tools (sh, head, ls, ...) are still found.
+    wxSetEnv("PATH", m_bin + ":/usr/bin:/bin");
+    SetFake("FAKE_CALLS", m_calls);
+}
+
+void FrameTest::UseRealFfmpeg()
+{
+    RemoveIfThere(wxFileName(m_bin, "ffmpeg").GetFullPath());
+    wxSetEnv("PATH", "/usr/bin:/bin");
+}
+
+void FrameTest::UseNoFfmpeg()
+{
+    RemoveIfThere(wxFileName(m_bin, "ffmpeg").GetFullPath());
+    wxSetEnv("PATH", m_bin);
+}
+
+void FrameTest::SetFake(const wxString& name, const wxString& value)
+{
+    wxSetEnv(name, value);
+    if ( m_fakeVars.Index(name) == wxNOT_FOUND )
+        m_fakeVars.Add(name);
+}
+
+MyFrame& FrameTest::MakeFrame()
+{
+    DestroyFrame();
+    m_frame = new MyFrame("Reelpress 1.2", wxSize(830, 300));
+    m_frame->Show(true);
+    return *m_frame;
+}
+
+void FrameTest::DestroyFrame()
+{
+    if ( !m_frame )
+        return;
+    m_frame->Destroy();
+    m_frame = nullptr;
+    wxTheApp->ProcessPendingEvents();
+}
+
+void FrameTest::Command(int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(event);
+}
+
+void FrameTest::Convert()
+{
+    Command(ID_Convert);
+    WaitForRun();
+}
+
+void FrameTest::WaitForRun()
+{
+    EXPECT_TRUE(RunLoopUntil([this] { return !m_frame->RunGoingOn(); }))
+        << "the run did not end";
+}
+
+bool FrameTest::RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    wxStopWatch clock;
+    while ( !done() )
+    {
+        if ( clock.Time() > timeoutMs )
+            return false;
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    // What the run handed to the event loop last is done too.
+    wxTheApp->Yield(true);
+    return true;
+}
+
+wxString FrameTest::LogText()
+{
+    return MyFrameTestAccess::Log(*m_frame)->GetValue();
+}
+
+wxString FrameTest::StatusText(int field)
+{
+    return m_frame->GetStatusBar()->GetStatusText(field);
+}
+
+CallList FrameTest::FakeCalls()
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(m_calls, &files, wxEmptyString, wxDIR_FILES);
+    files.Sort();
+    CallList calls;
+    for ( const wxString& file : files )
+    {
+        const std::string bytes = ReadFile(file);
+        std::vector<std::string> args;
+        size_t start = 0;
+        for ( size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1 )
+            args.push_back(bytes.substr(start, end - start));
+        calls.push_back(args);
+    }
+    return calls;
+}
+
+wxString FrameTest::Put(const wxString& name, size_t size)
+{
+    const wxString path = InFolder(name);
+    std::string bytes = TinyClip();
+    if ( bytes.size() < size )
+        bytes.append(size - bytes.size(), 'x');
+    std::ofstream out(path.fn_str(), std::ios::binary);
+    out << bytes;
+    return path;
+}
+
+wxString FrameTest::InFolder(const wxString& name) const
+{
+    return wxFileName(m_folder, name).GetFullPath();
+}
+
+void FrameTest::SelectFormat(const wxString& name)
+{
+    wxChoice* choice = MyFrameTestAccess::FormatChoice(*m_frame);
+    ASSERT_NE(choice->FindString(name, true), wxNOT_FOUND) << name;
+    choice->SetSelection(choice->FindString(name, true));
+}
+
+void FrameTest::SelectSize(int choice)
+{
+    MyFrameTestAccess::SizeChoice(*m_frame)->SetSelection(choice);
+}
+
+void FrameTest::SelectDelete(bool remove)
+{
+    MyFrameTestAccess::DeleteChoice(*m_frame)->SetSelection(remove ? 1 : 0);
+}

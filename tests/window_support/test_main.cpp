@@ -1,0 +1,95 @@
+// The tests run inside a real wx application on the X display of the test
+// run, so frames, dialogs and ffmpeg runs behave as they do for a user.
+#include <gtest/gtest.h>
+
+#include "engine/config_store.h"
+#include "engine_support/temp_folder.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/dialog.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+
+#include <stdlib.h>
+
+#include <string>
+
+namespace
+{
+
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        wxInitAllImageHandlers();
+        SetUpConfigStore();
+        return true;
+    }
+};
+
+// A dialog that no test expects would wait for a click for ever: it fails
+// the test and is cancelled instead. Hooks of wxTEST_DIALOG come first.
+class UnexpectedDialogHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle() << "\"";
+        return wxID_CANCEL;
+    }
+
+    void Exit(wxDialog*) override {}
+};
+
+void ReportAssert(const wxString& file, int line, const wxString& func,
+                  const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wx assertion in " << func << ": " << cond << " " << msg;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    // What the program and GTK remember goes into a folder of the test
+    // run's own, never into the configuration of the user who runs it.
+    TempFolder settings("reelpress-test-settings-");
+    if ( !settings.IsOk() )
+    {
+        fprintf(stderr, "The tests could not make a temporary folder.\n");
+        return 1;
+    }
+    // The window's place, the last folder, GTK's recent files: all go to a
+    // home of the test run's own.
+    const wxString home = settings.File("home");
+    wxFileName::Mkdir(home);
+    wxSetEnv("HOME", home);
+    wxSetEnv("XDG_CONFIG_HOME", home + "/.config");
+    wxSetEnv("XDG_DATA_HOME", home + "/.local/share");
+
+    wxApp::SetInstance(new TestApp);
+    if ( !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit() )
+    {
+        fprintf(stderr, "The tests need an X display (run them under xvfb-run).\n");
+        return 1;
+    }
+    wxSetAssertHandler(ReportAssert);
+    UnexpectedDialogHook unexpected;
+    unexpected.Register();
+    // A message box from the toolkit's log would wait for a click.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+
+    const int rc = RUN_ALL_TESTS();
+    unexpected.Unregister();
+
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}

@@ -1,0 +1,28 @@
+#include "window/disk_space_field.h"
+
+#include "engine/disk_space.h"
+#include "window/main_frame.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/statusbr.h>
+
+void ShowDiskSpace(wxString path, MyFrame* frame)
+{
+    const wxString folder =
+        wxFileName(path, wxPATH_NATIVE).GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
+    if ( folder.empty() )
+        return;
+
+    wxDiskspaceSize_t total, free;
+    {
+        // A failed query shows nothing at all, not even the toolkit's word.
+        wxLogNull quiet;
+        if ( !wxGetDiskSpace(folder, &total, &free) )
+            return;
+    }
+
+    if ( frame->GetStatusBar() )
+        frame->SetStatusText(FormatDiskSpace(total, free), 2);
+}

@@ -1,0 +1,102 @@
+#include "window/gtk/toolbar_fit.h"
+
+#include "window/gtk/gtk_widgets.h"
+
+#include <wx/toolbar.h>
+
+#include <algorithm>
+
+namespace
+{
+
+// The theme's padding around tool buttons, choices and separators is room
+// that the bar's longest texts need more (measured under Adwaita: 12 to 14
+// pixels a side). The widget name keeps the rules to this one bar.
+const char TOOLBAR_CSS[] =
+    "#reelpress-toolbar toolbutton button { padding-left: 3px; padding-right: 3px; }\n"
+    "#reelpress-toolbar combobox button { padding-left: 4px; padding-right: 4px; }\n"
+    "#reelpress-toolbar separator { margin-left: 2px; margin-right: 2px; }\n";
+
+GtkWidget* ToolbarOf(wxToolBar* bar)
+{
+    return FindGtkWidget(bar->GetHandle(), GTK_TYPE_TOOLBAR);
+}
+
+// The number of characters of the text's longest word.
+int LongestWord(const wxString& text)
+{
+    int longest = 0;
+    int current = 0;
+    for ( wxUniChar c : text )
+    {
+        current = c == ' ' ? 0 : current + 1;
+        longest = std::max(longest, current);
+    }
+    return longest;
+}
+
+// The height of two lines of a tool label, so that a one-word label takes
+// as much room as the others and every picture sits at the same height.
+int TwoLineHeight()
+{
+    GtkWidget* probe = gtk_label_new("X\nX");
+    g_object_ref_sink(probe);
+    // A hidden widget asks for no room at all.
+    gtk_widget_show(probe);
+    int height = 0;
+    gtk_widget_get_preferred_height(probe, nullptr, &height);
+    g_object_unref(probe);
+    return height;
+}
+
+void WrapToolLabel(GtkToolButton* button, int height)
+{
+    const gchar* text = gtk_tool_button_get_label(button);
+    if ( !text || !*text )
+        return;
+    // A label that may wrap between words and asks for no more width than
+    // its longest word: "Convert selection" becomes two short lines.
+    GtkWidget* label = gtk_label_new(text);
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD);
+    gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), LongestWord(wxString::FromUTF8(text)));
+    gtk_label_set_lines(GTK_LABEL(label), 2);
+    gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
+    gtk_widget_set_size_request(label, -1, height);
+    gtk_widget_show(label);
+    gtk_tool_button_set_label_widget(button, label);
+}
+
+} // namespace
+
+void UseCompactToolBarStyle(wxToolBar* bar)
+{
+    GtkWidget* toolbar = ToolbarOf(bar);
+    if ( !toolbar )
+        return;
+    AddProgramCss(TOOLBAR_CSS);
+    gtk_widget_set_name(toolbar, "reelpress-toolbar");
+    // The window is never narrower than the whole bar, so the overflow
+    // menu has nothing to hold; without it GTK itself asks for the bar's
+    // whole width, and no hidden copies of the tools are made for it.
+    gtk_toolbar_set_show_arrow(GTK_TOOLBAR(toolbar), FALSE);
+}
+
+void WrapToolLabels(wxToolBar* bar)
+{
+    GtkWidget* toolbar = ToolbarOf(bar);
+    if ( !toolbar )
+        return;
+    const int height = TwoLineHeight();
+    const int count = gtk_toolbar_get_n_items(GTK_TOOLBAR(toolbar));
+    for ( int n = 0; n < count; ++n )
+    {
+        GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), n);
+        if ( !GTK_IS_TOOL_BUTTON(item) )
+            continue;
+        WrapToolLabel(GTK_TOOL_BUTTON(item), height);
+        // GTK gives all tools the width of the widest one otherwise.
+        gtk_tool_item_set_homogeneous(item, FALSE);
+    }
+}

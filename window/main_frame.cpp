@@ -1,0 +1,226 @@
+#include "window/main_frame.h"
+
+#include "window/about_text.h"
+#include "window/gtk/accessibility.h"
+#include "window/gtk/focus_outline.h"
+#include "engine/ffmpeg_lookup.h"
+#include "window/ids.h"
+
+#include "window/tool_run.h"
+#include "window/file_drop.h"
+
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+    EVT_MENU(ID_SelectFile, MyFrame::OnSelectFile)
+    EVT_MENU(ID_SelectExtension, MyFrame::OnSelectExtension)
+    EVT_MENU(ID_Convert, MyFrame::OnConvertSelection)
+    EVT_MENU(ID_Stop, MyFrame::OnStop)
+    EVT_MENU(ID_Exit, MyFrame::OnExit)
+    EVT_MENU(ID_About, MyFrame::OnAbout)
+    EVT_SIZE(MyFrame::OnResize)
+    EVT_SLIDER(ID_Quality, MyFrame::OnQualitySlider)
+    EVT_CLOSE(MyFrame::OnClose)
+    EVT_TIMER(wxID_ANY, MyFrame::OnProgressTimer)
+wxEND_EVENT_TABLE()
+
+MyCanvas::MyCanvas(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER)
+{
+}
+
+MyFrame::MyFrame(const wxString& title, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE),
+      m_toolBar(nullptr),
+      m_qualitySlider(nullptr),
+      m_qualityLabel(nullptr),
+      m_formatChoice(nullptr),
+      m_deleteChoice(nullptr),
+      m_sizeChoice(nullptr),
+      m_outputLabel(nullptr),
+      m_sizeLabel(nullptr),
+      m_quality(0),
+      // Size events arrive while the frame is built: the log must read as
+      // absent until it exists.
+      m_log(nullptr),
+      m_formatCount(0),
+      m_folderFileCount(0),
+      m_selectionMode(SEL_NONE),
+      m_canvas(nullptr),
+      m_jobs(UsableProcessors()),
+      m_progressGauge(nullptr),
+      m_progressTimer(this),
+      m_openQuestion(nullptr),
+      m_convertLoop(nullptr),
+      m_lastRunConverted(0),
+      m_quitAfterRun(false),
+      m_quitWithoutAsking(false)
+{
+    wxMenu* fileMenu = new wxMenu;
+    // The shortcuts are the desktop's usual ones; the menu shows them.
+    fileMenu->Append(ID_SelectFile, "&Select file...\tCtrl+O");
+    fileMenu->Append(ID_SelectExtension, "&Select extension...\tCtrl+Shift+O");
+    fileMenu->Append(ID_Convert, "&Convert selection...\tCtrl+Return");
+    fileMenu->Append(ID_Stop, "S&top\tEsc");
+    fileMenu->Enable(ID_Stop, false);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_About, "&About...");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_Exit, "&Exit\tCtrl+Q");
+
+    wxMenuBar* menuBar = new wxMenuBar;
+    menuBar->Append(fileMenu, "&File");
+    SetMenuBar(menuBar);
+
+    m_canvas = new MyCanvas(this);
+    // Under GTK the panel's own window would show through the message log
+    // that covers it; it has nothing to show, so it stays hidden.
+    m_canvas->Hide();
+
+    m_quality = 4;
+
+    m_log = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                           GetClientSize(), wxTE_MULTILINE | wxTE_READONLY);
+    m_log->SetDropTarget(new MyFileDrop(this));
+    SetAccessibleName(m_log, "Message log");
+    ShowFocusOutline(m_log);
+
+    CreateStatusBar(4);
+    const int widths[] = { 0, 100, -1, -1 };
+    SetStatusWidths(4, widths);
+    // A run's progress: the gauge in field 1, the files and the time left
+    // in field 3; the disk space in field 2 stays where it is.
+    m_progressGauge = new wxGauge(GetStatusBar(), wxID_ANY, 1000);
+    m_progressGauge->Hide();
+    // Menu and tool help would go to field 0, which has no width: GTK is
+    // then asked to redraw a rectangle of negative width on every menu.
+    SetStatusBarPane(-1);
+
+    m_formatCount = 11;
+    const char* const formats[] = { "MPG", "MP4", "MP3", "AVI", "YUV", "MOV",
+                                    "MJPEG", "WAV", "GIF", "H264", "FLV" };
+    for ( int n = 0; n < m_formatCount; ++n )
+        m_formats[n] = formats[n];
+    m_deleteChoices[0] = "Don't delete input files";
+    m_deleteChoices[1] = "Delete input files";
+    m_sizeChoices[0] = "1:1";
+    m_sizeChoices[1] = "1/2";
+    m_sizeChoices[2] = "1/4";
+    m_sizeChoices[3] = "1/8";
+
+    m_selectionMode = SEL_NONE;
+
+    BuildToolBar();
+
+    Centre(wxBOTH);
+
+    // One run without arguments tells whether ffmpeg can be started at all;
+    // what it prints and its exit status do not matter.
+    m_ffmpeg = LocateFfmpeg();
+    if ( !RunTool(m_ffmpeg, wxArrayString()).started )
+    {
+        for ( const wxString& line : MissingFfmpegHelp() )
+            AppendToLog(line);
+    }
+}
+
+// A run still going is ended with the window: its ffmpeg processes are
+// killed and its temporary outputs removed; no input has been touched.
+MyFrame::~MyFrame() = default;
+
+void MyFrame::AppendToLog(const wxString& text)
+{
+    // Lines arrive while a run goes on; what the user has selected to copy
+    // stays selected.
+    long from = 0, to = 0;
+    m_log->GetSelection(&from, &to);
+    m_log->AppendText(text);
+    if ( from != to )
+        m_log->SetSelection(from, to);
+}
+
+void MyFrame::OnExit(wxCommandEvent& WXUNUSED(event))
+{
+    // During a run the close asks first, as the close box does.
+    Close(!RunGoingOn());
+}
+
+void MyFrame::SetJobs(int jobs)
+{
+    m_jobs = jobs < 1 ? 1 : jobs;
+}
+
+void MyFrame::OnStop(wxCommandEvent& WXUNUSED(event))
+{
+    if ( m_run )
+        m_run->Stop();
+}
+
+void MyFrame::OnClose(wxCloseEvent& event)
+{
+    if ( !m_run || !event.CanVeto() )
+    {
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    if ( m_quitAfterRun )
+        return;
+    if ( !m_quitWithoutAsking )
+    {
+        wxMessageDialog question(this,
+            "A conversion run is going on. Stop it and quit?\n\n"
+            "Files being converted are left as they were; nothing of them is written.",
+            "Quit Reelpress", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        // A signal while it is open answers it: the quit is under way then.
+        m_openQuestion = &question;
+        const int answer = question.ShowModal();
+        m_openQuestion = nullptr;
+        if ( m_quitWithoutAsking || answer != wxID_YES )
+            return;
+        // The run may have ended while the question was open.
+        if ( !m_run )
+        {
+            Destroy();
+            return;
+        }
+    }
+    m_quitAfterRun = true;
+    m_run->Stop();
+}
+
+void MyFrame::QuitOnSignal()
+{
+    m_quitWithoutAsking = true;
+    if ( m_openQuestion )
+        m_openQuestion->EndModal(wxID_NO);
+    if ( m_run )
+    {
+        m_quitAfterRun = true;
+        m_run->Stop();
+        return;
+    }
+    Close(true);
+}
+
+void MyFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
+{
+    wxMessageBox(AboutMessage(), PROGRAM_TITLE, wxOK | wxICON_INFORMATION);
+}
+
+void MyFrame::OnResize(wxSizeEvent& WXUNUSED(event))
+{
+    if ( m_progressGauge && m_progressGauge->IsShown() )
+        ShowProgress();
+    const wxSize client = GetClientSize();
+    if ( m_log )
+    {
+        m_log->SetSize(client.x, client.y);
+        m_log->Move(0, 0);
+    }
+    Refresh();
+}

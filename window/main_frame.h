@@ -1,0 +1,137 @@
+#ifndef REELPRESS_WINDOW_MAIN_FRAME_H
+#define REELPRESS_WINDOW_MAIN_FRAME_H
+
+#include "engine/conversion_run.h"
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/stopwatch.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <vector>
+
+class wxChoice;
+class wxDialog;
+class wxGauge;
+class wxGUIEventLoop;
+class wxSlider;
+class wxStaticText;
+class wxTextCtrl;
+class wxToolBar;
+
+// The panel under the message log. It draws nothing; it only gives the
+// client area a sunken background while the frame is being built.
+class MyCanvas : public wxPanel
+{
+public:
+    explicit MyCanvas(wxWindow* parent);
+};
+
+class MyFrame : public wxFrame, private RunHost
+{
+public:
+    MyFrame(const wxString& title, const wxSize& size);
+    ~MyFrame() override;
+
+    // Converts one file; 1 when it was converted, 0 when it was not. Waits
+    // for the conversion, with the windows painted.
+    int ConvertFile(wxString path);
+
+    // The one way every part of the program reports to the user.
+    void AppendToLog(const wxString& text);
+
+    // How many conversions a run keeps going side by side.
+    void SetJobs(int jobs);
+    int Jobs() const { return m_jobs; }
+
+    bool RunGoingOn() const { return m_run != nullptr; }
+
+    // Selects the files named on the command line or dropped on the log:
+    // one as "Select file" does, several as a list converted in that order.
+    void SelectFiles(const std::vector<wxString>& names);
+
+    // A signal asks the program to end: a run is stopped without a
+    // question, then the window closes.
+    void QuitOnSignal();
+
+private:
+    void BuildToolBar();
+
+    // A folder run ends with the counts; mayDelete: the delete setting
+    // applies; folderEntries: the entry of m_folderFiles of each input.
+    void StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete,
+                  std::vector<int> folderEntries);
+    void EnableForRun(bool running);
+    void ShowProgress();
+    void EndRun();
+
+    void RunLog(const wxString& text) override;
+    bool RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest) override;
+    void RunConverted(const wxString& input) override;
+    void RunDeleted(size_t index) override;
+    void RunProgress() override;
+    void RunEnded() override;
+
+    void OnSelectFile(wxCommandEvent& event);
+    void OnSelectExtension(wxCommandEvent& event);
+    void OnConvertSelection(wxCommandEvent& event);
+    void OnStop(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnProgressTimer(wxTimerEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnResize(wxSizeEvent& event);
+    void OnQualitySlider(wxCommandEvent& event);
+
+    wxToolBar* m_toolBar;
+    wxSlider* m_qualitySlider;
+    wxStaticText* m_qualityLabel;
+    wxChoice* m_formatChoice;
+    wxChoice* m_deleteChoice;
+    wxChoice* m_sizeChoice;
+    wxStaticText* m_outputLabel;
+    wxStaticText* m_sizeLabel;
+    int m_quality;
+    wxTextCtrl* m_log;
+    int m_formatCount;
+    int m_folderFileCount;
+    wxString m_formats[12];
+    wxString m_deleteChoices[2];
+    wxString m_sizeChoices[4];
+    int m_selectionMode;
+    wxString m_selectedFile;
+    // Null until the first extension selection, then exactly
+    // m_folderFileCount bare names.
+    std::unique_ptr<wxString[]> m_folderFiles;
+    wxString m_folder;
+    // Several named files: full paths, in the order given; an entry is
+    // emptied when a run has deleted its file.
+    std::vector<wxString> m_fileList;
+    MyCanvas* m_canvas;
+    // The ffmpeg that the start-up check found; every later run uses it too.
+    wxString m_ffmpeg;
+
+    int m_jobs;
+    std::unique_ptr<ConversionRun> m_run;
+    // For a folder or list run: the entry of m_folderFiles or m_fileList
+    // of each input.
+    std::vector<int> m_runEntries;
+    wxGauge* m_progressGauge;
+    wxTimer m_progressTimer;
+    wxStopWatch m_runClock;
+    // The rename question while it is open, so that a signal can answer it.
+    wxDialog* m_openQuestion;
+    // Set while ConvertFile waits for its run.
+    wxGUIEventLoop* m_convertLoop;
+    int m_lastRunConverted;
+    bool m_quitAfterRun;
+    bool m_quitWithoutAsking;
+
+    friend struct MyFrameTestAccess;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,238 @@
+#include "window/main_frame.h"
+
+#include "window/ids.h"
+#include "engine/progress_text.h"
+#include "window/disk_space_field.h"
+
+#include <wx/choice.h>
+#include <wx/cursor.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/richmsgdlg.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
+{
+    if ( m_run )
+        return;
+
+    switch ( m_selectionMode )
+    {
+        case SEL_SINGLE_FILE:
+            if ( m_selectedFile.empty() )
+                return;
+            StartRun({ m_selectedFile }, false, true, {});
+            return;
+
+        case SEL_EXTENSION_IN_FOLDER:
+        {
+            std::vector<wxString> inputs;
+            std::vector<int> entries;
+            for ( int i = 0; i < m_folderFileCount; ++i )
+            {
+                // An entry emptied by a deletion in an earlier run names no
+                // file any more.
+                if ( m_folderFiles[i].empty() )
+                    continue;
+                inputs.push_back(wxFileName(m_folder, m_folderFiles[i]).GetFullPath());
+                entries.push_back(i);
+            }
+            StartRun(inputs, true, true, entries);
+            return;
+        }
+
+        case SEL_FILE_LIST:
+        {
+            std::vector<wxString> inputs;
+            std::vector<int> entries;
+            for ( size_t i = 0; i < m_fileList.size(); ++i )
+            {
+                if ( m_fileList[i].empty() )
+                    continue;
+                inputs.push_back(m_fileList[i]);
+                entries.push_back(static_cast<int>(i));
+            }
+            StartRun(inputs, true, true, entries);
+            return;
+        }
+
+        default:
+            AppendToLog("Make a selection first\n");
+            return;
+    }
+}
+
+void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete,
+                       std::vector<int> folderEntries)
+{
+    // The run takes the settings as they are now; they cannot change
+    // until it is over.
+    RunSettings settings;
+    settings.ffmpeg = m_ffmpeg;
+    settings.format = m_formats[m_formatChoice->GetSelection()];
+    settings.sizeChoice = m_sizeChoice->GetSelection();
+    settings.quality = m_quality;
+    settings.deleteInputs = mayDelete && m_deleteChoice->GetSelection() != 0;
+    settings.jobs = std::max(1, std::min<int>(m_jobs, static_cast<int>(inputs.size())));
+    settings.countLine = countLine;
+
+    // Sound alone keeps nothing of the picture: deleting the clips then
+    // loses their video for good, which is asked about once.
+    if ( settings.deleteInputs && (settings.format == "MP3" || settings.format == "WAV") )
+    {
+        wxMessageDialog question(this,
+            wxString::Format("%s keeps only the sound: the video of each clip will be "
+                             "deleted. Convert and delete?", settings.format),
+            "Convert and delete", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+        question.SetEscapeId(wxID_NO);
+        if ( m_quitWithoutAsking || question.ShowModal() != wxID_YES )
+            return;
+    }
+
+    m_runEntries = std::move(folderEntries);
+    m_run.reset(new ConversionRun(*this, settings, inputs));
+    EnableForRun(true);
+    m_runClock.Start();
+    ShowProgress();
+    m_progressTimer.Start(1000);
+    m_run->Start();
+}
+
+void MyFrame::EnableForRun(bool running)
+{
+    // Whatever would change the run waits for its end; the log, the
+    // window and About stay usable.
+    for ( int id : { int(ID_SelectFile), int(ID_SelectExtension), int(ID_Convert) } )
+    {
+        GetMenuBar()->Enable(id, !running);
+        m_toolBar->EnableTool(id, !running);
+    }
+    GetMenuBar()->Enable(ID_Stop, running);
+    m_toolBar->EnableTool(ID_Stop, running);
+    for ( wxWindow* setting : std::initializer_list<wxWindow*>{
+              m_formatChoice, m_sizeChoice, m_deleteChoice, m_qualitySlider } )
+        setting->Enable(!running);
+    // Busy, but the window still answers.
+    SetCursor(running ? wxCursor(wxCURSOR_ARROWWAIT) : wxCursor(wxCURSOR_ARROW));
+}
+
+void MyFrame::ShowProgress()
+{
+    wxStatusBar* bar = GetStatusBar();
+    if ( !m_run || !bar )
+        return;
+    wxRect field;
+    if ( bar->GetFieldRect(1, field) )
+    {
+        field.Deflate(2);
+        m_progressGauge->SetSize(field);
+    }
+    m_progressGauge->SetValue(RunProgressPermille(m_run->FilesDone(), m_run->FilesTotal(),
+                                                  m_run->WorkDone(), m_run->WorkTotal()));
+    m_progressGauge->Show();
+    SetStatusText(RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_run->WorkDone(),
+                                  m_run->WorkTotal(), m_runClock.Time() / 1000.0),
+                  3);
+}
+
+void MyFrame::OnProgressTimer(wxTimerEvent& WXUNUSED(event))
+{
+    ShowProgress();
+}
+
+void MyFrame::RunLog(const wxString& text)
+{
+    AppendToLog(text);
+}
+
+bool MyFrame::RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest)
+{
+    wxRichMessageDialog question(this,
+        wxString::Format("File %s exists. Rename? (no abort conversion)", outputPath),
+        "File exists", wxYES_NO);
+    if ( laterFiles )
+        question.ShowCheckBox("Do the same for the rest of this run");
+    // Escape, like the close box, declines: nothing is written then.
+    question.SetEscapeId(wxID_NO);
+    m_openQuestion = &question;
+    const int answer = m_quitWithoutAsking ? wxID_NO : question.ShowModal();
+    m_openQuestion = nullptr;
+    *forTheRest = laterFiles && question.IsCheckBoxChecked();
+    return answer != wxID_NO;
+}
+
+void MyFrame::RunConverted(const wxString& input)
+{
+    ShowDiskSpace(input, this);
+}
+
+void MyFrame::RunDeleted(size_t index)
+{
+    if ( index >= m_runEntries.size() )
+        return;
+    // Nothing can change the selection while a run goes on, so the mode
+    // still says which list the run was made from.
+    if ( m_selectionMode == SEL_FILE_LIST )
+        m_fileList[m_runEntries[index]].clear();
+    else if ( m_folderFiles )
+        m_folderFiles[m_runEntries[index]].clear();
+}
+
+void MyFrame::RunProgress()
+{
+    ShowProgress();
+}
+
+void MyFrame::RunEnded()
+{
+    // The run is still on the stack: it goes once the event loop has it back.
+    CallAfter(&MyFrame::EndRun);
+}
+
+void MyFrame::EndRun()
+{
+    if ( !m_run )
+        return;
+    m_lastRunConverted = m_run->Converted();
+    m_run.reset();
+    m_runEntries.clear();
+    m_progressTimer.Stop();
+    m_progressGauge->Hide();
+    SetStatusText(wxEmptyString, 3);
+    EnableForRun(false);
+    if ( m_convertLoop && m_convertLoop->IsRunning() )
+        m_convertLoop->ScheduleExit();
+    if ( m_quitAfterRun )
+        Destroy();
+}
+
+int MyFrame::ConvertFile(wxString path)
+{
+    if ( m_run )
+        return 0;
+
+    // One file is a run of its own: the same naming, question, reading,
+    // command line and report, without the deletion and the counts.
+    m_lastRunConverted = 0;
+    wxGUIEventLoop loop;
+    m_convertLoop = &loop;
+    StartRun({ path }, false, false, {});
+    // Should a dialog's loop have taken the end of the run, this one still
+    // notices it.
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if ( !m_run && loop.IsRunning() )
+            loop.ScheduleExit();
+    });
+    check.Start(50);
+    while ( m_run )
+        loop.Run();
+    m_convertLoop = nullptr;
+    return m_lastRunConverted > 0 ? 1 : 0;
+}

@@ -1,0 +1,145 @@
+#include "window/main_frame.h"
+
+#include "window/gtk/accessibility.h"
+#include "window/ids.h"
+#include "window/images.h"
+#include "window/gtk/toolbar_fit.h"
+
+#include <wx/choice.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+
+namespace
+{
+
+// The sizes below were chosen for narrower native controls: under GTK a
+// 50 pixel choice shows an ellipsis instead of "MPG". A control gets its
+// given size or what it needs to show its longest entry, whichever is more.
+// The slider gets what a 1024 pixel screen leaves it: at 120 pixels its 30
+// steps are still 4 pixels apart and its value stays readable above it.
+void GrowToFit(wxWindow* control)
+{
+    const wxSize given = control->GetSize();
+    const wxSize best = control->GetBestSize();
+    const wxSize size(std::max(given.x, best.x), std::max(given.y, best.y));
+    control->SetMinSize(size);
+    control->SetSize(size);
+}
+
+const int QUALITY_SLIDER_WIDTH = 120;
+
+// The log keeps at least this much room under the tool bar, a few lines.
+const int MIN_LOG_HEIGHT = 60;
+
+} // namespace
+
+void MyFrame::BuildToolBar()
+{
+    m_toolBar = GetToolBar();
+    long style = m_toolBar ? m_toolBar->GetWindowStyleFlag()
+                           : wxTB_FLAT | wxTB_DOCKABLE | wxTB_TEXT;
+    if ( m_toolBar )
+        m_toolBar->Destroy();
+    SetToolBar(nullptr);
+
+    style &= ~wxTB_VERTICAL;
+    style |= wxTB_HORIZONTAL;
+    m_toolBar = CreateToolBar(style, ID_ToolBar, "toolbar");
+    UseCompactToolBarStyle(m_toolBar);
+
+    // Drawn from SVG for the screen's scale, so they stay sharp at 2x.
+    const wxBitmapBundle loadVideo = ResourceImage("IDB_LOAD_VIDEO");
+    const wxBitmapBundle loadFolder = ResourceImage("IDB_LOAD_FOLDER");
+    const wxBitmapBundle convert = ResourceImage("IDB_CONVERT");
+    const wxBitmapBundle stop = ResourceImage("IDB_STOP");
+
+    m_toolBar->SetToolBitmapSize(TOOL_IMAGE_SIZE);
+    m_toolBar->AddTool(ID_SelectFile, "Select file", loadVideo,
+                       "Select one file to convert");
+    m_toolBar->AddTool(ID_SelectExtension, "Select extension", loadFolder,
+                       "Select the file extension to convert in a given folder");
+    m_toolBar->AddTool(ID_Convert, "Convert selection", convert,
+                       "Convert the selected file(s)");
+    // Only a run under way can be stopped.
+    m_toolBar->AddTool(ID_Stop, "Stop", stop, "Stop the conversion run");
+    m_toolBar->EnableTool(ID_Stop, false);
+    WrapToolLabels(m_toolBar);
+    m_toolBar->AddSeparator();
+
+    m_outputLabel = new wxStaticText(m_toolBar, wxID_ANY, " Output ",
+                                     wxDefaultPosition, wxDefaultSize, 0);
+    m_formatChoice = new wxChoice(m_toolBar, ID_OutputFormat, wxDefaultPosition,
+                                  wxSize(50, 40), m_formatCount, m_formats, 0);
+    m_formatChoice->SetSelection(0);
+    GrowToFit(m_formatChoice);
+    m_toolBar->AddControl(m_outputLabel);
+    m_toolBar->AddControl(m_formatChoice);
+    m_toolBar->AddSeparator();
+
+    m_sizeLabel = new wxStaticText(m_toolBar, wxID_ANY, " Frame size ",
+                                   wxDefaultPosition, wxDefaultSize, 0);
+    m_sizeChoice = new wxChoice(m_toolBar, ID_FrameSize, wxDefaultPosition,
+                                wxSize(40, 40), 4, m_sizeChoices, 0);
+    m_sizeChoice->SetSelection(0);
+    GrowToFit(m_sizeChoice);
+    m_toolBar->AddControl(m_sizeLabel);
+    m_toolBar->AddControl(m_sizeChoice);
+    m_toolBar->AddSeparator();
+
+    m_deleteChoice = new wxChoice(m_toolBar, ID_DeleteInput, wxDefaultPosition,
+                                  wxSize(130, 40), 2, m_deleteChoices, 0);
+    m_deleteChoice->SetSelection(0);
+    GrowToFit(m_deleteChoice);
+    m_toolBar->AddControl(m_deleteChoice);
+    m_toolBar->AddSeparator();
+
+    m_qualityLabel = new wxStaticText(m_toolBar, wxID_ANY, " Quality ",
+                                      wxDefaultPosition, wxDefaultSize, 0);
+    m_qualitySlider = new wxSlider(m_toolBar, ID_Quality, 4, 2, 31,
+                                   wxDefaultPosition, wxSize(QUALITY_SLIDER_WIDTH, 40),
+                                   wxSL_HORIZONTAL | wxSL_AUTOTICKS |
+                                   wxSL_LABELS | wxSL_TOP);
+    // GTK draws no marks for the ticks style alone; it needs their spacing.
+    m_qualitySlider->SetTickFreq(1);
+    GrowToFit(m_qualitySlider);
+    m_qualityLabel->SetToolTip("2 is the best");
+    m_qualitySlider->SetToolTip("2 is the best");
+    m_toolBar->AddControl(m_qualityLabel);
+    m_toolBar->AddControl(m_qualitySlider);
+    m_toolBar->AddSeparator();
+
+    // A screen reader names each setting by its label; the delete choice
+    // has none and is named for what it decides.
+    SetAccessibleName(m_formatChoice, "Output");
+    SetLabelledBy(m_formatChoice, m_outputLabel);
+    SetAccessibleName(m_sizeChoice, "Frame size");
+    SetLabelledBy(m_sizeChoice, m_sizeLabel);
+    SetAccessibleName(m_deleteChoice, "Input files after conversion");
+    SetAccessibleName(m_qualitySlider, "Quality");
+    SetLabelledBy(m_qualitySlider, m_qualityLabel);
+    for ( int id : { ID_SelectFile, ID_SelectExtension, ID_Convert, ID_Stop } )
+        SetToolAccessibleName(m_toolBar, id, m_toolBar->FindById(id)->GetLabel());
+
+    m_toolBar->Realize();
+
+    // Every setting must be readable without hunting through the bar's
+    // overflow menu: the window opens wide enough for the whole bar and
+    // cannot be made narrower.
+    const wxSize frame = GetSize();
+    const wxSize client = GetClientSize();
+    const wxSize minimum(m_toolBar->GetBestSize().x + frame.x - client.x,
+                         frame.y - client.y + MIN_LOG_HEIGHT);
+    SetMinSize(minimum);
+    if ( frame.x < minimum.x )
+        SetSize(minimum.x, frame.y);
+
+    SetIcons(ResourceIcons("IDI_APPLICATION"));
+}
+
+void MyFrame::OnQualitySlider(wxCommandEvent& WXUNUSED(event))
+{
+    m_quality = m_qualitySlider->GetValue();
+}
