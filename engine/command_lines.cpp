@@ -3,6 +3,7 @@
 #include "engine/number_format.h"
 #include "engine/frame_rate.h"
 #include "engine/log_texts.h"
+#include "engine/quality_options.h"
 
 const char* const CONVERSION_ERROR = "\n*********** Error executing ffmpeg\n";
 
@@ -38,8 +39,25 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
     args.Add("0");
     for ( const wxString& arg : sizeOption )
         args.Add(arg);
-    args.Add("-qscale");
-    args.Add(wxString::Format("%d", quality));
+    if ( IsH264Format(format) )
+    {
+        // H.264 keeps the camera's 4:2:2 when asked nothing, which gives the
+        // "High 4:2:2" profile that browsers, phones and televisions refuse;
+        // in 4:2:0 it is High. The camera's full-range levels are then
+        // brought into the limited range players expect (4..235 became
+        // 19..218), and the file says so.
+        args.Add("-pix_fmt");
+        args.Add("yuv420p");
+        // The index in front, so that a browser or a phone plays the file
+        // while it is still arriving.
+        if ( format != "H264" )
+        {
+            args.Add("-movflags");
+            args.Add("+faststart");
+        }
+    }
+    for ( const wxString& arg : QualityOptions(format, quality) )
+        args.Add(arg);
     // FLV carries only 44100, 22050 and 11025 Hz sound.
     args.Add("-ar");
     args.Add(format == "FLV" ? "22050" : "16000");

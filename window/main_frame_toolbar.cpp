@@ -105,8 +105,10 @@ void MyFrame::BuildToolBar()
     // GTK draws no marks for the ticks style alone; it needs their spacing.
     m_qualitySlider->SetTickFreq(1);
     GrowToFit(m_qualitySlider);
-    m_qualityLabel->SetToolTip("2 is the best");
-    m_qualitySlider->SetToolTip("2 is the best");
+    // WAV, YUV and GIF are written the same at any quality.
+    const char* const qualityTip = "2 is the best, 31 the smallest; all formats but WAV, YUV, GIF";
+    m_qualityLabel->SetToolTip(qualityTip);
+    m_qualitySlider->SetToolTip(qualityTip);
     m_toolBar->AddControl(m_qualityLabel);
     m_toolBar->AddControl(m_qualitySlider);
     m_toolBar->AddSeparator();

@@ -2,6 +2,7 @@
 
 #include "engine/command_lines.h"
 #include "engine/log_texts.h"
+#include "engine/quality_options.h"
 
 namespace
 {
@@ -31,10 +32,21 @@ TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
         // MPEG-1 has no 15 or 12 fps: each frame is shown twice.
         { "MPG", SizeOption(2), 4, 15, ArgList({ "-vf", "scale=max(2\\,trunc(iw/8)*2):max(2\\,trunc(ih/8)*2)", "-qscale", "4", "-ar", "16000", "-r", "30" }) },
         { "MPG", ArgList({}), 9, 12, ArgList({ "-qscale", "9", "-ar", "16000", "-r", "24" }) },
-        { "MP4", ArgList({}), 4, 15, ArgList({ "-qscale", "4", "-ar", "16000" }) },
+        // H.264 in 4:2:0, which every player takes, at a rate factor; MP4
+        // and MOV with their index in front.
+        { "MP4", ArgList({}), 4, 15, ArgList({ "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "20.6", "-ar", "16000" }) },
+        { "MOV", SizeOption(1), 31, 30, ArgList({ "-vf", "scale=max(2\\,trunc(iw/4)*2):max(2\\,trunc(ih/4)*2)", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "40.0", "-ar", "16000" }) },
+        { "H264", ArgList({}), 2, 30, ArgList({ "-pix_fmt", "yuv420p", "-crf", "14.0", "-ar", "16000" }) },
+        // MP3 takes its quality per stream.
+        { "MP3", ArgList({}), 16, 30, ArgList({ "-q:a", "4.3", "-ar", "16000" }) },
         { "AVI", SizeOption(1), 31, 12, ArgList({ "-vf", "scale=max(2\\,trunc(iw/4)*2):max(2\\,trunc(ih/4)*2)", "-qscale", "31", "-ar", "16000" }) },
+        { "MJPEG", ArgList({}), 17, 30, ArgList({ "-qscale", "17", "-ar", "16000" }) },
         // FLV carries 44100, 22050 and 11025 Hz sound only.
         { "FLV", ArgList({}), 2, 15, ArgList({ "-qscale", "2", "-ar", "22050" }) },
+        // No quality to set: as they always were.
+        { "WAV", ArgList({}), 8, 30, ArgList({ "-qscale", "8", "-ar", "16000" }) },
+        { "YUV", SizeOption(3), 4, 30, ArgList({ "-vf", "scale=max(2\\,trunc(iw/16)*2):max(2\\,trunc(ih/16)*2)", "-qscale", "4", "-ar", "16000" }) },
+        { "GIF", ArgList({}), 31, 30, ArgList({ "-qscale", "31", "-ar", "16000" }) },
     };
     for ( const Case& c : cases )
     {
@@ -48,6 +60,36 @@ TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
                                       wxString("/v/.in.") + c.format),
                   expected) << c.format << " " << c.rate;
     }
+}
+
+TEST(QualityOptions, EachEncoderInTheSettingItObeys)
+{
+    struct Case { const char* format; int quality; wxArrayString options; };
+    const Case cases[] = {
+        // A rate factor of 14 + 9.5 ln(q/2), with one decimal and a point.
+        { "MP4", 2, ArgList({ "-crf", "14.0" }) },
+        { "MP4", 3, ArgList({ "-crf", "17.9" }) },
+        { "MOV", 8, ArgList({ "-crf", "27.2" }) },
+        { "H264", 16, ArgList({ "-crf", "33.8" }) },
+        { "MP4", 31, ArgList({ "-crf", "40.0" }) },
+        // The MP3 encoder's 0 to 9, evenly.
+        { "MP3", 2, ArgList({ "-q:a", "0.0" }) },
+        { "MP3", 4, ArgList({ "-q:a", "0.6" }) },
+        { "MP3", 8, ArgList({ "-q:a", "1.9" }) },
+        { "MP3", 17, ArgList({ "-q:a", "4.7" }) },
+        { "MP3", 31, ArgList({ "-q:a", "9.0" }) },
+        // Beyond the slider's ends: the nearest end, never a factor or a
+        // VBR quality the encoder refuses.
+        { "MP4", 0, ArgList({ "-crf", "14.0" }) },
+        { "H264", -5, ArgList({ "-crf", "14.0" }) },
+        { "MOV", 99, ArgList({ "-crf", "40.0" }) },
+        { "MP3", 1, ArgList({ "-q:a", "0.0" }) },
+        { "MP3", 32, ArgList({ "-q:a", "9.0" }) },
+        { "MPG", 6, ArgList({ "-qscale", "6" }) },
+        { "GIF", 2, ArgList({ "-qscale", "2" }) },
+    };
+    for ( const Case& c : cases )
+        EXPECT_EQ(QualityOptions(c.format, c.quality), c.options) << c.format << " " << c.quality;
 }
 
 TEST(SizeReport, WholeKilobytesAndTheirRatio)

@@ -140,8 +140,10 @@ TEST_F(ToolBarTest, SettingsControlsWithTheirItemsDefaultsAndTips)
 
     ASSERT_NE(slider->GetToolTip(), nullptr);
     ASSERT_NE(A::QualityLabel(Frame())->GetToolTip(), nullptr);
-    EXPECT_EQ(slider->GetToolTipText(), "2 is the best");
-    EXPECT_EQ(A::QualityLabel(Frame())->GetToolTipText(), "2 is the best");
+    // Which formats the quality is for: all that have one.
+    const wxString qualityTip = "2 is the best, 31 the smallest; all formats but WAV, YUV, GIF";
+    EXPECT_EQ(slider->GetToolTipText(), qualityTip);
+    EXPECT_EQ(A::QualityLabel(Frame())->GetToolTipText(), qualityTip);
     for ( wxWindow* w : { (wxWindow*)A::FormatChoice(Frame()), (wxWindow*)A::SizeChoice(Frame()),
                           (wxWindow*)A::DeleteChoice(Frame()), (wxWindow*)A::OutputLabel(Frame()) } )
         EXPECT_EQ(w->GetToolTip(), nullptr);

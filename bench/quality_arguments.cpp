@@ -1,0 +1,26 @@
+// Prints the arguments a conversion gives ffmpeg, one a line, for
+// bench/quality_table: the table measures the program's own command lines.
+//
+//   quality_arguments FORMAT QUALITY INPUT OUTPUT
+#include "engine/command_lines.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    long quality = 0;
+    if ( argc != 5 || !wxString(argv[2]).ToLong(&quality) )
+    {
+        fprintf(stderr, "usage: quality_arguments FORMAT QUALITY INPUT OUTPUT\n");
+        return 2;
+    }
+    // Frame size 1:1; the frame rate matters for MPG only, and the table's
+    // clips have one MPEG-1 knows.
+    const wxArrayString args = ConversionArguments(wxString::FromUTF8(argv[3]), wxArrayString(),
+                                                   int(quality), argv[1], 0,
+                                                   wxString::FromUTF8(argv[4]));
+    for ( const wxString& arg : args )
+        printf("%s\n", static_cast<const char*>(arg.utf8_str()));
+    return 0;
+}
