@@ -8,8 +8,11 @@
 //       end with every file converted. JOBS is what --jobs would set (0 or
 //       none: the program's own default), FORMAT the output format (MPG).
 //       The peak resident size of the program during the run is measured
-//       from the idle window on (its resident size then is idle_kb).
+//       from the idle window on (its resident size then is idle_kb), and
+//       the processor time (user and system) of the run: the program's own
+//       and that of the ffmpegs it started and waited for.
 //       Prints: files=N select_s=S convert_s=S jobs=N idle_kb=K peak_kb=K
+//               own_cpu_s=S ffmpeg_cpu_s=S
 //
 //   bench_driver select CHOSEN
 //   bench_driver dialog CHOSEN
@@ -20,9 +23,18 @@
 //       user looks at the dialog meanwhile) is reported apart.
 //       Prints: files=N seconds=S dialog_wait_s=S idle_rss_kb=K
 //               peak_above_idle_kb=K kept_kb=K
+//
+//   bench_driver facts FILE [CALLS]
+//       Times ReadClipFacts, what a run reads of every clip before it
+//       converts it, on FILE: CALLS calls (300) one after the other, after
+//       one that is not counted (the file in the cache, the libraries
+//       loaded). No window is shown.
+//       Prints: calls=N seconds_per_call=S cpu_per_call=S width=N height=N
+//               frame_rate=F duration=S
 #include "window/about_text.h"
 #include "window/main_frame.h"
 #include "window/ids.h"
+#include "engine/clip_facts.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -37,6 +49,7 @@
 #include <wx/evtloop.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -70,6 +83,17 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// User and system time of this process (RUSAGE_SELF) or of the children it
+// has waited for (RUSAGE_CHILDREN), in seconds.
+double CpuSeconds(int who)
+{
+    struct rusage usage;
+    if ( getrusage(who, &usage) != 0 )
+        return 0;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // A value of /proc/self/status in kB, or -1.
@@ -159,7 +183,9 @@ public:
     int OnExit() override { return m_status; }
     int OnRun() override
     {
-        wxApp::OnRun();
+        // The clip facts are timed in OnInit already, with no window.
+        if ( m_mode != "facts" )
+            wxApp::OnRun();
         return m_status;
     }
 
@@ -205,6 +231,7 @@ private:
     }
     void Run();
     void Select();
+    void Facts(long calls);
 
     wxString m_mode;
     wxString m_chosen;
@@ -218,24 +245,39 @@ private:
 
 bool BenchApp::OnInit()
 {
-    if ( argc < 3 || (argv[1] != "run" && argv[1] != "select" && argv[1] != "dialog") ||
-         (argv[1] == "run" && (argc < 4 || argc > 6)) )
+    if ( argc < 3 ||
+         (argv[1] != "run" && argv[1] != "select" && argv[1] != "dialog" &&
+          argv[1] != "facts") ||
+         (argv[1] == "run" && (argc < 4 || argc > 6)) ||
+         (argv[1] != "run" && argc > (argv[1] == "facts" ? 4 : 3)) )
     {
         fprintf(stderr, "usage: bench_driver run CHOSEN FFMPEG [JOBS [FORMAT]] | "
-                        "select CHOSEN | dialog CHOSEN\n");
+                        "select CHOSEN | dialog CHOSEN | facts FILE [CALLS]\n");
         return false;
     }
     m_mode = argv[1];
     m_chosen = argv[2];
-    if ( argc > 3 )
-        m_ffmpeg = argv[3];
-    if ( argc > 4 && (!argv[4].ToLong(&m_jobs) || m_jobs < 0) )
+    long calls = 300;
+    if ( m_mode == "facts" )
     {
-        fprintf(stderr, "bench_driver: JOBS is a number, 0 for the default\n");
-        return false;
+        if ( argc > 3 && (!argv[3].ToLong(&calls) || calls < 1) )
+        {
+            fprintf(stderr, "bench_driver: CALLS is a number, at least 1\n");
+            return false;
+        }
     }
-    if ( argc > 5 )
-        m_format = argv[5];
+    else
+    {
+        if ( argc > 3 )
+            m_ffmpeg = argv[3];
+        if ( argc > 4 && (!argv[4].ToLong(&m_jobs) || m_jobs < 0) )
+        {
+            fprintf(stderr, "bench_driver: JOBS is a number, 0 for the default\n");
+            return false;
+        }
+        if ( argc > 5 )
+            m_format = argv[5];
+    }
 
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
@@ -248,6 +290,12 @@ bool BenchApp::OnInit()
         wxTheApp->ExitMainLoop();
         exit(1);
     });
+
+    if ( m_mode == "facts" )
+    {
+        Facts(calls);
+        return true;
+    }
 
     // As the program's own start does it.
     wxInitAllImageHandlers();
@@ -290,6 +338,8 @@ void BenchApp::Run()
     const long idle = StatusKB("VmRSS");
     const bool reset = ResetPeak();
     const long hwmBefore = StatusKB("VmHWM");
+    const double ownCpuBefore = CpuSeconds(RUSAGE_SELF);
+    const double ffmpegCpuBefore = CpuSeconds(RUSAGE_CHILDREN);
     const Clock::time_point start = Clock::now();
     Command(ID_Convert);
     // The command only starts the run; the window goes on taking events
@@ -306,6 +356,8 @@ void BenchApp::Run()
             loop.Run();
     }
     const double convertSeconds = SecondsSince(start);
+    const double ownCpu = CpuSeconds(RUSAGE_SELF) - ownCpuBefore;
+    const double ffmpegCpu = CpuSeconds(RUSAGE_CHILDREN) - ffmpegCpuBefore;
     const long peak = reset ? StatusKB("VmHWM") : std::max(StatusKB("VmHWM"), hwmBefore);
 
     const wxString log = MyFrameTestAccess::Log(*m_frame)->GetValue();
@@ -313,9 +365,37 @@ void BenchApp::Run()
     if ( guard.failed || files == 0 || !log.EndsWith(closing) )
         return Fail("the run did not convert every file; its log ends:\n" + log.Right(400));
 
-    printf("files=%d select_s=%.6f convert_s=%.6f jobs=%d idle_kb=%ld peak_kb=%ld\n",
+    printf("files=%d select_s=%.6f convert_s=%.6f jobs=%d idle_kb=%ld peak_kb=%ld "
+           "own_cpu_s=%.6f ffmpeg_cpu_s=%.6f\n",
            files, selection.seconds - selection.dialogSeconds, convertSeconds,
-           m_frame->Jobs(), idle, peak);
+           m_frame->Jobs(), idle, peak, ownCpu, ffmpegCpu);
+}
+
+void BenchApp::Facts(long calls)
+{
+    const ClipFacts facts = ReadClipFacts(m_chosen);
+    if ( !facts.readable )
+        return Fail("the clip cannot be read: " + facts.reason);
+
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
+    const Clock::time_point start = Clock::now();
+    bool same = true;
+    for ( long n = 0; n < calls; ++n )
+    {
+        const ClipFacts again = ReadClipFacts(m_chosen);
+        same = same && again.readable && again.width == facts.width &&
+               again.duration == facts.duration;
+    }
+    const double seconds = SecondsSince(start);
+    const double cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore;
+    if ( !same )
+        return Fail("the clip read differently from one call to the next");
+
+    printf("calls=%ld seconds_per_call=%.9f cpu_per_call=%.9f width=%d height=%d "
+           "frame_rate=%.3f duration=%.3f\n",
+           calls, seconds / calls, cpu / calls, facts.width, facts.height,
+           facts.frameRate, facts.duration);
+    fflush(stdout);
 }
 
 // Bytes the program has taken from the heap and still holds.

@@ -1,12 +1,14 @@
 /* The plain loop that a conversion run is measured against: for every file
- * of one extension in a folder it starts the given ffmpeg twice with the
- * program's own argument vectors (the frame-size probe into a scratch
- * folder, then the conversion to MPG beside the input), waiting for each.
- * Prints the seconds the loop took; the folder listing comes before the
- * clock starts, as the program's selection does.
+ * of one extension in a folder it starts the given ffmpeg once with the
+ * program's own argument vector (the conversion to MPG beside the input),
+ * waiting for each. ffmpeg's progress report, which the program reads from
+ * a pipe, goes to /dev/null here. Prints the seconds the loop took; the
+ * folder listing comes before the clock starts, as the program's selection
+ * does.
  *
- *   spawn_loop FFMPEG FOLDER EXTENSION SCRATCH */
+ *   spawn_loop FFMPEG FOLDER EXTENSION */
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,13 +23,14 @@ static double now(void)
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-static int run(char *const argv[])
+static int run(char *const argv[], int output)
 {
     pid_t pid = fork();
     if (pid < 0)
         return -1;
     if (pid == 0)
     {
+        dup2(output, STDOUT_FILENO);
         execv(argv[0], argv);
         _exit(127);
     }
@@ -47,15 +50,20 @@ static char *join(const char *a, const char *b, const char *c)
 
 int main(int argc, char **argv)
 {
-    if (argc != 5)
+    if (argc != 4)
     {
-        fprintf(stderr, "usage: spawn_loop FFMPEG FOLDER EXTENSION SCRATCH\n");
+        fprintf(stderr, "usage: spawn_loop FFMPEG FOLDER EXTENSION\n");
         return 2;
     }
     char *ffmpeg = argv[1];
     const char *folder = argv[2];
     const char *suffix = join(".", argv[3], "");
-    char *image = join(argv[4], "/", "dummy.jpg");
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0)
+    {
+        perror("/dev/null");
+        return 1;
+    }
 
     DIR *dir = opendir(folder);
     if (!dir)
@@ -91,13 +99,10 @@ int main(int argc, char **argv)
     const double start = now();
     for (size_t i = 0; i < count; ++i)
     {
-        char *probe[] = { ffmpeg, "-an", "-t", "0:0:0.001", "-i", inputs[i],
-                          "-frames:v", "1", "-f", "image2", image, NULL };
-        if (run(probe) == 0)
-            unlink(image);
         char *convert[] = { ffmpeg, "-i", inputs[i], "-map_metadata", "0", "-qscale", "4",
-                            "-ar", "16000", "-y", outputs[i], NULL };
-        failures += run(convert) != 0;
+                            "-ar", "16000", "-loglevel", "error", "-progress", "pipe:1",
+                            "-nostats", "-y", outputs[i], NULL };
+        failures += run(convert, nowhere) != 0;
     }
     const double seconds = now() - start;
 

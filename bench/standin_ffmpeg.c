@@ -1,8 +1,13 @@
 /* A stand-in for ffmpeg that costs next to nothing, so that what remains of
  * a conversion run is the program's own work. Started without arguments (the
- * start-up check) it only exits 0. The frame-size probe (first argument
- * "-an") gets a 16x16 JPEG, the conversion 4 kB of zeros, each written to
- * the last argument. */
+ * start-up check) it only exits 0. A conversion writes 4 kB of zeros to its
+ * last argument and, when asked for "-progress pipe:1", the last report of
+ * a real ffmpeg that has written the whole of a one-frame clip, so that the
+ * program reads its standard output as it reads ffmpeg's.
+ *
+ * The program no longer starts a frame-size probe (first argument "-an"),
+ * but a baseline tree from before may: it gets a 16x16 JPEG, so that such a
+ * tree can still be measured beside this one. */
 #include <fcntl.h>
 #include <string.h>
 #include <unistd.h>
@@ -24,24 +29,32 @@ static const unsigned char probe_image[] = {
     0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3f, 0x00, 0x00, 0x0f, 0xff, 0xd9,
 };
 
-static int write_all(const char *path, const void *data, size_t size)
+static int write_all(int fd, const void *data, size_t size)
 {
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return 1;
-    int failed = write(fd, data, size) != (ssize_t)size;
-    failed |= close(fd) != 0;
-    return failed;
+    return write(fd, data, size) != (ssize_t)size;
 }
 
 int main(int argc, char **argv)
 {
     static const char zeros[4096];
+    static const char report[] = "frame=1\nout_time_us=33333\nout_time=00:00:00.033333\n"
+                                 "speed=N/A\nprogress=end\n";
 
     if (argc < 2)
         return 0;
     const char *last = argv[argc - 1];
-    if (strcmp(argv[1], "-an") == 0)
-        return write_all(last, probe_image, sizeof probe_image);
-    return write_all(last, zeros, sizeof zeros);
+    const int probe = strcmp(argv[1], "-an") == 0;
+    int failed = 0;
+    for (int i = 1; i + 1 < argc; ++i)
+    {
+        if (strcmp(argv[i], "-progress") == 0 && strcmp(argv[i + 1], "pipe:1") == 0)
+            failed |= write_all(STDOUT_FILENO, report, sizeof report - 1);
+    }
+    int fd = open(last, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return 1;
+    failed |= probe ? write_all(fd, probe_image, sizeof probe_image)
+                    : write_all(fd, zeros, sizeof zeros);
+    failed |= close(fd) != 0;
+    return failed;
 }
