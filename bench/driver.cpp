@@ -57,23 +57,16 @@
 #include <fstream>
 #include <string>
 
-// The frame keeps its state to itself; its friend reads what the bench
-// checks.
-struct MyFrameTestAccess
+// The frame's output format, chosen as a user chooses it.
+bool ChooseFormat(MyFrame& frame, const wxString& format)
 {
-    static wxTextCtrl* Log(MyFrame& f) { return f.m_log; }
-    static int FolderFileCount(MyFrame& f) { return f.m_folderFileCount; }
-    static const wxString& Ffmpeg(MyFrame& f) { return f.m_ffmpeg; }
-    static bool ChooseFormat(MyFrame& f, const wxString& format)
-    {
-        for ( int n = 0; n < f.m_formatCount; ++n )
-        {
-            if ( f.m_formats[n] == format )
-                return f.m_formatChoice->SetSelection(n), true;
-        }
+    wxChoice* choice = dynamic_cast<wxChoice*>(frame.FindWindow(ID_OutputFormat));
+    const int n = choice ? choice->FindString(format, true) : wxNOT_FOUND;
+    if ( n == wxNOT_FOUND )
         return false;
-    }
-};
+    choice->SetSelection(n);
+    return true;
+}
 
 namespace
 {
@@ -321,17 +314,17 @@ void BenchApp::Step()
 
 void BenchApp::Run()
 {
-    if ( MyFrameTestAccess::Ffmpeg(*m_frame) != m_ffmpeg )
-        return Fail("the frame found " + MyFrameTestAccess::Ffmpeg(*m_frame) +
+    if ( m_frame->Ffmpeg() != m_ffmpeg )
+        return Fail("the frame found " + m_frame->Ffmpeg() +
                     ", not " + m_ffmpeg);
 
     const Selection selection = SelectExtension();
-    const int files = MyFrameTestAccess::FolderFileCount(*m_frame);
+    const int files = static_cast<int>(m_frame->CurrentSelection().FolderFiles().size());
     wxYield();
 
     if ( m_jobs > 0 )
         m_frame->SetJobs(static_cast<int>(m_jobs));
-    if ( !MyFrameTestAccess::ChooseFormat(*m_frame, m_format) )
+    if ( !ChooseFormat(*m_frame, m_format) )
         return Fail("no output format " + m_format);
 
     NoDialogHook guard;
@@ -360,7 +353,7 @@ void BenchApp::Run()
     const double ffmpegCpu = CpuSeconds(RUSAGE_CHILDREN) - ffmpegCpuBefore;
     const long peak = reset ? StatusKB("VmHWM") : std::max(StatusKB("VmHWM"), hwmBefore);
 
-    const wxString log = MyFrameTestAccess::Log(*m_frame)->GetValue();
+    const wxString log = m_frame->Log()->GetValue();
     const wxString closing = wxString::Format("%d files processed. 0 errors\n", files);
     if ( guard.failed || files == 0 || !log.EndsWith(closing) )
         return Fail("the run did not convert every file; its log ends:\n" + log.Right(400));
@@ -414,7 +407,7 @@ void BenchApp::Select()
     const Selection done = m_mode == "select" ? SelectExtension() : AskForFile();
     const long hwmAfter = StatusKB("VmHWM");
     const size_t heapAfter = HeapInUse();
-    if ( m_mode == "select" && MyFrameTestAccess::FolderFileCount(*m_frame) == 0 )
+    if ( m_mode == "select" && static_cast<int>(m_frame->CurrentSelection().FolderFiles().size()) == 0 )
         return Fail("the selection found no file");
 
     // Without a peak that can be reset, the one before the selection is
@@ -422,7 +415,7 @@ void BenchApp::Select()
     const long peakAbove = hwmAfter - (reset ? idleRss : hwmBefore);
     printf("files=%d seconds=%.6f dialog_wait_s=%.6f idle_rss_kb=%ld "
            "peak_above_idle_kb=%ld kept_kb=%ld\n",
-           MyFrameTestAccess::FolderFileCount(*m_frame), done.seconds - done.dialogSeconds,
+           static_cast<int>(m_frame->CurrentSelection().FolderFiles().size()), done.seconds - done.dialogSeconds,
            done.dialogSeconds, idleRss, peakAbove,
            static_cast<long>((static_cast<long long>(heapAfter) -
                               static_cast<long long>(heapBefore)) / 1024));

@@ -554,7 +554,7 @@ void ConversionRun::DeleteInput(size_t index)
     if ( wxRemoveFile(item.input) )
     {
         item.text += wxString::Format("File %s deleted\n", name);
-        m_host.RunDeleted(index);
+        m_host.RunDeleted(item.input);
     }
     else
     {

@@ -29,8 +29,8 @@ public:
                               bool* forTheRest) = 0;
     // A file was converted (its output has its name).
     virtual void RunConverted(const wxString& input) = 0;
-    // Input number index was deleted after its conversion.
-    virtual void RunDeleted(size_t index) = 0;
+    // The input was deleted after its conversion.
+    virtual void RunDeleted(const wxString& input) = 0;
     // Something the progress display shows has changed.
     virtual void RunProgress() = 0;
     // The run is over; its closing text has been logged. Called from inside

@@ -15,17 +15,11 @@ enum
     ID_DeleteInput = 8,
     ID_FrameSize = 9,
     ID_Stop = 10,
+    // The labels in front of the settings.
+    ID_OutputLabel = 11,
+    ID_SizeLabel = 12,
+    ID_QualityLabel = 13,
     ID_ToolBar = 500
-};
-
-// What the user has selected for conversion. The values start at 10 so that
-// a mode can never be mistaken for an id or a count.
-enum
-{
-    SEL_SINGLE_FILE = 10,
-    SEL_EXTENSION_IN_FOLDER = 11,
-    SEL_NONE = 12,
-    SEL_FILE_LIST = 13
 };
 
 #endif

@@ -33,20 +33,6 @@ wxBitmapBundle ResourceImage(const wxString& name)
     return wxBitmapBundle::FromSVG(svg, TOOL_IMAGE_SIZE);
 }
 
-wxBitmap ResourceBitmap(const wxString& name)
-{
-    const wxBitmapBundle image = ResourceImage(name);
-    return image.IsOk() ? image.GetBitmap(TOOL_IMAGE_SIZE) : wxBitmap();
-}
-
-wxIcon ResourceIcon(const wxString& name)
-{
-    const char* svg = IconSvg(name);
-    if ( !svg )
-        return wxIcon();
-    return wxBitmapBundle::FromSVG(svg, ICON_SIZE).GetIcon(ICON_SIZE);
-}
-
 wxIconBundle ResourceIcons(const wxString& name)
 {
     wxIconBundle icons;

@@ -18,10 +18,7 @@ extern const wxSize TOOL_IMAGE_SIZE;
 // A picture that the toolkit draws afresh for each scale of the screen.
 wxBitmapBundle ResourceImage(const wxString& name);
 
-// The same picture drawn once at its own size, for scale 1.
-wxBitmap ResourceBitmap(const wxString& name);
 
-wxIcon ResourceIcon(const wxString& name);
 
 // The icon at the sizes desktops show a window's icon at, from the
 // smallest in a title bar to a task switcher's.

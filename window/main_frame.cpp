@@ -28,11 +28,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_TIMER(wxID_ANY, MyFrame::OnProgressTimer)
 wxEND_EVENT_TABLE()
 
-MyCanvas::MyCanvas(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER)
-{
-}
-
 MyFrame::MyFrame(const wxString& title, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE),
       m_toolBar(nullptr),
@@ -48,9 +43,6 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       // absent until it exists.
       m_log(nullptr),
       m_formatCount(0),
-      m_folderFileCount(0),
-      m_selectionMode(SEL_NONE),
-      m_canvas(nullptr),
       m_jobs(UsableProcessors()),
       m_progressGauge(nullptr),
       m_progressTimer(this),
@@ -75,11 +67,6 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
     SetMenuBar(menuBar);
-
-    m_canvas = new MyCanvas(this);
-    // Under GTK the panel's own window would show through the message log
-    // that covers it; it has nothing to show, so it stays hidden.
-    m_canvas->Hide();
 
     m_quality = 4;
 
@@ -111,8 +98,6 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     m_sizeChoices[1] = "1/2";
     m_sizeChoices[2] = "1/4";
     m_sizeChoices[3] = "1/8";
-
-    m_selectionMode = SEL_NONE;
 
     BuildToolBar();
 

@@ -2,9 +2,9 @@
 #define REELPRESS_WINDOW_MAIN_FRAME_H
 
 #include "engine/conversion_run.h"
+#include "engine/selection.h"
 
 #include <wx/frame.h>
-#include <wx/panel.h>
 #include <wx/stopwatch.h>
 #include <wx/string.h>
 #include <wx/timer.h>
@@ -20,14 +20,6 @@ class wxSlider;
 class wxStaticText;
 class wxTextCtrl;
 class wxToolBar;
-
-// The panel under the message log. It draws nothing; it only gives the
-// client area a sunken background while the frame is being built.
-class MyCanvas : public wxPanel
-{
-public:
-    explicit MyCanvas(wxWindow* parent);
-};
 
 class MyFrame : public wxFrame, private RunHost
 {
@@ -48,6 +40,13 @@ public:
 
     bool RunGoingOn() const { return m_run != nullptr; }
 
+    // What the tests and the benchmark look at; the controls they find by id.
+    wxTextCtrl* Log() const { return m_log; }
+    wxGauge* ProgressGauge() const { return m_progressGauge; }
+    const Selection& CurrentSelection() const { return m_selection; }
+    const wxString& Ffmpeg() const { return m_ffmpeg; }
+    int Quality() const { return m_quality; }
+
     // Selects the files named on the command line or dropped on the log:
     // one as "Select file" does, several as a list converted in that order.
     void SelectFiles(const std::vector<wxString>& names);
@@ -60,9 +59,8 @@ private:
     void BuildToolBar();
 
     // A folder run ends with the counts; mayDelete: the delete setting
-    // applies; folderEntries: the entry of m_folderFiles of each input.
-    void StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete,
-                  std::vector<int> folderEntries);
+    // applies.
+    void StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete);
     void EnableForRun(bool running);
     void ShowProgress();
     void EndRun();
@@ -70,7 +68,7 @@ private:
     void RunLog(const wxString& text) override;
     bool RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest) override;
     void RunConverted(const wxString& input) override;
-    void RunDeleted(size_t index) override;
+    void RunDeleted(const wxString& input) override;
     void RunProgress() override;
     void RunEnded() override;
 
@@ -96,28 +94,15 @@ private:
     int m_quality;
     wxTextCtrl* m_log;
     int m_formatCount;
-    int m_folderFileCount;
     wxString m_formats[12];
     wxString m_deleteChoices[2];
     wxString m_sizeChoices[4];
-    int m_selectionMode;
-    wxString m_selectedFile;
-    // Null until the first extension selection, then exactly
-    // m_folderFileCount bare names.
-    std::unique_ptr<wxString[]> m_folderFiles;
-    wxString m_folder;
-    // Several named files: full paths, in the order given; an entry is
-    // emptied when a run has deleted its file.
-    std::vector<wxString> m_fileList;
-    MyCanvas* m_canvas;
+    Selection m_selection;
     // The ffmpeg that the start-up check found; every later run uses it too.
     wxString m_ffmpeg;
 
     int m_jobs;
     std::unique_ptr<ConversionRun> m_run;
-    // For a folder or list run: the entry of m_folderFiles or m_fileList
-    // of each input.
-    std::vector<int> m_runEntries;
     wxGauge* m_progressGauge;
     wxTimer m_progressTimer;
     wxStopWatch m_runClock;
@@ -128,8 +113,6 @@ private:
     int m_lastRunConverted;
     bool m_quitAfterRun;
     bool m_quitWithoutAsking;
-
-    friend struct MyFrameTestAccess;
 
     wxDECLARE_EVENT_TABLE();
 };

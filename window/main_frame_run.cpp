@@ -22,54 +22,19 @@ void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
     if ( m_run )
         return;
 
-    switch ( m_selectionMode )
+    if ( m_selection.Mode() == SEL_NONE )
     {
-        case SEL_SINGLE_FILE:
-            if ( m_selectedFile.empty() )
-                return;
-            StartRun({ m_selectedFile }, false, true, {});
-            return;
-
-        case SEL_EXTENSION_IN_FOLDER:
-        {
-            std::vector<wxString> inputs;
-            std::vector<int> entries;
-            for ( int i = 0; i < m_folderFileCount; ++i )
-            {
-                // An entry emptied by a deletion in an earlier run names no
-                // file any more.
-                if ( m_folderFiles[i].empty() )
-                    continue;
-                inputs.push_back(wxFileName(m_folder, m_folderFiles[i]).GetFullPath());
-                entries.push_back(i);
-            }
-            StartRun(inputs, true, true, entries);
-            return;
-        }
-
-        case SEL_FILE_LIST:
-        {
-            std::vector<wxString> inputs;
-            std::vector<int> entries;
-            for ( size_t i = 0; i < m_fileList.size(); ++i )
-            {
-                if ( m_fileList[i].empty() )
-                    continue;
-                inputs.push_back(m_fileList[i]);
-                entries.push_back(static_cast<int>(i));
-            }
-            StartRun(inputs, true, true, entries);
-            return;
-        }
-
-        default:
-            AppendToLog("Make a selection first\n");
-            return;
+        AppendToLog("Make a selection first\n");
+        return;
     }
+    const std::vector<wxString> inputs = m_selection.Inputs();
+    // A single file that a run deleted is not there to convert again.
+    if ( m_selection.Mode() == SEL_SINGLE_FILE && inputs.empty() )
+        return;
+    StartRun(inputs, m_selection.EndsWithCounts(), true);
 }
 
-void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete,
-                       std::vector<int> folderEntries)
+void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete)
 {
     // The run takes the settings as they are now; they cannot change
     // until it is over.
@@ -95,7 +60,6 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
             return;
     }
 
-    m_runEntries = std::move(folderEntries);
     m_run.reset(new ConversionRun(*this, settings, inputs));
     EnableForRun(true);
     m_runClock.Start();
@@ -172,16 +136,10 @@ void MyFrame::RunConverted(const wxString& input)
     ShowDiskSpace(input, this);
 }
 
-void MyFrame::RunDeleted(size_t index)
+void MyFrame::RunDeleted(const wxString& input)
 {
-    if ( index >= m_runEntries.size() )
-        return;
-    // Nothing can change the selection while a run goes on, so the mode
-    // still says which list the run was made from.
-    if ( m_selectionMode == SEL_FILE_LIST )
-        m_fileList[m_runEntries[index]].clear();
-    else if ( m_folderFiles )
-        m_folderFiles[m_runEntries[index]].clear();
+    // Nothing can change the selection while a run goes on.
+    m_selection.Forget(input);
 }
 
 void MyFrame::RunProgress()
@@ -201,7 +159,6 @@ void MyFrame::EndRun()
         return;
     m_lastRunConverted = m_run->Converted();
     m_run.reset();
-    m_runEntries.clear();
     m_progressTimer.Stop();
     m_progressGauge->Hide();
     SetStatusText(wxEmptyString, 3);
@@ -222,7 +179,7 @@ int MyFrame::ConvertFile(wxString path)
     m_lastRunConverted = 0;
     wxGUIEventLoop loop;
     m_convertLoop = &loop;
-    StartRun({ path }, false, false, {});
+    StartRun({ path }, false, false);
     // Should a dialog's loop have taken the end of the run, this one still
     // notices it.
     wxTimer check;

@@ -8,12 +8,9 @@
 #include "engine/start_folder.h"
 
 #include <wx/arrstr.h>
-#include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
-
-#include <dirent.h>
 
 #include <algorithm>
 
@@ -40,73 +37,6 @@ wxString AskForFile(const wxString& message)
     return chosen;
 }
 
-// The listing matches names against "*.<extension>", and a name may itself
-// hold '*' or '?': clip.m?v must not pull in clip.mov as well, which would
-// be converted and perhaps deleted.
-bool HasExtension(const wxString& name, const wxString& extension)
-{
-    return wxFileName(name, wxPATH_NATIVE).GetExt() == extension;
-}
-
-// Yields what wxDir::GetFirst(pattern, wxDIR_FILES) and wxDir::GetNext
-// yield, in the same order: every name of the folder that matches the
-// pattern, hidden ones and folders (links to folders too) left out. wxDir
-// builds a path and asks the system for the type of every entry, which made
-// a selection in a folder of many thousand files take seconds; the listing
-// itself tells the type of all but links and the odd file system.
-class FileListing
-{
-public:
-    explicit FileListing(const wxString& folder)
-        : m_folder(folder), m_dir(opendir(folder.fn_str())) {}
-    ~FileListing()
-    {
-        if ( m_dir )
-            closedir(m_dir);
-    }
-
-    bool GetFirst(wxString* name, const wxString& pattern)
-    {
-        if ( !m_dir )
-            return false;
-        rewinddir(m_dir);
-        m_pattern = pattern;
-        return GetNext(name);
-    }
-
-    bool GetNext(wxString* name)
-    {
-        while ( const dirent* entry = m_dir ? readdir(m_dir) : nullptr )
-        {
-            const wxString found(entry->d_name, *wxConvFileName);
-            // As wxDir matches: a leading dot is matched only by a dot.
-            if ( !wxMatchWild(m_pattern, found, true) || IsFolder(*entry, found) )
-                continue;
-            *name = found;
-            return true;
-        }
-        return false;
-    }
-
-private:
-    bool IsFolder(const dirent& entry, const wxString& name) const
-    {
-        switch ( entry.d_type )
-        {
-            case DT_DIR: return true;
-            case DT_LNK:
-            case DT_UNKNOWN: return wxDirExists(wxFileName(m_folder, name).GetFullPath());
-            default: return false;
-        }
-    }
-
-    wxString m_folder;
-    DIR* m_dir;
-    wxString m_pattern;
-
-    wxDECLARE_NO_COPY_CLASS(FileListing);
-};
-
 } // namespace
 
 void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
@@ -122,10 +52,9 @@ void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
         return;
     }
 
-    m_selectedFile = chosen;
-    AppendToLog(wxString::Format("File %s selected\n", LoggedName(m_selectedFile)));
-    m_selectionMode = SEL_SINGLE_FILE;
-    ShowDiskSpace(m_selectedFile, this);
+    m_selection.SelectFile(chosen);
+    AppendToLog(wxString::Format("File %s selected\n", LoggedName(chosen)));
+    ShowDiskSpace(chosen, this);
 }
 
 void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
@@ -137,56 +66,11 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
 
     const wxFileName chosenName(chosen, wxPATH_NATIVE);
     const wxString extension = chosenName.GetExt();
-    const wxString pattern = "*." + extension;
     // A file in the root folder gives the root itself, "/".
-    m_folder = chosenName.GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
-
-    // The folder is listed twice, once to count and once to fill an array
-    // of exactly that many names; files may come and go in between. It is
-    // opened with wxDir first, so that a folder that cannot be listed is
-    // reported as the toolkit reports it.
-    const bool opened = wxDir::Exists(m_folder) && wxDir().Open(m_folder);
-    FileListing dir(m_folder);
-
-    m_folderFileCount = 0;
-    wxString name;
-    if ( opened )
-    {
-        for ( bool more = dir.GetFirst(&name, pattern); more;
-              more = dir.GetNext(&name) )
-        {
-            if ( HasExtension(name, extension) )
-                ++m_folderFileCount;
-        }
-    }
-
-    m_folderFiles.reset(new wxString[m_folderFileCount]);
-
-    int stored = 0;
-    if ( opened )
-    {
-        for ( bool more = dir.GetFirst(&name, pattern);
-              more && stored < m_folderFileCount; more = dir.GetNext(&name) )
-        {
-            if ( HasExtension(name, extension) )
-                m_folderFiles[stored++] = name;
-        }
-        // Converted in the order a file manager shows them, MVI_2 before
-        // MVI_10, not in the order the folder happens to keep them.
-        std::sort(m_folderFiles.get(), m_folderFiles.get() + stored,
-                  [](const wxString& a, const wxString& b) {
-                      const int order = wxCmpNatural(a, b);
-                      return order != 0 ? order < 0 : a < b;
-                  });
-    }
-    // A selection that found no file leaves nothing selected. The earlier
-    // one would otherwise stay in force behind a log line that says 0
-    // files, and the next Convert would convert, and perhaps delete, a
-    // file that the user's last choice did not name.
-    m_selectionMode = stored > 0 ? SEL_EXTENSION_IN_FOLDER : SEL_NONE;
-
+    const wxString folder = chosenName.GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
+    const int found = m_selection.SelectExtension(folder, extension);
     AppendToLog(wxString::Format("%d files with extension \"%s\" selected in %s\n",
-                                 m_folderFileCount, LoggedName(extension), LoggedName(m_folder)));
+                                 found, LoggedName(extension), LoggedName(folder)));
     ShowDiskSpace(chosen, this);
 }
 
@@ -216,15 +100,13 @@ void MyFrame::SelectFiles(const std::vector<wxString>& names)
     if ( files.size() == 1 )
     {
         // Exactly what "Select file" does with a chosen path.
-        m_selectedFile = files.front();
-        AppendToLog(wxString::Format("File %s selected\n", LoggedName(m_selectedFile)));
-        m_selectionMode = SEL_SINGLE_FILE;
-        ShowDiskSpace(m_selectedFile, this);
+        m_selection.SelectFile(files.front());
+        AppendToLog(wxString::Format("File %s selected\n", LoggedName(files.front())));
+        ShowDiskSpace(files.front(), this);
         return;
     }
 
-    m_fileList = std::move(files);
-    m_selectionMode = SEL_FILE_LIST;
-    AppendToLog(FilesSelectedText(static_cast<int>(m_fileList.size())));
-    ShowDiskSpace(m_fileList.front(), this);
+    m_selection.SelectList(files);
+    AppendToLog(FilesSelectedText(static_cast<int>(files.size())));
+    ShowDiskSpace(files.front(), this);
 }

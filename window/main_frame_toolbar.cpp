@@ -69,7 +69,7 @@ void MyFrame::BuildToolBar()
     WrapToolLabels(m_toolBar);
     m_toolBar->AddSeparator();
 
-    m_outputLabel = new wxStaticText(m_toolBar, wxID_ANY, " Output ",
+    m_outputLabel = new wxStaticText(m_toolBar, ID_OutputLabel, " Output ",
                                      wxDefaultPosition, wxDefaultSize, 0);
     m_formatChoice = new wxChoice(m_toolBar, ID_OutputFormat, wxDefaultPosition,
                                   wxSize(50, 40), m_formatCount, m_formats, 0);
@@ -79,7 +79,7 @@ void MyFrame::BuildToolBar()
     m_toolBar->AddControl(m_formatChoice);
     m_toolBar->AddSeparator();
 
-    m_sizeLabel = new wxStaticText(m_toolBar, wxID_ANY, " Frame size ",
+    m_sizeLabel = new wxStaticText(m_toolBar, ID_SizeLabel, " Frame size ",
                                    wxDefaultPosition, wxDefaultSize, 0);
     m_sizeChoice = new wxChoice(m_toolBar, ID_FrameSize, wxDefaultPosition,
                                 wxSize(40, 40), 4, m_sizeChoices, 0);
@@ -96,7 +96,7 @@ void MyFrame::BuildToolBar()
     m_toolBar->AddControl(m_deleteChoice);
     m_toolBar->AddSeparator();
 
-    m_qualityLabel = new wxStaticText(m_toolBar, wxID_ANY, " Quality ",
+    m_qualityLabel = new wxStaticText(m_toolBar, ID_QualityLabel, " Quality ",
                                       wxDefaultPosition, wxDefaultSize, 0);
     m_qualitySlider = new wxSlider(m_toolBar, ID_Quality, 4, 2, 31,
                                    wxDefaultPosition, wxSize(QUALITY_SLIDER_WIDTH, 40),

@@ -14,7 +14,6 @@
 namespace
 {
 
-using A = MyFrameTestAccess;
 
 class AccessibilityTest : public FrameTest
 {
@@ -57,11 +56,11 @@ TEST_F(AccessibilityTest, EverySettingIsNamedAndTiedToItsLabel)
 {
     struct NameCase { wxWindow* control; const char* name; wxWindow* label; AtkRole role; };
     const NameCase cases[] = {
-        { A::FormatChoice(Frame()), "Output", A::OutputLabel(Frame()), ATK_ROLE_COMBO_BOX },
-        { A::SizeChoice(Frame()), "Frame size", A::SizeLabel(Frame()), ATK_ROLE_COMBO_BOX },
-        { A::DeleteChoice(Frame()), "Input files after conversion", nullptr, ATK_ROLE_COMBO_BOX },
-        { A::QualitySlider(Frame()), "Quality", A::QualityLabel(Frame()), ATK_ROLE_SLIDER },
-        { A::Log(Frame()), "Message log", nullptr, ATK_ROLE_TEXT },
+        { FindControl<wxChoice>(Frame(), ID_OutputFormat), "Output", FindControl<wxStaticText>(Frame(), ID_OutputLabel), ATK_ROLE_COMBO_BOX },
+        { FindControl<wxChoice>(Frame(), ID_FrameSize), "Frame size", FindControl<wxStaticText>(Frame(), ID_SizeLabel), ATK_ROLE_COMBO_BOX },
+        { FindControl<wxChoice>(Frame(), ID_DeleteInput), "Input files after conversion", nullptr, ATK_ROLE_COMBO_BOX },
+        { FindControl<wxSlider>(Frame(), ID_Quality), "Quality", FindControl<wxStaticText>(Frame(), ID_QualityLabel), ATK_ROLE_SLIDER },
+        { Frame().Log(), "Message log", nullptr, ATK_ROLE_TEXT },
     };
     for ( const NameCase& c : cases )
     {
@@ -87,7 +86,7 @@ TEST_F(AccessibilityTest, EverySettingIsNamedAndTiedToItsLabel)
 
 TEST_F(AccessibilityTest, EveryToolIsNamedByItsLabel)
 {
-    wxToolBar* bar = A::ToolBar(Frame());
+    wxToolBar* bar = Frame().GetToolBar();
     GtkWidget* toolbar = FindGtkWidget(bar->GetHandle(), GTK_TYPE_TOOLBAR);
     ASSERT_NE(toolbar, nullptr);
     for ( int id : { ID_SelectFile, ID_SelectExtension, ID_Convert, ID_Stop } )

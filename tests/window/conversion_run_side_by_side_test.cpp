@@ -30,7 +30,6 @@
 namespace
 {
 
-using A = MyFrameTestAccess;
 using Args = std::vector<std::string>;
 
 class RunEngineTest : public FrameTest
@@ -53,7 +52,7 @@ protected:
     void SelectExtension(const wxString& path)
     {
         wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(path));
-        A::Log(Frame())->Clear();
+        Frame().Log()->Clear();
     }
 
     // Every name in the folder, hidden ones too, with its size.
@@ -110,7 +109,7 @@ protected:
     bool Enabled(int id)
     {
         return Frame().GetMenuBar()->IsEnabled(id) &&
-               A::ToolBar(Frame())->GetToolEnabled(id);
+               Frame().GetToolBar()->GetToolEnabled(id);
     }
 };
 
@@ -213,7 +212,7 @@ TEST_F(RunEngineTest, OneAnswerCanHoldForTheRestOfTheRun)
         EXPECT_TRUE(wxFileExists(InFolder(wxString(name) + "_1.MPG"))) << name;
 
     // The next run asks again, and No for the rest converts nothing.
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     wxTEST_DIALOG(Convert(), ExpectRename(wxID_NO, &seen, true));
     EXPECT_EQ(seen.shown, 2);
     EXPECT_EQ(LogText(), "0 files processed. 3 errors\n");
@@ -243,19 +242,19 @@ TEST_F(RunEngineTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     EXPECT_TRUE(Enabled(ID_Stop));
     for ( int id : { ID_Convert, ID_SelectFile, ID_SelectExtension } )
         EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_FALSE(A::FormatChoice(Frame())->IsEnabled());
-    EXPECT_TRUE(A::Log(Frame())->IsEnabled());
-    EXPECT_TRUE(A::ProgressGauge(Frame())->IsShown());
+    EXPECT_FALSE(FindControl<wxChoice>(Frame(), ID_OutputFormat)->IsEnabled());
+    EXPECT_TRUE(Frame().Log()->IsEnabled());
+    EXPECT_TRUE(Frame().ProgressGauge()->IsShown());
     EXPECT_TRUE(StatusText(3).StartsWith("0 of 4 files")) << StatusText(3);
     EXPECT_GT(FakesRunning(), 0);
 
     // What the user selects in the log stays selected as lines arrive.
     Frame().AppendToLog("Earlier lines\n");
-    A::Log(Frame())->SetSelection(0, 5);
+    Frame().Log()->SetSelection(0, 5);
     Command(ID_Stop);
     WaitForRun();
     long from = -1, to = -1;
-    A::Log(Frame())->GetSelection(&from, &to);
+    Frame().Log()->GetSelection(&from, &to);
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 5);
     EXPECT_TRUE(LogText().StartsWith("Earlier lines\nConvert "));
@@ -265,11 +264,11 @@ TEST_F(RunEngineTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     EXPECT_EQ(ConversionsStarted(), 2u);
     EXPECT_EQ(FakesRunning(), 0);
     EXPECT_EQ(FolderState(), before);
-    EXPECT_FALSE(A::ProgressGauge(Frame())->IsShown());
+    EXPECT_FALSE(Frame().ProgressGauge()->IsShown());
     EXPECT_EQ(StatusText(3), "");
     EXPECT_FALSE(Enabled(ID_Stop));
     EXPECT_TRUE(Enabled(ID_Convert));
-    EXPECT_TRUE(A::FormatChoice(Frame())->IsEnabled());
+    EXPECT_TRUE(FindControl<wxChoice>(Frame(), ID_OutputFormat)->IsEnabled());
 }
 
 TEST_F(RunEngineTest, ClosingDuringARunAsksFirst)
@@ -336,7 +335,7 @@ TEST_F(RunEngineTest, TemporaryFilesOfAKilledRunGoWithTheNextRun)
 
     MakeFrame();
     SelectExtension(InFolder("a.MOV"));
-    EXPECT_EQ(A::FolderFileCount(Frame()), 1);
+    EXPECT_EQ(int(Frame().CurrentSelection().FolderFiles().size()), 1);
     Convert();
     close(fd);
     EXPECT_FALSE(wxFileName::Exists(stale));

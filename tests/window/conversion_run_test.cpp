@@ -11,7 +11,6 @@
 namespace
 {
 
-using A = MyFrameTestAccess;
 
 class ConversionRunTest : public FrameTest
 {
@@ -31,7 +30,7 @@ protected:
     void SelectExtension(const wxString& path)
     {
         wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(path));
-        A::Log(Frame())->Clear();
+        Frame().Log()->Clear();
     }
 
     // The log lines after the selection, without the conversions' own.
@@ -91,8 +90,8 @@ TEST_F(ConversionRunTest, ASingleFileIsDeletedOnlyWhenConvertedAndAskedFor)
     EXPECT_TRUE(wxFileExists(InFolder("one.MPG")));
     EXPECT_TRUE(wxFileExists(InFolder("one_1.MPG")));
     // The selection stays as it was.
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-    EXPECT_EQ(A::SelectedFile(Frame()), input);
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_SINGLE_FILE);
+    EXPECT_EQ(Frame().CurrentSelection().File(), input);
 }
 
 TEST_F(ConversionRunTest, AFolderOfThreeWithTheSecondFailing)
@@ -143,8 +142,8 @@ TEST_F(ConversionRunTest, AFailedDeletionIsReportedAndStillProcessed)
               wxNOT_FOUND);
     EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n"));
     // Its entry keeps its name.
-    EXPECT_NE(A::FolderFiles(Frame())[0], "");
-    EXPECT_NE(A::FolderFiles(Frame())[1], "");
+    EXPECT_NE(Frame().CurrentSelection().FolderFiles()[0], "");
+    EXPECT_NE(Frame().CurrentSelection().FolderFiles()[1], "");
 }
 
 TEST_F(ConversionRunTest, ASecondRunSkipsTheDeletedInputs)
@@ -155,32 +154,14 @@ TEST_F(ConversionRunTest, ASecondRunSkipsTheDeletedInputs)
     SelectDelete(true);
     Convert();
     ASSERT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n"));
-    EXPECT_EQ(A::FolderFiles(Frame())[0], "");
-    EXPECT_EQ(A::FolderFiles(Frame())[1], "");
+    EXPECT_EQ(Frame().CurrentSelection().FolderFiles()[0], "");
+    EXPECT_EQ(Frame().CurrentSelection().FolderFiles()[1], "");
 
     const size_t runs = FakeCalls().size();
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     Convert();
     EXPECT_EQ(LogText(), "0 files processed. 0 errors\n");
     EXPECT_EQ(FakeCalls().size(), runs);
-}
-
-TEST_F(ConversionRunTest, AFolderAtTheRootIsJoinedWithOneSeparator)
-{
-    A::SelectionMode(Frame()) = SEL_EXTENSION_IN_FOLDER;
-    A::Folder(Frame()) = "/";
-    // The frame's own array, as a selection in the root would leave it.
-    wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(Put("x.RPXROOT")));
-    A::Folder(Frame()) = "/";
-    A::FolderFiles(Frame())[0] = "reelpress-no-such-clip.RPXROOT";
-    // Nothing may be written into the root folder.
-    SetFake("FAKE_OUTPUT_BYTES", "0");
-    SetFake("FAKE_CONVERT_STATUS", "1");
-    A::Log(Frame())->Clear();
-    Convert();
-    // The clip is not there to be read, so it never reaches ffmpeg.
-    EXPECT_TRUE(LogText().StartsWith("Convert /reelpress-no-such-clip.RPXROOT -> ")) << LogText();
-    EXPECT_NE(LogText().Find("The clip cannot be read: No such file or directory"), wxNOT_FOUND);
 }
 
 } // namespace

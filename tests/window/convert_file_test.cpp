@@ -12,7 +12,6 @@
 namespace
 {
 
-using A = MyFrameTestAccess;
 using Args = std::vector<std::string>;
 
 std::string Bytes(const wxString& text)
@@ -181,7 +180,7 @@ TEST_F(ConvertFileTest, OnlyAnOutputThatIsThereCountsAsConverted)
         SetFake("FAKE_OUTPUT_BYTES", c.bytes);
         SetFake("FAKE_SIGNAL", c.signal);
         const wxString input = Put(wxString::Format("case%d.MOV", ++n), 4096);
-        A::Log(Frame())->Clear();
+        Frame().Log()->Clear();
         EXPECT_EQ(Frame().ConvertFile(input), c.result) << n;
         const wxString announced = "Convert " + input + wxString::Format(" -> case%d.MPG (qscale 4) ", n);
         if ( c.result == 0 )
@@ -213,7 +212,7 @@ TEST_F(ConvertFileTest, WithoutFfmpegTheConversionFailsWithItsReason)
 {
     UseNoFfmpeg();
     MakeFrame();
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     EXPECT_EQ(Frame().ConvertFile(m_clip), 0);
     EXPECT_EQ(LogText(), "Convert " + m_clip + " -> clip.MPG (qscale 4) "
                          "\n*********** Error executing ffmpeg\n"
@@ -222,7 +221,7 @@ TEST_F(ConvertFileTest, WithoutFfmpegTheConversionFailsWithItsReason)
 
 TEST_F(ConvertFileTest, TheQualityAndFormatAreReadWhenTheConversionStarts)
 {
-    A::Quality(Frame()) = 17;
+    SetQuality(17);
     SelectFormat("MJPEG");
     ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(0);
@@ -241,7 +240,7 @@ TEST_F(ConvertFileTest, ANamedPipeIsNeverHandedToFfmpeg)
     // Nothing writes to it: whatever opened it to read would wait for ever.
     const wxString pipe = InFolder("MVI_0002.AVI");
     ASSERT_EQ(mkfifo(pipe.fn_str(), 0644), 0);
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     EXPECT_EQ(Frame().ConvertFile(pipe), 0);
     EXPECT_EQ(LogText(), "Convert " + pipe + " -> MVI_0002.MPG (qscale 4) "
                          "\n*********** Error executing ffmpeg\n"

@@ -14,7 +14,6 @@
 namespace
 {
 
-using A = MyFrameTestAccess;
 
 // What "Delete input files" may and may not delete, with a fake ffmpeg that
 // does to the input and the output what the test asks of it.
@@ -32,7 +31,7 @@ protected:
     {
         Frame().SelectFiles({ input });
         SelectDelete(true);
-        A::Log(Frame())->Clear();
+        Frame().Log()->Clear();
         Convert();
     }
 };
@@ -121,7 +120,7 @@ TEST_F(DeletionTest, SoundOnlyWithDeletionAsksOnceAndNoConvertsNothing)
         SelectFormat(format);
         Frame().SelectFiles({ a, b });
         SelectDelete(true);
-        A::Log(Frame())->Clear();
+        Frame().Log()->Clear();
         SeenMessage seen;
         wxTEST_DIALOG(Command(ID_Convert), ExpectMessage(wxID_NO, seen));
         EXPECT_EQ(seen.message, wxString(format) + " keeps only the sound: the video of each clip "
@@ -157,7 +156,7 @@ TEST_F(DeletionTest, ConversionsThatCannotStartForWantOfDescriptorsWaitAndAreNot
     Frame().SelectFiles(inputs);
     Frame().SetJobs(6);
     SetFake("FAKE_SLEEP", "0.3");
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
 
     // Room for about one conversion at a time.
     struct rlimit saved;
@@ -182,9 +181,9 @@ TEST_F(DeletionTest, TheGaugeMovesWithinOneLongClip)
     Frame().SelectFiles({ input });
     Command(ID_Convert);
     // Halfway through the only clip, by what ffmpeg reports.
-    EXPECT_TRUE(RunLoopUntil([&] { return A::ProgressGauge(Frame())->GetValue() >= 400; }, 10000));
+    EXPECT_TRUE(RunLoopUntil([&] { return Frame().ProgressGauge()->GetValue() >= 400; }, 10000));
     EXPECT_TRUE(Frame().RunGoingOn());
-    EXPECT_EQ(A::ProgressGauge(Frame())->GetValue(), 500);
+    EXPECT_EQ(Frame().ProgressGauge()->GetValue(), 500);
     EXPECT_EQ(StatusText(3).BeforeFirst(','), "0 of 1 files");
     WaitForRun();
 }

@@ -93,17 +93,16 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
 
 TEST_F(FrameShellTest, TheLogIsAReadOnlyMultiLineControl)
 {
-    wxTextCtrl* log = MyFrameTestAccess::Log(Frame());
+    wxTextCtrl* log = Frame().Log();
     ASSERT_NE(log, nullptr);
     EXPECT_TRUE(log->IsMultiLine());
     EXPECT_FALSE(log->IsEditable());
-    EXPECT_EQ(MyFrameTestAccess::FormatCount(Frame()), 11);
-    EXPECT_EQ(MyFrameTestAccess::Formats(Frame())[11], "");
+    EXPECT_EQ(FindControl<wxChoice>(Frame(), ID_OutputFormat)->GetCount(), 11u);
 }
 
 TEST_F(FrameShellTest, TheLogCoversTheClientAreaAfterEveryResize)
 {
-    wxTextCtrl* log = MyFrameTestAccess::Log(Frame());
+    wxTextCtrl* log = Frame().Log();
     for ( wxSize size : { wxSize(1300, 500), wxSize(1200, 360), wxSize(1250, 600) } )
     {
         // The window may open at one of them, as it remembers its size.

@@ -24,7 +24,6 @@
 namespace
 {
 
-using A = MyFrameTestAccess;
 
 class FileListTest : public FrameTest
 {
@@ -65,7 +64,7 @@ protected:
 
     wxFileDropTarget* Drop()
     {
-        return dynamic_cast<wxFileDropTarget*>(A::Log(Frame())->GetDropTarget());
+        return dynamic_cast<wxFileDropTarget*>(Frame().Log()->GetDropTarget());
     }
 
     // Where in the log each input's conversion is announced; npos if not.
@@ -90,26 +89,26 @@ TEST_F(FileListTest, OneNameIsSelectedAsSelectFileSelectsIt)
     for ( const std::string& name : names )
     {
         const wxString path = PutRaw(name);
-        A::Log(Frame())->Clear();
+        Frame().Log()->Clear();
         Frame().SetStatusText("", 2);
         Start({ "--", Bytes(path) });
         EXPECT_EQ(LogText(), "File " + path + " selected\n") << name;
-        EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-        EXPECT_EQ(Bytes(A::SelectedFile(Frame())), Bytes(path));
+        EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_SINGLE_FILE);
+        EXPECT_EQ(Bytes(Frame().CurrentSelection().File()), Bytes(path));
         EXPECT_NE(StatusText(2), "");
     }
 
     // The file dialog leaves the very same state and text behind.
     const wxString path = InFolder(wxString::FromUTF8(names[1].c_str()));
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     Start({ Bytes(path) });
     const wxString fromStart = LogText();
     const wxString statusFromStart = StatusText(2);
     MakeFrame();
     wxTEST_DIALOG(Command(ID_SelectFile), ExpectFile(path));
     EXPECT_EQ(LogText(), fromStart);
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-    EXPECT_EQ(A::SelectedFile(Frame()), path);
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_SINGLE_FILE);
+    EXPECT_EQ(Frame().CurrentSelection().File(), path);
     EXPECT_EQ(StatusText(2), statusFromStart);
 
     // Converting it is a single-file run: no count line.
@@ -131,10 +130,10 @@ TEST_F(FileListTest, SeveralNamesAreConvertedInTheOrderGivenWithTheCounts)
     Start(args);
 
     EXPECT_EQ(LogText(), "4 files selected\n");
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_FILE_LIST);
-    ASSERT_EQ(A::FileList(Frame()).size(), inputs.size());
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_FILE_LIST);
+    ASSERT_EQ(Frame().CurrentSelection().List().size(), inputs.size());
     for ( size_t n = 0; n < inputs.size(); ++n )
-        EXPECT_EQ(Bytes(A::FileList(Frame())[n]), Bytes(inputs[n]));
+        EXPECT_EQ(Bytes(Frame().CurrentSelection().List()[n]), Bytes(inputs[n]));
     EXPECT_NE(StatusText(2), "");
     // Nothing converted yet.
     EXPECT_EQ(FakeCalls().size(), 1u);
@@ -160,14 +159,14 @@ TEST_F(FileListTest, SeveralNamesAreConvertedInTheOrderGivenWithTheCounts)
     EXPECT_TRUE(wxFileExists(inputs[1]));
     EXPECT_FALSE(wxFileExists(inputs[2]));
     EXPECT_NE(LogText().Find("File " + inputs[0] + " deleted\n"), wxNOT_FOUND);
-    const std::vector<wxString>& list = A::FileList(Frame());
+    const std::vector<wxString>& list = Frame().CurrentSelection().List();
     EXPECT_EQ(list[0], "");
     EXPECT_EQ(list[1], inputs[1]);
     EXPECT_EQ(list[2], "");
     EXPECT_EQ(list[3], "");
 
     // A second run is left with the file that failed.
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     SetFake("FAKE_FAIL_ON", "");
     Convert();
     EXPECT_TRUE(LogText().StartsWith("Convert " + inputs[1] + " -> ")) << LogText();
@@ -191,32 +190,32 @@ TEST_F(FileListTest, NamesThatAreNoReadableFileAreReportedAndLeftOut)
     EXPECT_EQ(LogText(), "\n*********** File " + missing + " not found: left out\n"
                          "\n*********** " + folder + " is not a file: left out\n"
                          "2 files selected\n");
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_FILE_LIST);
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_FILE_LIST);
     // The name given twice is converted once.
-    EXPECT_EQ(A::FileList(Frame()), (std::vector<wxString>{ a, b }));
+    EXPECT_EQ(Frame().CurrentSelection().List(), (std::vector<wxString>{ a, b }));
 
     // With one good name left it is a single file.
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     Start({ Bytes(missing), Bytes(b) });
     EXPECT_EQ(LogText(), "\n*********** File " + missing + " not found: left out\n"
                          "File " + b + " selected\n");
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-    EXPECT_EQ(A::SelectedFile(Frame()), b);
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_SINGLE_FILE);
+    EXPECT_EQ(Frame().CurrentSelection().File(), b);
 
     // With none, the selection in force stays.
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     Start({ Bytes(missing), Bytes(folder) });
     EXPECT_EQ(LogText(), "\n*********** File " + missing + " not found: left out\n"
                          "\n*********** " + folder + " is not a file: left out\n");
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-    EXPECT_EQ(A::SelectedFile(Frame()), b);
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_SINGLE_FILE);
+    EXPECT_EQ(Frame().CurrentSelection().File(), b);
 
     // And with no names at all nothing happens.
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     MakeFrame();
     Start({});
     EXPECT_EQ(LogText(), "");
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_NONE);
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_NONE);
 }
 
 TEST_F(FileListTest, DroppedFilesAreSelectedAsNamedOnesAndRefusedDuringARun)
@@ -234,28 +233,28 @@ TEST_F(FileListTest, DroppedFilesAreSelectedAsNamedOnesAndRefusedDuringARun)
     EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
     EXPECT_EQ(LogText(), "\n*********** File " + InFolder("gone.AVI") + " not found: left out\n"
                          "2 files selected\n");
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_FILE_LIST);
-    EXPECT_EQ(A::FileList(Frame()), (std::vector<wxString>{ a, b }));
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_FILE_LIST);
+    EXPECT_EQ(Frame().CurrentSelection().List(), (std::vector<wxString>{ a, b }));
 
     // A drop while the run goes on changes nothing of it.
     Command(ID_Convert);
     ASSERT_TRUE(Frame().RunGoingOn());
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     wxArrayString late;
     late.Add(c);
     EXPECT_FALSE(drop->OnDropFiles(10, 10, late));
     EXPECT_EQ(LogText(), DROP_REFUSED);
-    EXPECT_EQ(A::FileList(Frame()), (std::vector<wxString>{ a, b }));
+    EXPECT_EQ(Frame().CurrentSelection().List(), (std::vector<wxString>{ a, b }));
     WaitForRun();
     EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n")) << LogText();
     EXPECT_EQ(LogText().Find(c), wxNOT_FOUND);
 
     // Once it is over a drop of one file selects that file.
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     EXPECT_TRUE(drop->OnDropFiles(10, 10, late));
     EXPECT_EQ(LogText(), "File " + c + " selected\n");
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-    EXPECT_EQ(A::SelectedFile(Frame()), c);
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_SINGLE_FILE);
+    EXPECT_EQ(Frame().CurrentSelection().File(), c);
 
     // A drop is never taken as a move, which would have the file manager
     // delete the originals.

@@ -13,7 +13,6 @@
 namespace
 {
 
-using A = MyFrameTestAccess;
 
 class RealFfmpegTest : public FrameTest
 {
@@ -61,7 +60,7 @@ TEST_F(RealFfmpegTest, EveryFormatConvertsAndReportsItsSizes)
     for ( const wxString& format : formats )
     {
         SelectFormat(format);
-        A::Log(Frame())->Clear();
+        Frame().Log()->Clear();
         EXPECT_EQ(Frame().ConvertFile(input), 1) << format << ": " << LogText();
         EXPECT_TRUE(LogText().StartsWith("Convert " + input + " -> mvi_0001." + format +
                                          " (qscale 4) \t")) << LogText();
@@ -114,7 +113,7 @@ TEST_F(RealFfmpegTest, OddRatesConvertToMpgAndAFailureSaysWhy)
     Clip("MVI_0015.AVI", "MVI_0015.AVI");
     Clip("MVI_0016.AVI", "MVI_0016.AVI");
     wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(InFolder("MVI_0015.AVI")));
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     Frame().SetJobs(2);
     Convert();
     EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n")) << LogText();
@@ -123,7 +122,7 @@ TEST_F(RealFfmpegTest, OddRatesConvertToMpgAndAFailureSaysWhy)
 
     // Sound from a clip that has none.
     SelectFormat("MP3");
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     Convert();
     EXPECT_NE(LogText().Find("\n*********** Error executing ffmpeg\n"
                              "            Output file #0 does not contain any stream\n"),
@@ -153,7 +152,7 @@ TEST_F(RealFfmpegTest, EachClipIsScaledByItsOwnSizeAndOneThatCannotBeReadSaysWhy
     MakeClip(InFolder("d.AVI"), "1366x768", 0.3);
     wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(InFolder("a.AVI")));
     SelectSize(1);
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     Convert();
     EXPECT_EQ(ProbeVideoSize(InFolder("a.MPG")), "320x240");
     EXPECT_FALSE(wxFileExists(InFolder("b.MPG")));
@@ -174,7 +173,7 @@ TEST_F(RealFfmpegTest, ANameThatLooksLikeAStreamChangesNothingOfTheConversion)
     MakeClip(input, "160x120", 1.0, wxArrayString(), "30");
     Frame().SelectFiles({ input });
     SelectDelete(true);
-    A::Log(Frame())->Clear();
+    Frame().Log()->Clear();
     Convert();
     const wxString output = InFolder(name + ".MPG");
     ASSERT_TRUE(wxFileExists(output)) << LogText();

@@ -16,7 +16,6 @@
 namespace
 {
 
-using A = MyFrameTestAccess;
 
 class SelectionTest : public FrameTest
 {
@@ -41,8 +40,8 @@ protected:
     std::vector<wxString> StoredNames()
     {
         std::vector<wxString> names;
-        for ( int n = 0; n < A::FolderFileCount(Frame()); ++n )
-            names.push_back(A::FolderFiles(Frame())[n]);
+        for ( int n = 0; n < int(Frame().CurrentSelection().FolderFiles().size()); ++n )
+            names.push_back(Frame().CurrentSelection().FolderFiles()[n]);
         return names;
     }
 
@@ -84,13 +83,13 @@ TEST_F(SelectionTest, ChoosingBMovSelectsBothMovFilesOfItsFolder)
     Put("c.avi");
     SelectExtension(chosen);
 
-    EXPECT_EQ(A::FolderFileCount(Frame()), 2);
+    EXPECT_EQ(int(Frame().CurrentSelection().FolderFiles().size()), 2);
     EXPECT_EQ(StoredSet(), (std::set<wxString>{ "a.MOV", "b.MOV" }));
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_EXTENSION_IN_FOLDER);
-    EXPECT_EQ(A::Folder(Frame()), m_folder);
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_EXTENSION_IN_FOLDER);
+    EXPECT_EQ(Frame().CurrentSelection().Folder(), m_folder);
     EXPECT_EQ(LogText(), "2 files with extension \"MOV\" selected in " + m_folder + "\n");
     EXPECT_NE(StatusText(2), "");
-    EXPECT_EQ(A::SelectedFile(Frame()), "");
+    EXPECT_EQ(Frame().CurrentSelection().File(), "");
 }
 
 TEST_F(SelectionTest, TheExtensionIsWhatFollowsTheLastDot)
@@ -111,7 +110,7 @@ TEST_F(SelectionTest, TheExtensionIsWhatFollowsTheLastDot)
         wxFileName::Mkdir(m_folder);
         for ( const char* name : c.files )
             Put(name);
-        MyFrameTestAccess::Log(Frame())->Clear();
+        Frame().Log()->Clear();
         SelectExtension(wxFileName(m_folder, c.chosen).GetFullPath());
         EXPECT_EQ(StoredSet(), c.selected) << c.chosen;
         EXPECT_EQ(LogText(), wxString::Format("%d files with extension \"%s\" selected in %s\n",
@@ -146,12 +145,11 @@ TEST_F(SelectionTest, AnExtensionSelectionThatFindsNoFileLeavesNothingSelected)
             SelectFile(single);
         else
             SelectExtension(inOther);
-        ASSERT_NE(A::SelectionMode(Frame()), SEL_NONE);
+        ASSERT_NE(Frame().CurrentSelection().Mode(), SEL_NONE);
 
         SelectExtension(hidden);
-        ASSERT_EQ(A::SelectionMode(Frame()), SEL_NONE) << earlier;
-        EXPECT_EQ(A::FolderFileCount(Frame()), 0);
-        EXPECT_NE(A::FolderFiles(Frame()), nullptr);
+        ASSERT_EQ(Frame().CurrentSelection().Mode(), SEL_NONE) << earlier;
+        EXPECT_EQ(int(Frame().CurrentSelection().FolderFiles().size()), 0);
         EXPECT_TRUE(LogText().EndsWith(
             "0 files with extension \"HID\" selected in " + m_folder + "\n")) << earlier;
 
@@ -173,7 +171,7 @@ TEST_F(SelectionTest, ASecondSelectionReplacesTheFirstWhole)
     Put("a.MOV");
     Put("b.MOV");
     SelectExtension(Put("c.MOV"));
-    ASSERT_EQ(A::FolderFileCount(Frame()), 3);
+    ASSERT_EQ(int(Frame().CurrentSelection().FolderFiles().size()), 3);
 
     const wxString other = m_tmp.File("other");
     wxFileName::Mkdir(other);
@@ -181,7 +179,7 @@ TEST_F(SelectionTest, ASecondSelectionReplacesTheFirstWhole)
     WriteFile(only, 1);
     SelectExtension(only);
     EXPECT_EQ(StoredNames(), std::vector<wxString>{ "z.MOV" });
-    EXPECT_EQ(A::Folder(Frame()), other);
+    EXPECT_EQ(Frame().CurrentSelection().Folder(), other);
 }
 
 TEST_F(SelectionTest, ACancelledDialogChangesNothing)
@@ -199,25 +197,25 @@ TEST_F(SelectionTest, ACancelledDialogChangesNothing)
             const wxString inFolder = wxFileName(dir, "two.MOV").GetFullPath();
             WriteFile(file, 10);
             WriteFile(inFolder, 10);
-            A::Log(Frame())->Clear();
+            Frame().Log()->Clear();
             if ( earlierIsFile )
                 SelectFile(file);
             else
                 SelectExtension(inFolder);
-            const int mode = A::SelectionMode(Frame());
-            const wxString selected = A::SelectedFile(Frame());
-            const wxString* names = A::FolderFiles(Frame());
-            const int count = A::FolderFileCount(Frame());
-            const wxString folder = A::Folder(Frame());
+            const int mode = Frame().CurrentSelection().Mode();
+            const wxString selected = Frame().CurrentSelection().File();
+            const std::vector<wxString> names = Frame().CurrentSelection().FolderFiles();
+            const int count = int(Frame().CurrentSelection().FolderFiles().size());
+            const wxString folder = Frame().CurrentSelection().Folder();
             const wxString log = LogText();
             Frame().SetStatusText("marker", 2);
 
             wxTEST_DIALOG(Command(cancelled), ExpectFile(""));
-            EXPECT_EQ(A::SelectionMode(Frame()), mode);
-            EXPECT_EQ(A::SelectedFile(Frame()), selected);
-            EXPECT_EQ(A::FolderFiles(Frame()), names);
-            EXPECT_EQ(A::FolderFileCount(Frame()), count);
-            EXPECT_EQ(A::Folder(Frame()), folder);
+            EXPECT_EQ(Frame().CurrentSelection().Mode(), mode);
+            EXPECT_EQ(Frame().CurrentSelection().File(), selected);
+            EXPECT_EQ(Frame().CurrentSelection().FolderFiles(), names);
+            EXPECT_EQ(int(Frame().CurrentSelection().FolderFiles().size()), count);
+            EXPECT_EQ(Frame().CurrentSelection().Folder(), folder);
             EXPECT_EQ(LogText(), log);
             EXPECT_EQ(StatusText(2), "marker");
 
@@ -236,15 +234,15 @@ TEST_F(SelectionTest, FileAndExtensionSelectionsLeaveEachOthersFieldsAlone)
     const wxString file = Put("one.AVI");
     SelectFile(file);
     SelectExtension(Put("two.MOV"));
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_EXTENSION_IN_FOLDER);
-    EXPECT_EQ(A::SelectedFile(Frame()), file);
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_EXTENSION_IN_FOLDER);
+    EXPECT_EQ(Frame().CurrentSelection().File(), file);
 
-    const wxString* names = A::FolderFiles(Frame());
+    const std::vector<wxString> names = Frame().CurrentSelection().FolderFiles();
     SelectFile(file);
-    EXPECT_EQ(A::SelectionMode(Frame()), SEL_SINGLE_FILE);
-    EXPECT_EQ(A::FolderFiles(Frame()), names);
-    EXPECT_EQ(A::FolderFileCount(Frame()), 1);
-    EXPECT_EQ(A::Folder(Frame()), m_folder);
+    EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_SINGLE_FILE);
+    EXPECT_EQ(Frame().CurrentSelection().FolderFiles(), names);
+    EXPECT_EQ(int(Frame().CurrentSelection().FolderFiles().size()), 1);
+    EXPECT_EQ(Frame().CurrentSelection().Folder(), m_folder);
 }
 
 TEST_F(SelectionTest, AFileSelectionShowsItsVolumeSpace)
@@ -269,7 +267,7 @@ TEST_F(SelectionTest, NamesStayExactlyAsTheFileSystemHasThem)
     ASSERT_TRUE(wxFileExists(wxString(rawName.c_str(), *wxConvFileName)));
 
     SelectExtension(wxFileName(m_folder, names[0]).GetFullPath());
-    ASSERT_EQ(A::FolderFileCount(Frame()), int(names.size()) + 1);
+    ASSERT_EQ(int(Frame().CurrentSelection().FolderFiles().size()), int(names.size()) + 1);
     std::set<wxString> expected(names.begin(), names.end());
     int raw = 0;
     for ( const wxString& stored : StoredNames() )
@@ -298,7 +296,7 @@ TEST_F(SelectionTest, AFileInTheRootHasTheRootAsItsFolder)
     struct Remove { wxString path; ~Remove() { wxRemoveFile(path); } } remove{ chosen };
 
     SelectExtension(chosen);
-    EXPECT_EQ(A::Folder(Frame()), "/");
+    EXPECT_EQ(Frame().CurrentSelection().Folder(), "/");
     EXPECT_EQ(StoredNames(), std::vector<wxString>{ chosen.Mid(1) });
     EXPECT_EQ(LogText(), "1 files with extension \"RPXTEST\" selected in /\n");
     EXPECT_NE(StatusText(2), "");

@@ -70,7 +70,7 @@ TEST_F(StartupTest, TheRealFfmpegIsFound)
     UseRealFfmpeg();
     MakeFrame();
     EXPECT_EQ(LogText(), "");
-    EXPECT_EQ(MyFrameTestAccess::Ffmpeg(Frame()), "/usr/bin/ffmpeg");
+    EXPECT_EQ(Frame().Ffmpeg(), "/usr/bin/ffmpeg");
 }
 
 // Where the program looks for ffmpeg, on folders made for the purpose.
@@ -88,7 +88,7 @@ TEST_F(StartupTest, AToolBesideTheExecutableIsPreferredAndUsedForConversions)
     wxSetEnv("PATH", m_bin + ":/usr/bin:/bin");
     MakeFrame();
     EXPECT_EQ(LogText(), "");
-    EXPECT_EQ(MyFrameTestAccess::Ffmpeg(Frame()), beside);
+    EXPECT_EQ(Frame().Ffmpeg(), beside);
     EXPECT_EQ(FakeCalls().size(), 1u);
 }
 

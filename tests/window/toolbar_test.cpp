@@ -19,7 +19,6 @@
 namespace
 {
 
-using A = MyFrameTestAccess;
 
 class ToolBarTest : public FrameTest
 {
@@ -33,7 +32,7 @@ protected:
 
     void MoveSlider(int value)
     {
-        wxSlider* slider = A::QualitySlider(Frame());
+        wxSlider* slider = FindControl<wxSlider>(Frame(), ID_Quality);
         slider->SetValue(value);
         wxCommandEvent event(wxEVT_SLIDER, ID_Quality);
         event.SetEventObject(slider);
@@ -44,7 +43,7 @@ protected:
 
 TEST_F(ToolBarTest, ItemsInOrderWithTheirIdsLabelsAndTips)
 {
-    wxToolBar* bar = A::ToolBar(Frame());
+    wxToolBar* bar = Frame().GetToolBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar, Frame().GetToolBar());
     EXPECT_EQ(bar->GetId(), ID_ToolBar);
@@ -65,10 +64,10 @@ TEST_F(ToolBarTest, ItemsInOrderWithTheirIdsLabelsAndTips)
     };
     wxControl* const controls[] = {
         nullptr, nullptr, nullptr, nullptr, nullptr,
-        A::OutputLabel(Frame()), A::FormatChoice(Frame()), nullptr,
-        A::SizeLabel(Frame()), A::SizeChoice(Frame()), nullptr,
-        A::DeleteChoice(Frame()), nullptr,
-        A::QualityLabel(Frame()), A::QualitySlider(Frame()), nullptr,
+        FindControl<wxStaticText>(Frame(), ID_OutputLabel), FindControl<wxChoice>(Frame(), ID_OutputFormat), nullptr,
+        FindControl<wxStaticText>(Frame(), ID_SizeLabel), FindControl<wxChoice>(Frame(), ID_FrameSize), nullptr,
+        FindControl<wxChoice>(Frame(), ID_DeleteInput), nullptr,
+        FindControl<wxStaticText>(Frame(), ID_QualityLabel), FindControl<wxSlider>(Frame(), ID_Quality), nullptr,
     };
     const bool separator[] = { false, false, false, false, true, false, false, true,
                                false, false, true, false, true, false, false, true };
@@ -106,16 +105,16 @@ TEST_F(ToolBarTest, ItemsInOrderWithTheirIdsLabelsAndTips)
 
 TEST_F(ToolBarTest, SettingsControlsWithTheirItemsDefaultsAndTips)
 {
-    EXPECT_EQ(A::OutputLabel(Frame())->GetLabel(), " Output ");
-    EXPECT_EQ(A::SizeLabel(Frame())->GetLabel(), " Frame size ");
-    EXPECT_EQ(A::QualityLabel(Frame())->GetLabel(), " Quality ");
+    EXPECT_EQ(FindControl<wxStaticText>(Frame(), ID_OutputLabel)->GetLabel(), " Output ");
+    EXPECT_EQ(FindControl<wxStaticText>(Frame(), ID_SizeLabel)->GetLabel(), " Frame size ");
+    EXPECT_EQ(FindControl<wxStaticText>(Frame(), ID_QualityLabel)->GetLabel(), " Quality ");
 
     struct ChoiceCase { wxChoice* choice; int id; wxArrayString items; };
     const ChoiceCase choices[] = {
-        { A::FormatChoice(Frame()), ID_OutputFormat,
+        { FindControl<wxChoice>(Frame(), ID_OutputFormat), ID_OutputFormat,
           wxSplit("MPG,MP4,MP3,AVI,YUV,MOV,MJPEG,WAV,GIF,H264,FLV", ',') },
-        { A::SizeChoice(Frame()), ID_FrameSize, wxSplit("1:1,1/2,1/4,1/8", ',') },
-        { A::DeleteChoice(Frame()), ID_DeleteInput,
+        { FindControl<wxChoice>(Frame(), ID_FrameSize), ID_FrameSize, wxSplit("1:1,1/2,1/4,1/8", ',') },
+        { FindControl<wxChoice>(Frame(), ID_DeleteInput), ID_DeleteInput,
           wxSplit("Don't delete input files,Delete input files", ',') },
     };
     for ( const ChoiceCase& c : choices )
@@ -126,12 +125,12 @@ TEST_F(ToolBarTest, SettingsControlsWithTheirItemsDefaultsAndTips)
         EXPECT_EQ(c.choice->GetName(), "choice");
     }
 
-    wxSlider* slider = A::QualitySlider(Frame());
+    wxSlider* slider = FindControl<wxSlider>(Frame(), ID_Quality);
     EXPECT_EQ(slider->GetId(), ID_Quality);
     EXPECT_EQ(slider->GetMin(), 2);
     EXPECT_EQ(slider->GetMax(), 31);
     EXPECT_EQ(slider->GetValue(), 4);
-    EXPECT_EQ(A::Quality(Frame()), 4);
+    EXPECT_EQ(Frame().Quality(), 4);
     const long style = slider->GetWindowStyleFlag();
     for ( long flag : { long(wxSL_HORIZONTAL), long(wxSL_AUTOTICKS), long(wxSL_LABELS), long(wxSL_TOP) } )
         EXPECT_TRUE(style & flag) << flag;
@@ -139,13 +138,13 @@ TEST_F(ToolBarTest, SettingsControlsWithTheirItemsDefaultsAndTips)
     EXPECT_EQ(slider->GetTickFreq(), 1);
 
     ASSERT_NE(slider->GetToolTip(), nullptr);
-    ASSERT_NE(A::QualityLabel(Frame())->GetToolTip(), nullptr);
+    ASSERT_NE(FindControl<wxStaticText>(Frame(), ID_QualityLabel)->GetToolTip(), nullptr);
     // Which formats the quality is for: all that have one.
     const wxString qualityTip = "2 is the best, 31 the smallest; all formats but WAV, YUV, GIF";
     EXPECT_EQ(slider->GetToolTipText(), qualityTip);
-    EXPECT_EQ(A::QualityLabel(Frame())->GetToolTipText(), qualityTip);
-    for ( wxWindow* w : { (wxWindow*)A::FormatChoice(Frame()), (wxWindow*)A::SizeChoice(Frame()),
-                          (wxWindow*)A::DeleteChoice(Frame()), (wxWindow*)A::OutputLabel(Frame()) } )
+    EXPECT_EQ(FindControl<wxStaticText>(Frame(), ID_QualityLabel)->GetToolTipText(), qualityTip);
+    for ( wxWindow* w : { (wxWindow*)FindControl<wxChoice>(Frame(), ID_OutputFormat), (wxWindow*)FindControl<wxChoice>(Frame(), ID_FrameSize),
+                          (wxWindow*)FindControl<wxChoice>(Frame(), ID_DeleteInput), (wxWindow*)FindControl<wxStaticText>(Frame(), ID_OutputLabel) } )
         EXPECT_EQ(w->GetToolTip(), nullptr);
 }
 
@@ -178,7 +177,7 @@ void WaitForLayout(MyFrame& frame, int width)
     for ( int tries = 0; tries < 200; ++tries )
     {
         wxTheApp->Yield(true);
-        const std::vector<wxRect> rects = ItemRects(A::ToolBar(frame));
+        const std::vector<wxRect> rects = ItemRects(frame.GetToolBar());
         if ( frame.GetSize().x == width && !rects.empty() && rects.back().x > 0 )
             break;
         wxMilliSleep(10);
@@ -190,7 +189,7 @@ void WaitForLayout(MyFrame& frame, int width)
 // and the window itself fits the screen.
 void ExpectWholeBarShown(MyFrame& frame)
 {
-    wxToolBar* bar = A::ToolBar(frame);
+    wxToolBar* bar = frame.GetToolBar();
     const int clientWidth = frame.GetClientSize().x;
     EXPECT_LE(frame.GetSize().x, SCREEN_WIDTH - BORDER_ROOM);
     EXPECT_LE(bar->GetBestSize().x, clientWidth);
@@ -207,10 +206,10 @@ void ExpectWholeBarShown(MyFrame& frame)
         right = rects[n].GetRight() + 1;
     }
     // The controls inside their items: the whole control is shown.
-    for ( wxWindow* control : { (wxWindow*)A::OutputLabel(frame), (wxWindow*)A::FormatChoice(frame),
-                                (wxWindow*)A::SizeLabel(frame), (wxWindow*)A::SizeChoice(frame),
-                                (wxWindow*)A::DeleteChoice(frame), (wxWindow*)A::QualityLabel(frame),
-                                (wxWindow*)A::QualitySlider(frame) } )
+    for ( wxWindow* control : { (wxWindow*)FindControl<wxStaticText>(frame, ID_OutputLabel), (wxWindow*)FindControl<wxChoice>(frame, ID_OutputFormat),
+                                (wxWindow*)FindControl<wxStaticText>(frame, ID_SizeLabel), (wxWindow*)FindControl<wxChoice>(frame, ID_FrameSize),
+                                (wxWindow*)FindControl<wxChoice>(frame, ID_DeleteInput), (wxWindow*)FindControl<wxStaticText>(frame, ID_QualityLabel),
+                                (wxWindow*)FindControl<wxSlider>(frame, ID_Quality) } )
     {
         const wxRect rect = control->GetRect();
         EXPECT_GE(rect.x, 0) << control->GetName();
@@ -225,10 +224,10 @@ TEST_F(ToolBarTest, EveryControlShowsItsLongestEntry)
     // longest entry needs.
     struct SizeCase { wxWindow* control; wxSize given; };
     const SizeCase cases[] = {
-        { A::FormatChoice(Frame()), wxSize(50, 40) },
-        { A::SizeChoice(Frame()), wxSize(40, 40) },
-        { A::DeleteChoice(Frame()), wxSize(130, 40) },
-        { A::QualitySlider(Frame()), wxSize(120, 40) },
+        { FindControl<wxChoice>(Frame(), ID_OutputFormat), wxSize(50, 40) },
+        { FindControl<wxChoice>(Frame(), ID_FrameSize), wxSize(40, 40) },
+        { FindControl<wxChoice>(Frame(), ID_DeleteInput), wxSize(130, 40) },
+        { FindControl<wxSlider>(Frame(), ID_Quality), wxSize(120, 40) },
     };
     for ( const SizeCase& c : cases )
     {
@@ -251,7 +250,7 @@ TEST_F(ToolBarTest, TheWindowAndTheWholeBarFitA1024PixelScreen)
     EXPECT_EQ(width, Frame().GetMinSize().x);
     ExpectWholeBarShown(Frame());
     printf("[ layout   ] window %d px; bar items:", width);
-    for ( const wxRect& rect : ItemRects(A::ToolBar(Frame())) )
+    for ( const wxRect& rect : ItemRects(Frame().GetToolBar()) )
         printf(" %d", rect.width);
     printf("\n");
 }
@@ -265,7 +264,7 @@ TEST_F(ToolBarTest, AtItsMinimumWidthNothingIsCutOff)
     EXPECT_EQ(Frame().GetSize().x, minimum.x);
     ExpectWholeBarShown(Frame());
     // Below the bar the log keeps a few lines.
-    EXPECT_GE(MyFrameTestAccess::Log(Frame())->GetSize().y, 60);
+    EXPECT_GE(Frame().Log()->GetSize().y, 60);
 }
 
 TEST_F(ToolBarTest, TheSliderIsMirroredIntoTheQuality)
@@ -273,20 +272,20 @@ TEST_F(ToolBarTest, TheSliderIsMirroredIntoTheQuality)
     for ( int value : { 2, 31, 17 } )
     {
         MoveSlider(value);
-        EXPECT_EQ(A::Quality(Frame()), value);
+        EXPECT_EQ(Frame().Quality(), value);
     }
     // Its range is the limit: nothing outside 2 to 31 can be reached.
     MoveSlider(0);
-    EXPECT_EQ(A::Quality(Frame()), 2);
+    EXPECT_EQ(Frame().Quality(), 2);
     MoveSlider(99);
-    EXPECT_EQ(A::Quality(Frame()), 31);
+    EXPECT_EQ(Frame().Quality(), 31);
 }
 
 TEST_F(ToolBarTest, AToolClickIsTheMenuCommand)
 {
     wxCommandEvent click(wxEVT_TOOL, ID_Convert);
-    click.SetEventObject(A::ToolBar(Frame()));
-    A::ToolBar(Frame())->ProcessWindowEvent(click);
+    click.SetEventObject(Frame().GetToolBar());
+    Frame().GetToolBar()->ProcessWindowEvent(click);
     EXPECT_EQ(LogText(), "Make a selection first\n");
 }
 
@@ -309,7 +308,7 @@ TEST(ResourceImages, ToolPicturesAreSharpAndTransparentAtEveryScale)
         const wxBitmapBundle bundle = ResourceImage(c.name);
         ASSERT_TRUE(bundle.IsOk());
         EXPECT_EQ(bundle.GetDefaultSize(), wxSize(20, 20));
-        const wxBitmap bitmap = ResourceBitmap(c.name);
+        const wxBitmap bitmap = bundle.GetBitmap(bundle.GetDefaultSize());
         ASSERT_TRUE(bitmap.IsOk());
         EXPECT_EQ(bitmap.GetSize(), wxSize(20, 20));
 
@@ -345,16 +344,11 @@ TEST(ResourceImages, ToolPicturesAreSharpAndTransparentAtEveryScale)
         EXPECT_GT(differ, 10);
     }
 
-    const wxIcon icon = ResourceIcon("IDI_APPLICATION");
-    ASSERT_TRUE(icon.IsOk());
-    EXPECT_EQ(icon.GetWidth(), 16);
     const wxIconBundle icons = ResourceIcons("IDI_APPLICATION");
     ASSERT_GE(icons.GetIconCount(), 5u);
     EXPECT_EQ(icons.GetIcon(wxSize(48, 48), wxIconBundle::FALLBACK_NONE).GetWidth(), 48);
 
     EXPECT_FALSE(ResourceImage("IDB_UNKNOWN").IsOk());
-    EXPECT_FALSE(ResourceBitmap("IDB_UNKNOWN").IsOk());
-    EXPECT_FALSE(ResourceIcon("IDI_UNKNOWN").IsOk());
     EXPECT_EQ(ResourceIcons("IDI_UNKNOWN").GetIconCount(), 0u);
 }
 

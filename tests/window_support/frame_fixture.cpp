@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/slider.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -135,7 +136,7 @@ bool FrameTest::RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
 
 wxString FrameTest::LogText()
 {
-    return MyFrameTestAccess::Log(*m_frame)->GetValue();
+    return m_frame->Log()->GetValue();
 }
 
 wxString FrameTest::StatusText(int field)
@@ -179,17 +180,27 @@ wxString FrameTest::InFolder(const wxString& name) const
 
 void FrameTest::SelectFormat(const wxString& name)
 {
-    wxChoice* choice = MyFrameTestAccess::FormatChoice(*m_frame);
+    wxChoice* choice = FindControl<wxChoice>(*m_frame, ID_OutputFormat);
     ASSERT_NE(choice->FindString(name, true), wxNOT_FOUND) << name;
     choice->SetSelection(choice->FindString(name, true));
 }
 
 void FrameTest::SelectSize(int choice)
 {
-    MyFrameTestAccess::SizeChoice(*m_frame)->SetSelection(choice);
+    FindControl<wxChoice>(*m_frame, ID_FrameSize)->SetSelection(choice);
 }
 
 void FrameTest::SelectDelete(bool remove)
 {
-    MyFrameTestAccess::DeleteChoice(*m_frame)->SetSelection(remove ? 1 : 0);
+    FindControl<wxChoice>(*m_frame, ID_DeleteInput)->SetSelection(remove ? 1 : 0);
+}
+
+void FrameTest::SetQuality(int quality)
+{
+    wxSlider* slider = FindControl<wxSlider>(*m_frame, ID_Quality);
+    slider->SetValue(quality);
+    wxCommandEvent moved(wxEVT_SLIDER, ID_Quality);
+    moved.SetInt(quality);
+    moved.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(moved);
 }

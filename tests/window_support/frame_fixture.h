@@ -2,13 +2,21 @@
 #define REELPRESS_TESTS_WINDOW_SUPPORT_FRAME_FIXTURE_H
 
 #include "engine_support/files.h"
+#include "window/ids.h"
 #include "window/main_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <functional>
 #include <initializer_list>
@@ -16,30 +24,12 @@
 #include <string>
 #include <vector>
 
-// Reaches the frame's state, which the program keeps to itself.
-struct MyFrameTestAccess
+// A control of the frame, found by its id as a user's tool finds it.
+template <class T>
+T* FindControl(const wxWindow& frame, int id)
 {
-    static wxToolBar*& ToolBar(MyFrame& f) { return f.m_toolBar; }
-    static wxSlider*& QualitySlider(MyFrame& f) { return f.m_qualitySlider; }
-    static wxStaticText*& QualityLabel(MyFrame& f) { return f.m_qualityLabel; }
-    static wxChoice*& FormatChoice(MyFrame& f) { return f.m_formatChoice; }
-    static wxChoice*& DeleteChoice(MyFrame& f) { return f.m_deleteChoice; }
-    static wxChoice*& SizeChoice(MyFrame& f) { return f.m_sizeChoice; }
-    static wxStaticText*& OutputLabel(MyFrame& f) { return f.m_outputLabel; }
-    static wxStaticText*& SizeLabel(MyFrame& f) { return f.m_sizeLabel; }
-    static int& Quality(MyFrame& f) { return f.m_quality; }
-    static wxTextCtrl*& Log(MyFrame& f) { return f.m_log; }
-    static int& FormatCount(MyFrame& f) { return f.m_formatCount; }
-    static int& FolderFileCount(MyFrame& f) { return f.m_folderFileCount; }
-    static wxString* Formats(MyFrame& f) { return f.m_formats; }
-    static int& SelectionMode(MyFrame& f) { return f.m_selectionMode; }
-    static wxString& SelectedFile(MyFrame& f) { return f.m_selectedFile; }
-    static wxString* FolderFiles(MyFrame& f) { return f.m_folderFiles.get(); }
-    static wxString& Folder(MyFrame& f) { return f.m_folder; }
-    static std::vector<wxString>& FileList(MyFrame& f) { return f.m_fileList; }
-    static wxString& Ffmpeg(MyFrame& f) { return f.m_ffmpeg; }
-    static wxGauge* ProgressGauge(MyFrame& f) { return f.m_progressGauge; }
-};
+    return dynamic_cast<T*>(frame.FindWindow(id));
+}
 
 // The test's own PATH and the ffmpeg on it, and the frame built on them.
 class FrameTest : public ::testing::Test
@@ -79,6 +69,8 @@ protected:
     wxString InFolder(const wxString& name) const;
 
     void SelectFormat(const wxString& name);
+    // Moves the quality slider as a user drags it.
+    void SetQuality(int quality);
     void SelectSize(int choice);
     void SelectDelete(bool remove);
 

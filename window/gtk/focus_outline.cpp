@@ -44,9 +44,3 @@ void ShowFocusOutline(wxTextCtrl* text)
     g_signal_connect(view, "focus-in-event", G_CALLBACK(OnFocusChange), frame);
     g_signal_connect(view, "focus-out-event", G_CALLBACK(OnFocusChange), frame);
 }
-
-bool ShowsFocusOutline(wxTextCtrl* text)
-{
-    GtkWidget* frame = FrameOf(text);
-    return frame && gtk_style_context_has_class(gtk_widget_get_style_context(frame), OUTLINE_CLASS);
-}

@@ -7,7 +7,5 @@ class wxTextCtrl;
 // text in the theme's selection colour while it has the keyboard focus.
 void ShowFocusOutline(wxTextCtrl* text);
 
-// Whether the text is drawn as focused right now.
-bool ShowsFocusOutline(wxTextCtrl* text);
 
 #endif

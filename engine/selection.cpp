@@ -1,0 +1,182 @@
+#include "engine/selection.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+
+namespace
+{
+
+// The listing matches names against "*.<extension>", and a name may itself
+// hold '*' or '?': clip.m?v must not pull in clip.mov as well, which would
+// be converted and perhaps deleted.
+bool HasExtension(const wxString& name, const wxString& extension)
+{
+    return wxFileName(name, wxPATH_NATIVE).GetExt() == extension;
+}
+
+// Yields what wxDir::GetFirst(pattern, wxDIR_FILES) and wxDir::GetNext
+// yield, in the same order: every name of the folder that matches the
+// pattern, hidden ones and folders (links to folders too) left out. wxDir
+// builds a path and asks the system for the type of every entry, which made
+// a selection in a folder of many thousand files take seconds; the listing
+// itself tells the type of all but links and the odd file system.
+class FileListing
+{
+public:
+    explicit FileListing(const wxString& folder)
+        : m_folder(folder), m_dir(opendir(folder.fn_str())) {}
+    ~FileListing()
+    {
+        if ( m_dir )
+            closedir(m_dir);
+    }
+
+    bool GetFirst(wxString* name, const wxString& pattern)
+    {
+        if ( !m_dir )
+            return false;
+        rewinddir(m_dir);
+        m_pattern = pattern;
+        return GetNext(name);
+    }
+
+    bool GetNext(wxString* name)
+    {
+        while ( const dirent* entry = m_dir ? readdir(m_dir) : nullptr )
+        {
+            const wxString found(entry->d_name, *wxConvFileName);
+            // As wxDir matches: a leading dot is matched only by a dot.
+            if ( !wxMatchWild(m_pattern, found, true) || IsFolder(*entry, found) )
+                continue;
+            *name = found;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool IsFolder(const dirent& entry, const wxString& name) const
+    {
+        switch ( entry.d_type )
+        {
+            case DT_DIR: return true;
+            case DT_LNK:
+            case DT_UNKNOWN: return wxDirExists(wxFileName(m_folder, name).GetFullPath());
+            default: return false;
+        }
+    }
+
+    wxString m_folder;
+    DIR* m_dir;
+    wxString m_pattern;
+
+    wxDECLARE_NO_COPY_CLASS(FileListing);
+};
+
+} // namespace
+
+void Selection::SelectFile(const wxString& path)
+{
+    m_file = path;
+    m_mode = SEL_SINGLE_FILE;
+}
+
+int Selection::SelectExtension(const wxString& folder, const wxString& extension)
+{
+    const wxString pattern = "*." + extension;
+    m_folder = folder;
+
+    // The folder is listed twice, once to count and once to keep the names;
+    // files may come and go in between, and no more are kept than were
+    // counted. It is opened with wxDir first, so that a folder that cannot
+    // be listed is reported as the toolkit reports it.
+    const bool opened = wxDir::Exists(m_folder) && wxDir().Open(m_folder);
+    FileListing dir(m_folder);
+
+    int count = 0;
+    wxString name;
+    if ( opened )
+    {
+        for ( bool more = dir.GetFirst(&name, pattern); more; more = dir.GetNext(&name) )
+        {
+            if ( HasExtension(name, extension) )
+                ++count;
+        }
+    }
+
+    m_folderFiles.clear();
+    m_folderFiles.reserve(count);
+    if ( opened )
+    {
+        for ( bool more = dir.GetFirst(&name, pattern);
+              more && static_cast<int>(m_folderFiles.size()) < count; more = dir.GetNext(&name) )
+        {
+            if ( HasExtension(name, extension) )
+                m_folderFiles.push_back(name);
+        }
+        // Converted in the order a file manager shows them, MVI_2 before
+        // MVI_10, not in the order the folder happens to keep them.
+        std::sort(m_folderFiles.begin(), m_folderFiles.end(),
+                  [](const wxString& a, const wxString& b) {
+                      const int order = wxCmpNatural(a, b);
+                      return order != 0 ? order < 0 : a < b;
+                  });
+    }
+    // A selection that found no file leaves nothing selected. The earlier
+    // one would otherwise stay in force behind a log line that says 0
+    // files, and the next Convert would convert, and perhaps delete, a
+    // file that the user's last choice did not name.
+    m_mode = m_folderFiles.empty() ? SEL_NONE : SEL_EXTENSION_IN_FOLDER;
+    return count;
+}
+
+void Selection::SelectList(const std::vector<wxString>& paths)
+{
+    m_list = paths;
+    m_mode = SEL_FILE_LIST;
+}
+
+std::vector<wxString> Selection::Inputs() const
+{
+    std::vector<wxString> inputs;
+    switch ( m_mode )
+    {
+        case SEL_SINGLE_FILE:
+            if ( !m_file.empty() )
+                inputs.push_back(m_file);
+            break;
+        case SEL_EXTENSION_IN_FOLDER:
+            for ( const wxString& name : m_folderFiles )
+                if ( !name.empty() )
+                    inputs.push_back(wxFileName(m_folder, name).GetFullPath());
+            break;
+        case SEL_FILE_LIST:
+            for ( const wxString& path : m_list )
+                if ( !path.empty() )
+                    inputs.push_back(path);
+            break;
+    }
+    return inputs;
+}
+
+void Selection::Forget(const wxString& path)
+{
+    switch ( m_mode )
+    {
+        case SEL_EXTENSION_IN_FOLDER:
+            for ( wxString& name : m_folderFiles )
+                if ( !name.empty() && wxFileName(m_folder, name).GetFullPath() == path )
+                    name.clear();
+            break;
+        case SEL_FILE_LIST:
+            for ( wxString& entry : m_list )
+                if ( entry == path )
+                    entry.clear();
+            break;
+    }
+}

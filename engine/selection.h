@@ -1,0 +1,55 @@
+#ifndef REELPRESS_ENGINE_SELECTION_H
+#define REELPRESS_ENGINE_SELECTION_H
+
+#include <wx/string.h>
+
+#include <vector>
+
+// What the user has selected for conversion. The values start at 10 so that
+// a mode can never be mistaken for an id or a count.
+enum
+{
+    SEL_SINGLE_FILE = 10,
+    SEL_EXTENSION_IN_FOLDER = 11,
+    SEL_NONE = 12,
+    SEL_FILE_LIST = 13
+};
+
+// The files a run converts: one file, every file of one extension in a
+// folder, or a list of named files. An input that a run deleted is
+// forgotten, so that the next run over the same selection passes it over.
+class Selection
+{
+public:
+    int Mode() const { return m_mode; }
+
+    void SelectFile(const wxString& path);
+    // Lists folder for the files of that extension, in natural order
+    // (MVI_2 before MVI_10). Returns how many the first look found, which
+    // the log reports; a folder that holds none leaves nothing selected.
+    int SelectExtension(const wxString& folder, const wxString& extension);
+    void SelectList(const std::vector<wxString>& paths);
+    void Clear() { m_mode = SEL_NONE; }
+
+    // The full paths a run converts, in order, without the forgotten ones.
+    std::vector<wxString> Inputs() const;
+    // A single file runs without the closing counts of a folder or a list.
+    bool EndsWithCounts() const { return m_mode != SEL_SINGLE_FILE; }
+    // The input at path was deleted.
+    void Forget(const wxString& path);
+
+    const wxString& File() const { return m_file; }
+    const wxString& Folder() const { return m_folder; }
+    // The bare names of an extension's files, "" where one was forgotten.
+    const std::vector<wxString>& FolderFiles() const { return m_folderFiles; }
+    const std::vector<wxString>& List() const { return m_list; }
+
+private:
+    int m_mode = SEL_NONE;
+    wxString m_file;
+    wxString m_folder;
+    std::vector<wxString> m_folderFiles;
+    std::vector<wxString> m_list;
+};
+
+#endif
