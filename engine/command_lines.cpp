@@ -1,11 +1,7 @@
 #include "engine/command_lines.h"
 
-#include "engine/number_format.h"
 #include "engine/frame_rate.h"
-#include "engine/log_texts.h"
 #include "engine/quality_options.h"
-
-const char* const CONVERSION_ERROR = "\n*********** Error executing ffmpeg\n";
 
 wxArrayString SizeOption(int sizeChoice)
 {
@@ -87,23 +83,4 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
     args.Add("-y");
     args.Add(output);
     return args;
-}
-
-wxString ConversionAnnouncement(const wxString& input, const wxString& outputName,
-                                int quality)
-{
-    return wxString::Format("Convert %s -> %s (qscale %d) ", LoggedName(input),
-                            LoggedName(outputName), quality);
-}
-
-wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes)
-{
-    const int inputKB = static_cast<int>(inputBytes / 1024);
-    const int outputKB = static_cast<int>(outputBytes / 1024);
-    // From the whole kilobytes, as shown; an output under 1 kB gives an
-    // infinite (or undefined) ratio, printed as such.
-    const float ratio = static_cast<float>(inputKB) / static_cast<float>(outputKB);
-    return wxString::Format("\t%10ldkB -> %10ldkB \tCR=",
-                            static_cast<long>(inputKB), static_cast<long>(outputKB)) +
-           FormatTwoDecimals(ratio) + "   Done\n";
 }

@@ -2,7 +2,6 @@
 #define REELPRESS_ENGINE_COMMAND_LINES_H
 
 #include <wx/arrstr.h>
-#include <wx/filefn.h>
 #include <wx/string.h>
 
 // The arguments of the two ffmpeg runs of a conversion, each path one
@@ -22,16 +21,5 @@ wxArrayString SizeOption(int sizeChoice);
 wxArrayString ConversionArguments(const wxString& input, const wxArrayString& sizeOption,
                                   int quality, const wxString& format, double frameRate,
                                   const wxString& output);
-
-// The start of a conversion's log line; the outcome completes it. The
-// names are shown as LoggedName shows them.
-wxString ConversionAnnouncement(const wxString& input, const wxString& outputName,
-                                int quality);
-
-// The end of a successful conversion's log line: sizes in whole kilobytes
-// and their ratio.
-wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes);
-
-extern const char* const CONVERSION_ERROR;
 
 #endif

@@ -1,7 +1,6 @@
 #include "engine/conversion_run.h"
 
 #include "engine/child_process.h"
-#include "engine/number_format.h"
 #include "engine/clip_facts.h"
 #include "engine/command_lines.h"
 #include "engine/failure_reason.h"
@@ -376,8 +375,7 @@ void ConversionRun::StartConversion(size_t index)
         if ( !item.facts.readable )
         {
             item.text += CONVERSION_ERROR;
-            item.text += ReasonLine(wxString::Format("The clip cannot be read: %s",
-                                                     item.facts.reason));
+            item.text += ReasonLine(UnreadableClipReason(item.facts.reason));
             Finish(index, OUT_FAILED);
             return;
         }
@@ -532,33 +530,29 @@ void ConversionRun::ConversionEnded(size_t index)
 void ConversionRun::DeleteInput(size_t index)
 {
     Item& item = *m_items[index];
-    const wxString name = LoggedName(item.input);
     const FileIdentity now = IdentityOf(item.input);
     // Gone altogether, it cannot be deleted, which is said below.
     if ( now.known && !(now == item.identity) )
     {
-        item.text += wxString::Format("\n*********** File %s changed while it was converted: kept\n",
-                                      name);
+        item.text += ChangedWhileConvertedText(item.input);
         return;
     }
     const double whole = item.facts.duration;
     if ( whole > 0 && item.written >= 0 && item.written + std::max(0.5, whole * 0.02) < whole )
     {
-        item.text += wxString::Format(
-            "\n*********** File %s kept: its output holds %s s of its %s s\n", name,
-            FormatOneDecimal(item.written), FormatOneDecimal(whole));
+        item.text += OutputShortText(item.input, item.written, whole);
         return;
     }
     // The failure is reported in the log; no message box of the toolkit's.
     wxLogNull quiet;
     if ( wxRemoveFile(item.input) )
     {
-        item.text += wxString::Format("File %s deleted\n", name);
+        item.text += DeletedText(item.input);
         m_host.RunDeleted(item.input);
     }
     else
     {
-        item.text += wxString::Format("\n*********** Could not delete file %s\n", name);
+        item.text += NotDeletedText(item.input);
     }
 }
 
@@ -629,11 +623,9 @@ void ConversionRun::CheckEnd()
         return;
     m_ended = true;
     if ( m_stopping )
-        m_host.RunLog(wxString::Format(
-            "Run stopped: %d files converted, %d failed, %d stopped midway, %d not started\n",
-            m_converted, m_failed, m_interrupted, m_notStarted));
+        m_host.RunLog(RunStoppedText(m_converted, m_failed, m_interrupted, m_notStarted));
     else if ( m_settings.countLine )
-        m_host.RunLog(wxString::Format("%d files processed. %d errors\n", m_converted, m_failed));
+        m_host.RunLog(RunCountsText(m_converted, m_failed));
 
     m_host.RunEnded();
 }

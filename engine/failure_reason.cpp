@@ -1,14 +1,11 @@
 #include "engine/failure_reason.h"
+#include "engine/log_texts.h"
 
 #include <wx/strconv.h>
 
 #include <cstring>
 #include <vector>
 
-const char* const REASON_NOT_A_PLAIN_FILE =
-    "The input is not a plain file: it was not handed to ffmpeg";
-const char* const REASON_EMPTY_OUTPUT = "ffmpeg reported success but wrote nothing";
-const char* const REASON_NOT_STARTED = "ffmpeg could not be started";
 
 namespace
 {
@@ -17,8 +14,6 @@ namespace
 // is its text.
 const size_t MAX_REASON_LENGTH = 400;
 
-// Under "*********** ": the reason lines up with "Error executing ffmpeg".
-const char* const REASON_INDENT = "            ";
 
 // Lines that ffmpeg prints after the message that tells what went wrong,
 // saying only that a step failed.
@@ -151,9 +146,4 @@ wxString FfmpegFailureReason(const std::string& stderrTail, int status)
     if ( status < 0 )
         return wxString::Format("ffmpeg was ended by signal %d", -status);
     return wxString::Format("ffmpeg ended with exit status %d and gave no reason", status);
-}
-
-wxString ReasonLine(const wxString& reason)
-{
-    return REASON_INDENT + reason + "\n";
 }

@@ -19,13 +19,4 @@ wxString FailureReason(const std::string& stderrTail);
 // status, or minus the signal that ended it.
 wxString FfmpegFailureReason(const std::string& stderrTail, int status);
 
-// Failures that are not ffmpeg's to report.
-extern const char* const REASON_NOT_A_PLAIN_FILE;
-extern const char* const REASON_EMPTY_OUTPUT;
-extern const char* const REASON_NOT_STARTED;
-
-// The line that follows CONVERSION_ERROR: the reason, indented to read as
-// part of the error, ended with a line feed.
-wxString ReasonLine(const wxString& reason);
-
 #endif

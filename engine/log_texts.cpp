@@ -1,12 +1,37 @@
 #include "engine/log_texts.h"
 
+#include "engine/number_format.h"
+
+namespace
+{
+
+// Under "*********** ": the reason lines up with "Error executing ffmpeg".
+const char* const REASON_INDENT = "            ";
+
+} // namespace
+
+wxString FailureLine(const wxString& text)
+{
+    return "\n*********** " + text + "\n";
+}
+
+const char* const CONVERSION_ERROR = "\n*********** Error executing ffmpeg\n";
+
 const char* const CONVERSION_STOPPED = "\n*********** Stopped before it was done, nothing written\n";
+const char* const MAKE_A_SELECTION = "Make a selection first\n";
+const char* const DROP_REFUSED =
+    "\n*********** A conversion run is going on: the dropped files were not selected\n";
 
 const char* const REASON_OUTPUT_NOT_WRITABLE = "No file can be made in the output's folder";
 const char* const REASON_OUTPUT_NAME_TAKEN =
     "Something else took the output's name while it was converted";
 
 const char* const REASON_NAME_TOO_LONG = "The output's name is too long for the file system";
+
+wxString UnreadableClipReason(const wxString& why)
+{
+    return "The clip cannot be read: " + why;
+}
 
 wxString LoggedName(const wxString& name)
 {
@@ -29,4 +54,117 @@ wxString LoggedName(const wxString& name)
         }
     }
     return shown;
+}
+
+const char* const REASON_NOT_A_PLAIN_FILE =
+    "The input is not a plain file: it was not handed to ffmpeg";
+const char* const REASON_EMPTY_OUTPUT = "ffmpeg reported success but wrote nothing";
+const char* const REASON_NOT_STARTED = "ffmpeg could not be started";
+
+wxString ReasonLine(const wxString& reason)
+{
+    return REASON_INDENT + reason + "\n";
+}
+
+wxString ConversionAnnouncement(const wxString& input, const wxString& outputName,
+                                int quality)
+{
+    return wxString::Format("Convert %s -> %s (qscale %d) ", LoggedName(input),
+                            LoggedName(outputName), quality);
+}
+
+wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes)
+{
+    const int inputKB = static_cast<int>(inputBytes / 1024);
+    const int outputKB = static_cast<int>(outputBytes / 1024);
+    // From the whole kilobytes, as shown; an output under 1 kB gives an
+    // infinite (or undefined) ratio, printed as such.
+    const float ratio = static_cast<float>(inputKB) / static_cast<float>(outputKB);
+    return wxString::Format("\t%10ldkB -> %10ldkB \tCR=",
+                            static_cast<long>(inputKB), static_cast<long>(outputKB)) +
+           FormatTwoDecimals(ratio) + "   Done\n";
+}
+
+wxString LeftOutText(const wxString& fullPath, NameProblem problem)
+{
+    const wxString path = LoggedName(fullPath);
+    switch ( problem )
+    {
+        case NameProblem::None:
+            break;
+        case NameProblem::Missing:
+            return FailureLine(wxString::Format("File %s not found: left out", path));
+        case NameProblem::NotAFile:
+            return FailureLine(wxString::Format("%s is not a file: left out", path));
+        case NameProblem::Unreadable:
+            return FailureLine(wxString::Format("File %s cannot be read: left out", path));
+        case NameProblem::Temporary:
+            return FailureLine(wxString::Format("File %s is what an unfinished conversion left: left out", path));
+    }
+    return wxString();
+}
+
+wxString FilesSelectedText(int count)
+{
+    return wxString::Format("%d files selected\n", count);
+}
+
+wxString FileSelectedText(const wxString& path)
+{
+    return wxString::Format("File %s selected\n", LoggedName(path));
+}
+
+wxString ExtensionSelectedText(int count, const wxString& extension, const wxString& folder)
+{
+    return wxString::Format("%d files with extension \"%s\" selected in %s\n", count,
+                            LoggedName(extension), LoggedName(folder));
+}
+
+wxString DeletedText(const wxString& input)
+{
+    return wxString::Format("File %s deleted\n", LoggedName(input));
+}
+
+wxString NotDeletedText(const wxString& input)
+{
+    return FailureLine(wxString::Format("Could not delete file %s", LoggedName(input)));
+}
+
+wxString ChangedWhileConvertedText(const wxString& input)
+{
+    return FailureLine(wxString::Format("File %s changed while it was converted: kept",
+                                        LoggedName(input)));
+}
+
+wxString OutputShortText(const wxString& input, double written, double whole)
+{
+    return FailureLine(wxString::Format("File %s kept: its output holds %s s of its %s s",
+                                        LoggedName(input), FormatOneDecimal(written),
+                                        FormatOneDecimal(whole)));
+}
+
+wxString RunCountsText(int converted, int failed)
+{
+    return wxString::Format("%d files processed. %d errors\n", converted, failed);
+}
+
+wxString RunStoppedText(int converted, int failed, int interrupted, int notStarted)
+{
+    return wxString::Format(
+        "Run stopped: %d files converted, %d failed, %d stopped midway, %d not started\n",
+        converted, failed, interrupted, notStarted);
+}
+
+wxArrayString MissingFfmpegHelp()
+{
+    const wxString stars(wxUniChar('*'), 78);
+    wxArrayString lines;
+    lines.Add(stars + "\n");
+    lines.Add("You have this error message because you don't have ffmpeg.exe\n");
+    lines.Add("To use Reelpress, just do the following things:\n\n");
+    lines.Add("  - Download ffmpeg.exe at https://ffmpeg.org/download.html for instance\n");
+    lines.Add("  - Unzip the downloaded file and put ffmpeg.exe in the same directory as Reelpress\n");
+    lines.Add("  - Or, on Debian and Ubuntu, install the system's package: sudo apt install ffmpeg\n");
+    lines.Add(stars + "\n");
+    return lines;
 }

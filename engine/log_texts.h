@@ -1,20 +1,82 @@
 #ifndef REELPRESS_ENGINE_LOG_TEXTS_H
 #define REELPRESS_ENGINE_LOG_TEXTS_H
 
+#include "engine/named_files.h"
+
+#include <wx/arrstr.h>
+#include <wx/filefn.h>
 #include <wx/string.h>
+
+// Every text the message log shows, in one place. A failure is a line of
+// its own that begins with eleven asterisks, after an empty line:
+// "\n*********** text\n".
+wxString FailureLine(const wxString& text);
+
+// The failure of a conversion; a reason line follows it.
+extern const char* const CONVERSION_ERROR;
 
 // The outcome of a conversion that was under way when the run was stopped.
 extern const char* const CONVERSION_STOPPED;
+// Convert with nothing selected.
+extern const char* const MAKE_A_SELECTION;
+// Files dropped on the log while a run goes on.
+extern const char* const DROP_REFUSED;
 
 // Reasons for a failed conversion that come from the run, not from ffmpeg.
 extern const char* const REASON_OUTPUT_NOT_WRITABLE;
 extern const char* const REASON_OUTPUT_NAME_TAKEN;
 
 extern const char* const REASON_NAME_TOO_LONG;
+// FFmpeg's libraries could not read the clip, for that reason.
+wxString UnreadableClipReason(const wxString& why);
 
 // A file name as the log shows it: a line feed, a carriage return, a tab or
 // another control character in the name is written as an escape ("\n"),
 // so that no name can break a log line or make up one of its own.
 wxString LoggedName(const wxString& name);
+
+// Failures that are not ffmpeg's to report.
+extern const char* const REASON_NOT_A_PLAIN_FILE;
+extern const char* const REASON_EMPTY_OUTPUT;
+extern const char* const REASON_NOT_STARTED;
+
+// The line that follows CONVERSION_ERROR: the reason, indented to read as
+// part of the error, ended with a line feed.
+wxString ReasonLine(const wxString& reason);
+
+// The start of a conversion's log line; the outcome completes it. The
+// names are shown as LoggedName shows them.
+wxString ConversionAnnouncement(const wxString& input, const wxString& outputName,
+                                int quality);
+
+// The end of a successful conversion's log line: sizes in whole kilobytes
+// and their ratio.
+wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes);
+
+extern const char* const CONVERSION_ERROR;
+
+// The log line for a named file that is left out.
+wxString LeftOutText(const wxString& path, NameProblem problem);
+
+// The log line for a selection of several named files.
+wxString FilesSelectedText(int count);
+
+// "File ... selected" and the line of an extension's files in a folder.
+wxString FileSelectedText(const wxString& path);
+wxString ExtensionSelectedText(int count, const wxString& extension, const wxString& folder);
+
+// What became of an input after its conversion, with "Delete input files".
+wxString DeletedText(const wxString& input);
+wxString NotDeletedText(const wxString& input);
+wxString ChangedWhileConvertedText(const wxString& input);
+// Kept: its output holds written seconds of the whole clip's.
+wxString OutputShortText(const wxString& input, double written, double whole);
+
+// The closing line of a run over a folder or a list, and of a stopped run.
+wxString RunCountsText(int converted, int failed);
+wxString RunStoppedText(int converted, int failed, int interrupted, int notStarted);
+
+// What the log says when ffmpeg cannot be started, one entry per append.
+wxArrayString MissingFfmpegHelp();
 
 #endif

@@ -1,7 +1,6 @@
 #include "engine/named_files.h"
 
 #include "engine/output_files.h"
-#include "engine/log_texts.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -45,29 +44,4 @@ wxString FullPathOf(const wxString& name, const wxString& workingFolder)
             path.RemoveDir(n);
     }
     return path.GetFullPath();
-}
-
-wxString LeftOutText(const wxString& fullPath, NameProblem problem)
-{
-    const wxString path = LoggedName(fullPath);
-    switch ( problem )
-    {
-        case NameProblem::None:
-            break;
-        case NameProblem::Missing:
-            return wxString::Format("\n*********** File %s not found: left out\n", path);
-        case NameProblem::NotAFile:
-            return wxString::Format("\n*********** %s is not a file: left out\n", path);
-        case NameProblem::Unreadable:
-            return wxString::Format("\n*********** File %s cannot be read: left out\n", path);
-        case NameProblem::Temporary:
-            return wxString::Format("\n*********** File %s is what an unfinished conversion left: "
-                                    "left out\n", path);
-    }
-    return wxString();
-}
-
-wxString FilesSelectedText(int count)
-{
-    return wxString::Format("%d files selected\n", count);
 }

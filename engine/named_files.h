@@ -24,10 +24,4 @@ NameProblem CheckNamedFile(const wxString& path);
 // because with a link at a the system finds another b than the text says.
 wxString FullPathOf(const wxString& name, const wxString& workingFolder);
 
-// The log line for a named file that is left out.
-wxString LeftOutText(const wxString& path, NameProblem problem);
-
-// The log line for a selection of several named files.
-wxString FilesSelectedText(int count);
-
 #endif

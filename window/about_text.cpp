@@ -15,17 +15,3 @@ wxString AboutMessage()
            " \n"
            " Please send reports of faults and your comments by e-mail to reelpress@example.org";
 }
-
-wxArrayString MissingFfmpegHelp()
-{
-    const wxString stars(wxUniChar('*'), 78);
-    wxArrayString lines;
-    lines.Add(stars + "\n");
-    lines.Add("You have this error message because you don't have ffmpeg.exe\n");
-    lines.Add("To use Reelpress, just do the following things:\n\n");
-    lines.Add("  - Download ffmpeg.exe at https://ffmpeg.org/download.html for instance\n");
-    lines.Add("  - Unzip the downloaded file and put ffmpeg.exe in the same directory as Reelpress\n");
-    lines.Add("  - Or, on Debian and Ubuntu, install the system's package: sudo apt install ffmpeg\n");
-    lines.Add(stars + "\n");
-    return lines;
-}

@@ -10,7 +10,4 @@ extern const char* const PROGRAM_TITLE;
 // The message of the About box.
 wxString AboutMessage();
 
-// What the log says when ffmpeg cannot be started, one entry per append.
-wxArrayString MissingFfmpegHelp();
-
 #endif

@@ -1,9 +1,7 @@
 #include "window/file_drop.h"
 
+#include "engine/log_texts.h"
 #include "window/main_frame.h"
-
-const char* const DROP_REFUSED =
-    "\n*********** A conversion run is going on: the dropped files were not selected\n";
 
 namespace
 {

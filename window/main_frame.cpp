@@ -8,6 +8,7 @@
 
 #include "window/tool_run.h"
 #include "window/file_drop.h"
+#include "engine/log_texts.h"
 
 #include <wx/gauge.h>
 #include <wx/menu.h>

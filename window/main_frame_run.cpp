@@ -1,5 +1,7 @@
 #include "window/main_frame.h"
 
+#include "engine/log_texts.h"
+
 #include "window/ids.h"
 #include "engine/progress_text.h"
 #include "window/disk_space_field.h"
@@ -24,7 +26,7 @@ void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
 
     if ( m_selection.Mode() == SEL_NONE )
     {
-        AppendToLog("Make a selection first\n");
+        AppendToLog(MAKE_A_SELECTION);
         return;
     }
     const std::vector<wxString> inputs = m_selection.Inputs();

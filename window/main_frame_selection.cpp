@@ -53,7 +53,7 @@ void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
     }
 
     m_selection.SelectFile(chosen);
-    AppendToLog(wxString::Format("File %s selected\n", LoggedName(chosen)));
+    AppendToLog(FileSelectedText(chosen));
     ShowDiskSpace(chosen, this);
 }
 
@@ -69,8 +69,7 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
     // A file in the root folder gives the root itself, "/".
     const wxString folder = chosenName.GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
     const int found = m_selection.SelectExtension(folder, extension);
-    AppendToLog(wxString::Format("%d files with extension \"%s\" selected in %s\n",
-                                 found, LoggedName(extension), LoggedName(folder)));
+    AppendToLog(ExtensionSelectedText(found, extension, folder));
     ShowDiskSpace(chosen, this);
 }
 
@@ -101,7 +100,7 @@ void MyFrame::SelectFiles(const std::vector<wxString>& names)
     {
         // Exactly what "Select file" does with a chosen path.
         m_selection.SelectFile(files.front());
-        AppendToLog(wxString::Format("File %s selected\n", LoggedName(files.front())));
+        AppendToLog(FileSelectedText(files.front()));
         ShowDiskSpace(files.front(), this);
         return;
     }
