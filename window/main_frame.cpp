@@ -48,8 +48,6 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_progressGauge(nullptr),
       m_progressTimer(this),
       m_openQuestion(nullptr),
-      m_convertLoop(nullptr),
-      m_lastRunConverted(0),
       m_quitAfterRun(false),
       m_quitWithoutAsking(false)
 {

@@ -15,7 +15,6 @@
 class wxChoice;
 class wxDialog;
 class wxGauge;
-class wxGUIEventLoop;
 class wxSlider;
 class wxStaticText;
 class wxTextCtrl;
@@ -26,10 +25,6 @@ class MyFrame : public wxFrame, private RunHost
 public:
     MyFrame(const wxString& title, const wxSize& size);
     ~MyFrame() override;
-
-    // Converts one file; 1 when it was converted, 0 when it was not. Waits
-    // for the conversion, with the windows painted.
-    int ConvertFile(wxString path);
 
     // The one way every part of the program reports to the user.
     void AppendToLog(const wxString& text);
@@ -108,9 +103,6 @@ private:
     wxStopWatch m_runClock;
     // The rename question while it is open, so that a signal can answer it.
     wxDialog* m_openQuestion;
-    // Set while ConvertFile waits for its run.
-    wxGUIEventLoop* m_convertLoop;
-    int m_lastRunConverted;
     bool m_quitAfterRun;
     bool m_quitWithoutAsking;
 

@@ -8,7 +8,6 @@
 
 #include <wx/choice.h>
 #include <wx/cursor.h>
-#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -159,39 +158,11 @@ void MyFrame::EndRun()
 {
     if ( !m_run )
         return;
-    m_lastRunConverted = m_run->Converted();
     m_run.reset();
     m_progressTimer.Stop();
     m_progressGauge->Hide();
     SetStatusText(wxEmptyString, 3);
     EnableForRun(false);
-    if ( m_convertLoop && m_convertLoop->IsRunning() )
-        m_convertLoop->ScheduleExit();
     if ( m_quitAfterRun )
         Destroy();
-}
-
-int MyFrame::ConvertFile(wxString path)
-{
-    if ( m_run )
-        return 0;
-
-    // One file is a run of its own: the same naming, question, reading,
-    // command line and report, without the deletion and the counts.
-    m_lastRunConverted = 0;
-    wxGUIEventLoop loop;
-    m_convertLoop = &loop;
-    StartRun({ path }, false, false);
-    // Should a dialog's loop have taken the end of the run, this one still
-    // notices it.
-    wxTimer check;
-    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if ( !m_run && loop.IsRunning() )
-            loop.ScheduleExit();
-    });
-    check.Start(50);
-    while ( m_run )
-        loop.Run();
-    m_convertLoop = nullptr;
-    return m_lastRunConverted > 0 ? 1 : 0;
 }

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(ConvertFileTest, WithTheDefaultsOneFfmpegConvertsToMpg)
 {
-    ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
+    ASSERT_EQ(ConvertFile(m_clip), 1);
 
     const wxString output = InFolder("clip.MPG");
     const CallList calls = FakeCalls();
@@ -57,7 +57,7 @@ TEST_F(ConvertFileTest, AClipThatCannotBeReadIsNotHandedToFfmpeg)
 {
     const wxString noise = InFolder("noise.MOV");
     WriteFile(noise, 5000, 'n');
-    EXPECT_EQ(Frame().ConvertFile(noise), 0);
+    EXPECT_EQ(ConvertFile(noise), 0);
     EXPECT_EQ(FakeCalls().size(), 0u);
     EXPECT_EQ(LogText(), "Convert " + noise + " -> noise.MPG (qscale 4) "
                          "\n*********** Error executing ffmpeg\n"
@@ -68,7 +68,7 @@ TEST_F(ConvertFileTest, AClipThatCannotBeReadIsNotHandedToFfmpeg)
 TEST_F(ConvertFileTest, FlvGetsARateItCarries)
 {
     SelectFormat("FLV");
-    ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
+    ASSERT_EQ(ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(0);
     EXPECT_EQ(conversion[conversion.size() - 9], "-ar");
     EXPECT_EQ(conversion[conversion.size() - 8], "22050");
@@ -86,7 +86,7 @@ TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
     {
         const wxString name = wxString::FromUTF8(raw);
         const wxString input = Put(name);
-        ASSERT_EQ(Frame().ConvertFile(input), 1) << raw;
+        ASSERT_EQ(ConvertFile(input), 1) << raw;
         const wxString output = wxFileName(input).GetPathWithSep() +
                                 wxFileName(input).GetName() + ".MPG";
         const CallList calls = FakeCalls();
@@ -112,7 +112,7 @@ TEST_F(ConvertFileTest, AnExistingOutputIsNeverOverwritten)
 
     SeenMessage seen;
     int result = -1;
-    wxTEST_DIALOG(result = Frame().ConvertFile(m_clip), ExpectRename(wxID_YES, &seen));
+    wxTEST_DIALOG(result = ConvertFile(m_clip), ExpectRename(wxID_YES, &seen));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(seen.message, "File " + taken + " exists. Rename? (no abort conversion)");
     EXPECT_EQ(seen.caption, "File exists");
@@ -126,7 +126,7 @@ TEST_F(ConvertFileTest, AnExistingOutputIsNeverOverwritten)
     // No: nothing logged, nothing run, nothing touched.
     const wxString log = LogText();
     const size_t runs = FakeCalls().size();
-    wxTEST_DIALOG(result = Frame().ConvertFile(m_clip), ExpectRename(wxID_NO, &seen));
+    wxTEST_DIALOG(result = ConvertFile(m_clip), ExpectRename(wxID_NO, &seen));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(LogText(), log);
     EXPECT_EQ(FakeCalls().size(), runs);
@@ -139,7 +139,7 @@ TEST_F(ConvertFileTest, AnInputAlreadyInTheFormatIsAlwaysAsked)
     const std::string before = ReadFile(input);
     SeenMessage seen;
     int result = -1;
-    wxTEST_DIALOG(result = Frame().ConvertFile(input), ExpectRename(wxID_YES, &seen));
+    wxTEST_DIALOG(result = ConvertFile(input), ExpectRename(wxID_YES, &seen));
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(WritesTo(FakeCalls().at(0), InFolder("movie_1.MPG")));
     EXPECT_EQ(ReadFile(input), before);
@@ -147,14 +147,14 @@ TEST_F(ConvertFileTest, AnInputAlreadyInTheFormatIsAlwaysAsked)
     // Anything at the name counts as taken, a folder as well.
     const wxString noExtension = Put("noext");
     wxFileName::Mkdir(InFolder("noext.MPG"));
-    wxTEST_DIALOG(result = Frame().ConvertFile(noExtension), ExpectRename(wxID_YES, &seen));
+    wxTEST_DIALOG(result = ConvertFile(noExtension), ExpectRename(wxID_YES, &seen));
     EXPECT_TRUE(WritesTo(FakeCalls().back(), InFolder("noext_1.MPG")));
 }
 
 TEST_F(ConvertFileTest, AnInputWithoutExtensionGainsOne)
 {
     const wxString input = Put("clip");
-    ASSERT_EQ(Frame().ConvertFile(input), 1);
+    ASSERT_EQ(ConvertFile(input), 1);
     EXPECT_TRUE(WritesTo(FakeCalls().at(0), input + ".MPG"));
     EXPECT_TRUE(wxFileExists(input + ".MPG"));
 }
@@ -181,7 +181,7 @@ TEST_F(ConvertFileTest, OnlyAnOutputThatIsThereCountsAsConverted)
         SetFake("FAKE_SIGNAL", c.signal);
         const wxString input = Put(wxString::Format("case%d.MOV", ++n), 4096);
         Frame().Log()->Clear();
-        EXPECT_EQ(Frame().ConvertFile(input), c.result) << n;
+        EXPECT_EQ(ConvertFile(input), c.result) << n;
         const wxString announced = "Convert " + input + wxString::Format(" -> case%d.MPG (qscale 4) ", n);
         if ( c.result == 0 )
             EXPECT_EQ(LogText(), announced + "\n*********** Error executing ffmpeg\n"
@@ -194,7 +194,7 @@ TEST_F(ConvertFileTest, OnlyAnOutputThatIsThereCountsAsConverted)
 TEST_F(ConvertFileTest, AQuestionOnStandardInputGetsNoAnswerAndFails)
 {
     SetFake("FAKE_ASK", "1");
-    EXPECT_EQ(Frame().ConvertFile(m_clip), 0);
+    EXPECT_EQ(ConvertFile(m_clip), 0);
     // ffmpeg's own word on it is the reason.
     EXPECT_TRUE(LogText().EndsWith("\n*********** Error executing ffmpeg\n"
                                    "            File 'x' already exists. Overwrite? [y/N] Not overwriting - exiting\n"))
@@ -205,7 +205,7 @@ TEST_F(ConvertFileTest, AQuestionOnStandardInputGetsNoAnswerAndFails)
 TEST_F(ConvertFileTest, MegabytesOfOutputAreDrained)
 {
     SetFake("FAKE_NOISE_MB", "12");
-    EXPECT_EQ(Frame().ConvertFile(m_clip), 1);
+    EXPECT_EQ(ConvertFile(m_clip), 1);
 }
 
 TEST_F(ConvertFileTest, WithoutFfmpegTheConversionFailsWithItsReason)
@@ -213,7 +213,7 @@ TEST_F(ConvertFileTest, WithoutFfmpegTheConversionFailsWithItsReason)
     UseNoFfmpeg();
     MakeFrame();
     Frame().Log()->Clear();
-    EXPECT_EQ(Frame().ConvertFile(m_clip), 0);
+    EXPECT_EQ(ConvertFile(m_clip), 0);
     EXPECT_EQ(LogText(), "Convert " + m_clip + " -> clip.MPG (qscale 4) "
                          "\n*********** Error executing ffmpeg\n"
                          "            ffmpeg could not be started\n");
@@ -223,7 +223,7 @@ TEST_F(ConvertFileTest, TheQualityAndFormatAreReadWhenTheConversionStarts)
 {
     SetQuality(17);
     SelectFormat("MJPEG");
-    ASSERT_EQ(Frame().ConvertFile(m_clip), 1);
+    ASSERT_EQ(ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(0);
     EXPECT_EQ(conversion[5], "17");
     EXPECT_TRUE(WritesTo(conversion, InFolder("clip.MJPEG")));
@@ -238,10 +238,14 @@ namespace
 TEST_F(ConvertFileTest, ANamedPipeIsNeverHandedToFfmpeg)
 {
     // Nothing writes to it: whatever opened it to read would wait for ever.
-    const wxString pipe = InFolder("MVI_0002.AVI");
+    // A pipe is never selected; here one takes the clip's name between the
+    // selection and the conversion.
+    const wxString pipe = Put("MVI_0002.AVI");
+    Frame().SelectFiles({ pipe });
+    ASSERT_TRUE(wxRemoveFile(pipe));
     ASSERT_EQ(mkfifo(pipe.fn_str(), 0644), 0);
     Frame().Log()->Clear();
-    EXPECT_EQ(Frame().ConvertFile(pipe), 0);
+    Convert();
     EXPECT_EQ(LogText(), "Convert " + pipe + " -> MVI_0002.MPG (qscale 4) "
                          "\n*********** Error executing ffmpeg\n"
                          "            The input is not a plain file: it was not handed to ffmpeg\n");

@@ -61,7 +61,7 @@ TEST_F(RealFfmpegTest, EveryFormatConvertsAndReportsItsSizes)
     {
         SelectFormat(format);
         Frame().Log()->Clear();
-        EXPECT_EQ(Frame().ConvertFile(input), 1) << format << ": " << LogText();
+        EXPECT_EQ(ConvertFile(input), 1) << format << ": " << LogText();
         EXPECT_TRUE(LogText().StartsWith("Convert " + input + " -> mvi_0001." + format +
                                          " (qscale 4) \t")) << LogText();
         EXPECT_TRUE(LogText().EndsWith("   Done\n")) << LogText();
@@ -77,7 +77,7 @@ TEST_F(RealFfmpegTest, ScaledChoicesGiveExactlyTheDividedSize)
     {
         const wxString input = Clip(wxString::Format("scaled%d.AVI", choice));
         SelectSize(choice);
-        ASSERT_EQ(Frame().ConvertFile(input), 1) << LogText();
+        ASSERT_EQ(ConvertFile(input), 1) << LogText();
         EXPECT_EQ(ProbeVideoSize(InFolder(wxString::Format("scaled%d.MPG", choice))),
                   sizes[choice]);
     }
@@ -137,7 +137,7 @@ TEST_F(RealFfmpegTest, AUsersDummyJpgInTheWorkingFolderIsLeftAlone)
     wxSetWorkingDirectory(m_folder);
     WriteFile(InFolder("dummy.jpg"), 777, 'u');
     SelectSize(1);
-    const int result = Frame().ConvertFile(Clip("MVI_0001.AVI"));
+    const int result = ConvertFile(Clip("MVI_0001.AVI"));
     wxSetWorkingDirectory(saved);
     EXPECT_EQ(result, 1) << LogText();
     EXPECT_EQ(ReadFile(InFolder("dummy.jpg")), std::string(777, 'u'));

@@ -64,7 +64,7 @@ TEST_F(RecordingDateTest, OutputsCarryTheFileTimesAndTheCreationTag)
         wxDateTime inputAccessed, inputModified;
         Times(input, inputAccessed, inputModified);
         SelectFormat(format);
-        ASSERT_EQ(Frame().ConvertFile(input), 1) << LogText();
+        ASSERT_EQ(ConvertFile(input), 1) << LogText();
         const wxString output = m_tmp.File(wxString("MVI_0042.") + format);
         Times(output, accessed, modified);
         EXPECT_EQ(modified.GetTicks(), RECORDED.GetTicks()) << format;
@@ -80,7 +80,7 @@ TEST_F(RecordingDateTest, AFailedConversionChangesNoTime)
     const wxString input = m_tmp.File("broken.AVI");
     WriteFile(input, 3000, 'b');
     ASSERT_TRUE(wxFileName(input).SetTimes(&LAST_READ, &RECORDED, nullptr));
-    EXPECT_EQ(Frame().ConvertFile(input), 0);
+    EXPECT_EQ(ConvertFile(input), 0);
     wxDateTime accessed, modified;
     Times(input, accessed, modified);
     EXPECT_EQ(modified.GetTicks(), RECORDED.GetTicks());

@@ -204,3 +204,16 @@ void FrameTest::SetQuality(int quality)
     moved.SetEventObject(slider);
     slider->GetEventHandler()->ProcessEvent(moved);
 }
+
+int FrameTest::ConvertFile(const wxString& path)
+{
+    const wxString before = LogText();
+    wxChoice* remove = FindControl<wxChoice>(*m_frame, ID_DeleteInput);
+    const int deleteChoice = remove->GetSelection();
+    remove->SetSelection(0);
+    m_frame->SelectFiles({ path });
+    m_frame->Log()->ChangeValue(before);
+    Convert();
+    remove->SetSelection(deleteChoice);
+    return LogText().Mid(before.length()).EndsWith("   Done\n") ? 1 : 0;
+}

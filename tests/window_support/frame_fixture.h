@@ -69,6 +69,10 @@ protected:
     wxString InFolder(const wxString& name) const;
 
     void SelectFormat(const wxString& name);
+    // Converts one file as a selection of its own, without deleting it, and
+    // waits for the run: 1 when it was converted, 0 when it was not. The
+    // log shows what the conversion logs, without the selection's line.
+    int ConvertFile(const wxString& path);
     // Moves the quality slider as a user drags it.
     void SetQuality(int quality);
     void SelectSize(int choice);
