@@ -7,6 +7,7 @@
 #include "app/ids.h"
 
 #include "app/child_process.h"
+#include "conversion/output_formats.h"
 #include "selection/file_drop.h"
 
 #include <wx/gauge.h>
@@ -102,11 +103,11 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     // then asked to redraw a rectangle of negative width on every menu.
     SetStatusBarPane(-1);
 
-    m_formatCount = 11;
-    const char* const formats[] = { "MPG", "MP4", "MP3", "AVI", "YUV", "MOV",
-                                    "MJPEG", "WAV", "GIF", "H264", "FLV" };
+    static_assert(OUTPUT_FORMAT_COUNT <= sizeof m_formats / sizeof m_formats[0],
+                  "every output format has its entry");
+    m_formatCount = static_cast<int>(OUTPUT_FORMAT_COUNT);
     for ( int n = 0; n < m_formatCount; ++n )
-        m_formats[n] = formats[n];
+        m_formats[n] = OUTPUT_FORMATS[n];
     m_deleteChoices[0] = "Don't delete input files";
     m_deleteChoices[1] = "Delete input files";
     m_sizeChoices[0] = "1:1";

@@ -15,9 +15,11 @@
 #include <wx/utils.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +52,34 @@ TempDir::~TempDir()
         return ::testing::AssertionFailure()
                << call.back() << " is no temporary name for " << output.utf8_str();
     return ::testing::AssertionSuccess();
+}
+
+wxString LeftByAKilledProgram(const wxString& folder, const wxString& format)
+{
+    int pipeFds[2];
+    if ( pipe(pipeFds) != 0 )
+        return wxString();
+    const pid_t child = fork();
+    if ( child == 0 )
+    {
+        // Never destroyed: the file stays, and the lock goes with the process.
+        const TemporaryOutput* temp = new TemporaryOutput(folder, format);
+        const wxCharBuffer path = temp->Path().fn_str();
+        const ssize_t written = write(pipeFds[1], path.data(), strlen(path.data()));
+        _exit(temp->IsOk() && written > 0 ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    std::string path;
+    char buffer[512];
+    ssize_t got;
+    while ( child > 0 && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0 )
+        path.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = -1;
+    if ( child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+         WEXITSTATUS(status) != 0 )
+        return wxString();
+    return wxString(path.c_str(), *wxConvFileName);
 }
 
 void WriteFile(const wxString& path, size_t size, char fill)
