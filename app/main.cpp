@@ -67,6 +67,9 @@ bool MyApp::OnInit()
             m_frame->QuitOnSignal();
         else
             ExitMainLoop();
+        // A window that closes is deleted when the loop next goes idle,
+        // and nothing else may wake an idle program.
+        wxWakeUpIdle();
     });
     return true;
 }
