@@ -2,6 +2,7 @@
 
 #include "app/about_text.h"
 #include "app/accessibility.h"
+#include "app/config_store.h"
 #include "app/focus_outline.h"
 #include "app/ffmpeg_tool.h"
 #include "app/ids.h"
@@ -129,6 +130,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
         for ( const wxString& line : MissingFfmpegHelp() )
             AppendToLog(line);
     }
+    // The settings were read before there was a log to tell of them.
+    AppendToLog(TakeConfigStoreMessages());
 }
 
 // A run still going is ended with the window: its ffmpeg processes are
@@ -137,6 +140,8 @@ MyFrame::~MyFrame() = default;
 
 void MyFrame::AppendToLog(const wxString& text)
 {
+    if ( text.empty() )
+        return;
     // Lines arrive while a run goes on; what the user has selected to copy
     // stays selected.
     long from = 0, to = 0;

@@ -8,7 +8,10 @@
 #include "app/window_place.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/weakref.h>
+
+#include <stdio.h>
 
 namespace
 {
@@ -23,6 +26,13 @@ public:
     // The command line was read before the toolkit started: the toolkit's
     // own parsing is not wanted.
     bool OnInit() override;
+    int OnExit() override;
+
+    // A slip of the toolkit's or of the program's is reported on standard
+    // error: the toolkit's own dialog would offer the user to stop the
+    // program, for what is at worst a setting that goes unused.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func,
+                         const wxChar* cond, const wxChar* msg) override;
 
 private:
     wxWeakRef<MyFrame> m_frame;
@@ -72,4 +82,29 @@ bool MyApp::OnInit()
         wxWakeUpIdle();
     });
     return true;
+}
+
+int MyApp::OnExit()
+{
+    // The window is gone: what is logged from here on goes to standard
+    // error. The toolkit's log would put up a message box with no window
+    // under it while the toolkit is being taken down.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    // The window's place is in the store now. Saved here, not by the store
+    // itself at the very end.
+    SaveConfigStore();
+    const wxString untold = TakeConfigStoreMessages();
+    if ( !untold.empty() )
+        fputs(untold.utf8_str(), stderr);
+    return wxApp::OnExit();
+}
+
+void MyApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func,
+                            const wxChar* cond, const wxChar* msg)
+{
+    wxString text = wxString::Format("reelpress: %s(%d): assertion \"%s\" failed in %s()",
+                                     file, line, cond, func);
+    if ( msg && *msg )
+        text << ": " << msg;
+    fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
 }

@@ -1,5 +1,6 @@
 #include "app/frame.h"
 
+#include "app/config_store.h"
 #include "app/ids.h"
 #include "selection/disk_space.h"
 #include "selection/file_list.h"
@@ -113,6 +114,8 @@ void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
     // A cancelled dialog leaves the earlier selection as it was: emptying
     // the file would leave a selection that Convert silently ignores.
     const wxString chosen = AskForFile("Select file");
+    // Its folder was saved as the last one, which may have failed.
+    AppendToLog(TakeConfigStoreMessages());
     if ( chosen.empty() )
         return;
     if ( CheckNamedFile(chosen) == NameProblem::Temporary )
@@ -131,6 +134,7 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
 {
     const wxString chosen =
         AskForFile("Select one of the files with the extension you want to convert");
+    AppendToLog(TakeConfigStoreMessages());
     if ( chosen.empty() )
         return;
 
