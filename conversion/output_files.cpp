@@ -170,6 +170,11 @@ bool TemporaryOutput::MoveTo(const wxString& finalPath)
         else if ( errno == EEXIST || NameTaken(wxFileName(finalPath)) || rename(from, to) != 0 )
             return false;
     }
+    // A clip of the user's now: the mark is of no more use. Taken off only
+    // after the rename, so that a program killed in between leaves a marked
+    // leftover, which the next run removes, not an unmarked one.
+    if ( m_fd >= 0 )
+        fremovexattr(m_fd, MARK_NAME);
     m_path.clear();
     return true;
 }

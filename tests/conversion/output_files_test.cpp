@@ -52,7 +52,7 @@ TEST(TemporaryOutputName, IsThePrefixSixCharactersAndAnOutputFormatExactly)
         EXPECT_FALSE(IsTemporaryOutputName(name)) << name;
 }
 
-TEST(TemporaryOutput, IsMarkedAndLockedWhileItLivesAndGoesWithIt)
+TEST(TemporaryOutput, IsMarkedAndLockedWhileItLivesGoesWithItAndLeavesNoMarkOnTheClip)
 {
     TempDir tmp;
     wxString path;
@@ -71,6 +71,14 @@ TEST(TemporaryOutput, IsMarkedAndLockedWhileItLivesAndGoesWithIt)
         EXPECT_TRUE(wxFileName::FileExists(path));
     }
     EXPECT_FALSE(wxFileName::Exists(path, wxFILE_EXISTS_ANY));
+
+    // A conversion that counts carries no mark under its final name.
+    TemporaryOutput done(tmp.Path(), "MPG");
+    ASSERT_TRUE(done.IsOk());
+    const wxString output = tmp.File("clip.MPG");
+    ASSERT_TRUE(done.MoveTo(output));
+    EXPECT_EQ(Mark(output), "");
+    EXPECT_TRUE(wxFileName::FileExists(output));
 }
 
 TEST(RemoveStaleTemporaryOutputs, RemovesOnlyWhatAKilledProgramLeftAndSaysWhich)
