@@ -16,13 +16,30 @@ const wxCmdLineEntryDesc OPTIONS[] = {
       wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP },
     { wxCMD_LINE_SWITCH, nullptr, "version", "show the version and quit",
       wxCMD_LINE_VAL_NONE, 0 },
+    // Read as text: the parser's own numbers take values that do not fit an
+    // int, and it words its refusal in a way of its own.
     { wxCMD_LINE_OPTION, "j", "jobs",
-      "convert up to N files side by side (default: the processors the program may use)",
-      wxCMD_LINE_VAL_NUMBER, 0 },
+      "convert up to N files side by side, 1 to 64 (default: the processors the program may use)",
+      wxCMD_LINE_VAL_STRING, 0 },
     { wxCMD_LINE_PARAM, nullptr, nullptr, "FILE",
       wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE },
     wxCMD_LINE_DESC_END
 };
+
+// 1 to MAX_JOBS in plain digits, or 0. A long run of digits is refused
+// before it is converted, so that no value wraps on the way to a count.
+long JobsValue(const wxString& text)
+{
+    if ( text.empty() || text.length() > 9 )
+        return 0;
+    for ( wxUniChar c : text )
+        if ( c < '0' || c > '9' )
+            return 0;
+    long value = 0;
+    if ( !text.ToLong(&value) || value < 1 || value > MAX_JOBS )
+        return 0;
+    return value;
+}
 
 // The file names exactly as the system gave them: the parser reads its
 // arguments in the locale's encoding, which a name need not be in.
@@ -71,6 +88,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* result, int* exitStatu
     }
 
     wxString usage = parser.GetUsageString();
+    // The parser names the value by its type; the help text calls it N
+    // (padded, so that the descriptions stay in one column).
+    usage.Replace("-j <str>", "-j N");
+    usage.Replace("--jobs=<str>", "--jobs=N    ");
     switch ( parser.Parse(false) )
     {
         case -1:
@@ -92,9 +113,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* result, int* exitStatu
         return false;
     }
     long jobs = 0;
-    if ( parser.Found("jobs", &jobs) && jobs < 1 )
+    wxString jobsText;
+    if ( parser.Found("jobs", &jobsText) && (jobs = JobsValue(jobsText)) == 0 )
     {
-        fprintf(stderr, "reelpress: --jobs takes a number of 1 or more\n");
+        fprintf(stderr, "reelpress: --jobs takes a number from 1 to %d\n", MAX_JOBS);
         *exitStatus = 2;
         return false;
     }

@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+// The most conversions a run keeps going side by side: more than any
+// desktop has processors for, and few enough that a typing slip does not
+// start thousands of ffmpeg processes.
+const int MAX_JOBS = 64;
+
 // What the program is started with: reelpress [--jobs N] [FILE...]
 struct CommandLine
 {
-    long jobs = 0;                 // 0: as many as the processors it may use
+    long jobs = 0;                 // 1 to MAX_JOBS; 0: as many as the processors it may use
     // The names as given, as bytes: how the system encodes file names is
     // known only once the toolkit has started (FileNames).
     std::vector<std::string> files;

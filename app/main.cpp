@@ -8,7 +8,10 @@
 #include "window/window_place.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/weakref.h>
+
+#include <stdio.h>
 
 namespace
 {
@@ -23,6 +26,13 @@ public:
     // The command line was read before the toolkit started: the toolkit's
     // own parsing is not wanted.
     bool OnInit() override;
+    int OnExit() override;
+
+    // A slip of the toolkit's or of the program's is reported on standard
+    // error: the toolkit's own dialog would offer the user to stop the
+    // program, for what is at worst a setting that goes unused.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func,
+                         const wxChar* cond, const wxChar* msg) override;
 
 private:
     wxWeakRef<MyFrame> m_frame;
@@ -49,6 +59,7 @@ bool MyApp::OnInit()
 
     // Before the frame, which reads what earlier runs remembered.
     SetUpConfigStore();
+    UseCheckedWindowPlaces();
 
     // The frame checks for ffmpeg while it is built, so it is shown only
     // once that check is over.
@@ -67,6 +78,34 @@ bool MyApp::OnInit()
             m_frame->QuitOnSignal();
         else
             ExitMainLoop();
+        // A window that closes is deleted when the loop next goes idle,
+        // and nothing else may wake an idle program.
+        wxWakeUpIdle();
     });
     return true;
+}
+
+int MyApp::OnExit()
+{
+    // The window is gone: what is logged from here on goes to standard
+    // error. The toolkit's log would put up a message box with no window
+    // under it while the toolkit is being taken down.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    // The window's place is in the store now. Saved here, not by the store
+    // itself at the very end.
+    SaveConfigStore();
+    const wxString untold = TakeConfigStoreMessages();
+    if ( !untold.empty() )
+        fputs(untold.utf8_str(), stderr);
+    return wxApp::OnExit();
+}
+
+void MyApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func,
+                            const wxChar* cond, const wxChar* msg)
+{
+    wxString text = wxString::Format("reelpress: %s(%d): assertion \"%s\" failed in %s()",
+                                     file, line, cond, func);
+    if ( msg && *msg )
+        text << ": " << msg;
+    fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
 }

@@ -184,7 +184,8 @@ void ConversionRun::Start()
     for ( const auto& item : m_items )
         folders.insert(wxFileName(item->input).GetPath(wxPATH_GET_VOLUME));
     for ( const wxString& folder : folders )
-        RemoveStaleTemporaryOutputs(folder);
+        for ( const wxString& removed : RemoveStaleTemporaryOutputs(folder) )
+            m_host.RunLog(LeftoverRemovedText(removed));
     Pump();
 }
 

@@ -109,6 +109,12 @@ wxString FilesSelectedText(int count)
     return wxString::Format("%d files selected\n", count);
 }
 
+wxString LeftoverRemovedText(const wxString& path)
+{
+    return wxString::Format("Removed %s, left by a conversion that did not finish\n",
+                            LoggedName(path));
+}
+
 wxString FileSelectedText(const wxString& path)
 {
     return wxString::Format("File %s selected\n", LoggedName(path));

@@ -17,6 +17,9 @@ extern const char* const CONVERSION_ERROR;
 
 // The outcome of a conversion that was under way when the run was stopped.
 extern const char* const CONVERSION_STOPPED;
+// A temporary output that a run found and removed, left by a conversion of
+// an earlier program that was killed.
+wxString LeftoverRemovedText(const wxString& path);
 // Convert with nothing selected.
 extern const char* const MAKE_A_SELECTION;
 // Files dropped on the log while a run goes on.

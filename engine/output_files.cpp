@@ -1,5 +1,7 @@
 #include "engine/output_files.h"
 
+#include "engine/output_formats.h"
+
 #include <wx/log.h>
 
 #include <dirent.h>
@@ -9,6 +11,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -20,6 +23,65 @@ namespace
 
 const char TEMP_PREFIX[] = ".reelpress-";
 const size_t RANDOM_PART = 6;
+
+// The program's mark on its temporary outputs. Its value is the file's
+// inode number: a copy that takes the attribute along (cp -a, rsync -X)
+// is another file, and is not taken for a leftover.
+const char MARK_NAME[] = "user.reelpress.temporary";
+
+std::string MarkValue(ino_t inode)
+{
+    return std::to_string(static_cast<unsigned long long>(inode));
+}
+
+bool HasMark(int fd, ino_t inode)
+{
+    char value[32];
+    const ssize_t length = fgetxattr(fd, MARK_NAME, value, sizeof value);
+    return length > 0 && std::string(value, static_cast<size_t>(length)) == MarkValue(inode);
+}
+
+// What mkostemps puts in place of the X's.
+bool IsRandomCharacter(wxUniChar c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A plain file of the user's with this one name: a hard link's other name
+// may be anybody's file, and a link, a folder or a device is no output.
+bool IsPlainFileOfOurs(const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == geteuid();
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes name in the folder dirFd when it is a leftover of the program's.
+bool RemoveIfLeftover(int dirFd, const char* name)
+{
+    struct stat seen;
+    // Looked at before it is opened, so that no device or pipe is opened.
+    if ( fstatat(dirFd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !IsPlainFileOfOurs(seen) )
+        return false;
+    const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if ( fd < 0 )
+        return false;
+    struct stat info;
+    // Judged by what was opened, which may differ from what was looked at.
+    bool leftover = fstat(fd, &info) == 0 && IsPlainFileOfOurs(info) && SameFile(info, seen) &&
+                    // Held by a program that runs: not ours to touch.
+                    flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                    HasMark(fd, info.st_ino);
+    // The name may have been given to another file meanwhile.
+    struct stat now;
+    leftover = leftover && fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+               SameFile(now, info) && unlinkat(dirFd, name, 0) == 0;
+    close(fd);
+    return leftover;
+}
 
 // The permissions a file made by ffmpeg itself would have had.
 mode_t NewFileMode()
@@ -39,9 +101,17 @@ mode_t NewFileMode()
 bool IsTemporaryOutputName(const wxString& name)
 {
     const wxString prefix(TEMP_PREFIX);
-    if ( !name.StartsWith(prefix) || name.length() < prefix.length() + RANDOM_PART + 1 )
+    const size_t dot = prefix.length() + RANDOM_PART;
+    if ( !name.StartsWith(prefix) || name.length() <= dot || name[dot] != '.' )
         return false;
-    return name[prefix.length() + RANDOM_PART] == '.';
+    for ( size_t i = prefix.length(); i < dot; ++i )
+        if ( !IsRandomCharacter(name[i]) )
+            return false;
+    const wxString extension = name.Mid(dot + 1);
+    for ( const char* format : OUTPUT_FORMATS )
+        if ( extension == format )
+            return true;
+    return false;
 }
 
 bool NameTaken(const wxFileName& name)
@@ -61,6 +131,15 @@ TemporaryOutput::TemporaryOutput(const wxString& folder, const wxString& extensi
         return;
     fchmod(fd, NewFileMode());
     flock(fd, LOCK_EX);
+    // Marked only once it is locked, so that a marked file nobody holds is
+    // one that a program gave up when it ended. Where the file system keeps
+    // no mark (ENOTSUP), what a killed run leaves there stays.
+    struct stat info;
+    if ( fstat(fd, &info) == 0 )
+    {
+        const std::string mark = MarkValue(info.st_ino);
+        fsetxattr(fd, MARK_NAME, mark.data(), mark.size(), 0);
+    }
     m_fd = fd;
     m_path = wxString(name.data(), *wxConvFileName);
 }
@@ -91,30 +170,27 @@ bool TemporaryOutput::MoveTo(const wxString& finalPath)
         else if ( errno == EEXIST || NameTaken(wxFileName(finalPath)) || rename(from, to) != 0 )
             return false;
     }
+    // A clip of the user's now: the mark is of no more use. Taken off only
+    // after the rename, so that a program killed in between leaves a marked
+    // leftover, which the next run removes, not an unmarked one.
+    if ( m_fd >= 0 )
+        fremovexattr(m_fd, MARK_NAME);
     m_path.clear();
     return true;
 }
 
-void RemoveStaleTemporaryOutputs(const wxString& folder)
+std::vector<wxString> RemoveStaleTemporaryOutputs(const wxString& folder)
 {
+    std::vector<wxString> removed;
     DIR* dir = opendir(folder.fn_str());
     if ( !dir )
-        return;
+        return removed;
     while ( const dirent* entry = readdir(dir) )
     {
         const wxString name(entry->d_name, *wxConvFileName);
-        if ( !IsTemporaryOutputName(name) )
-            continue;
-        const wxCharBuffer path = wxFileName(folder, name).GetFullPath().fn_str();
-        const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if ( fd < 0 )
-            continue;
-        struct stat info;
-        // Held by a program that runs: not ours to touch.
-        if ( fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-             flock(fd, LOCK_EX | LOCK_NB) == 0 )
-            unlink(path);
-        close(fd);
+        if ( IsTemporaryOutputName(name) && RemoveIfLeftover(dirfd(dir), entry->d_name) )
+            removed.push_back(wxFileName(folder, name).GetFullPath());
     }
     closedir(dir);
+    return removed;
 }

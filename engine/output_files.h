@@ -4,21 +4,27 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <vector>
+
 // ffmpeg writes each conversion under a hidden temporary name in the
 // output's folder, ".reelpress-XXXXXX.<format>", and the file gets the
 // output's name only once it counts. A program that is killed leaves at
 // most such a name behind, never a broken file under a clip's name.
 
-// Whether a bare file name is one of those temporary names.
+// Whether a bare file name is one of those temporary names exactly: the
+// six characters mkostemps puts in, and one of the output formats as the
+// program writes it.
 bool IsTemporaryOutputName(const wxString& name);
 
-// Nothing else is at that name: not a file, a folder or a dangling link.
+// Something is at that name: a file, a folder or a link, even one that
+// leads nowhere.
 bool NameTaken(const wxFileName& name);
 
 // A temporary output file, made empty in folder with the given extension
 // and held locked while it lives, so that another copy of the program can
-// tell it from one left by a killed program. Removed when it goes unless
-// it was moved to its final name.
+// tell it from one left by a killed program. It carries a mark of the
+// program's own (an extended attribute) where the file system keeps one.
+// Removed when it goes unless it was moved to its final name.
 class TemporaryOutput
 {
 public:
@@ -39,7 +45,12 @@ private:
     int m_fd = -1;
 };
 
-// Removes the temporary outputs in folder that no running program holds.
-void RemoveStaleTemporaryOutputs(const wxString& folder);
+// Removes what a conversion that did not finish left in folder: a file of
+// a temporary name that the program made (it carries the mark, it is a
+// plain file of the user's with no other name) and that no running program
+// holds. Anything else of such a name is left alone, and so is every
+// leftover on a file system that keeps no mark. Returns the full paths
+// removed.
+std::vector<wxString> RemoveStaleTemporaryOutputs(const wxString& folder);
 
 #endif

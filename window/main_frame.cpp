@@ -1,14 +1,15 @@
 #include "window/main_frame.h"
 
+#include "engine/config_store.h"
+#include "engine/ffmpeg_lookup.h"
+#include "engine/log_texts.h"
+#include "engine/output_formats.h"
 #include "window/about_text.h"
+#include "window/file_drop.h"
 #include "window/gtk/accessibility.h"
 #include "window/gtk/focus_outline.h"
-#include "engine/ffmpeg_lookup.h"
 #include "window/ids.h"
-
 #include "window/tool_run.h"
-#include "window/file_drop.h"
-#include "engine/log_texts.h"
 
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -86,11 +87,11 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     // then asked to redraw a rectangle of negative width on every menu.
     SetStatusBarPane(-1);
 
-    m_formatCount = 11;
-    const char* const formats[] = { "MPG", "MP4", "MP3", "AVI", "YUV", "MOV",
-                                    "MJPEG", "WAV", "GIF", "H264", "FLV" };
+    static_assert(OUTPUT_FORMAT_COUNT <= sizeof m_formats / sizeof m_formats[0],
+                  "every output format has its entry");
+    m_formatCount = static_cast<int>(OUTPUT_FORMAT_COUNT);
     for ( int n = 0; n < m_formatCount; ++n )
-        m_formats[n] = formats[n];
+        m_formats[n] = OUTPUT_FORMATS[n];
     m_deleteChoices[0] = "Don't delete input files";
     m_deleteChoices[1] = "Delete input files";
     m_sizeChoices[0] = "1:1";
@@ -110,6 +111,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
         for ( const wxString& line : MissingFfmpegHelp() )
             AppendToLog(line);
     }
+    // The settings were read before there was a log to tell of them.
+    AppendToLog(TakeConfigStoreMessages());
 }
 
 // A run still going is ended with the window: its ffmpeg processes are
@@ -118,6 +121,8 @@ MyFrame::~MyFrame() = default;
 
 void MyFrame::AppendToLog(const wxString& text)
 {
+    if ( text.empty() )
+        return;
     // Lines arrive while a run goes on; what the user has selected to copy
     // stays selected.
     long from = 0, to = 0;

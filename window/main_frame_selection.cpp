@@ -1,5 +1,6 @@
 #include "window/main_frame.h"
 
+#include "engine/config_store.h"
 #include "window/ids.h"
 #include "engine/log_texts.h"
 #include "window/disk_space_field.h"
@@ -44,6 +45,8 @@ void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
     // A cancelled dialog leaves the earlier selection as it was: emptying
     // the file would leave a selection that Convert silently ignores.
     const wxString chosen = AskForFile("Select file");
+    // Its folder was saved as the last one, which may have failed.
+    AppendToLog(TakeConfigStoreMessages());
     if ( chosen.empty() )
         return;
     if ( CheckNamedFile(chosen) == NameProblem::Temporary )
@@ -61,6 +64,7 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
 {
     const wxString chosen =
         AskForFile("Select one of the files with the extension you want to convert");
+    AppendToLog(TakeConfigStoreMessages());
     if ( chosen.empty() )
         return;
 

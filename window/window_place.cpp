@@ -3,10 +3,80 @@
 #include "window/gtk/realize_now.h"
 
 #include <wx/display.h>
+#include <wx/confbase.h>
+#include <wx/persist.h>
 #include <wx/persist/toplevel.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
+
+namespace
+{
+
+// The window's place comes back as numbers; the toolkit's own reading
+// stops on an assertion at one that does not fit an int, and puts up a
+// warning for a flag that is neither 0 nor 1. Here such a value is simply
+// not there, and the window keeps its default.
+class CheckedPersistence : public wxPersistenceManager
+{
+public:
+    using wxPersistenceManager::RestoreValue;
+
+    // The window's numbers are places and sizes on a screen, which the X
+    // protocol holds in 16 bits, and its "Maximized" and "Iconized" flags.
+    bool RestoreValue(const wxPersistentObject& who, const wxString& name, int* value) override
+    {
+        long number;
+        if ( !ReadNumber(who, name, &number) )
+            return false;
+        const bool flag = name == "Maximized" || name == "Iconized";
+        if ( flag ? number != 0 && number != 1 : number < -32768 || number > 32767 )
+            return false;
+        *value = static_cast<int>(number);
+        return true;
+    }
+
+    bool RestoreValue(const wxPersistentObject& who, const wxString& name, long* value) override
+    {
+        return ReadNumber(who, name, value);
+    }
+
+    bool RestoreValue(const wxPersistentObject& who, const wxString& name, bool* value) override
+    {
+        long number;
+        if ( !ReadNumber(who, name, &number) || (number != 0 && number != 1) )
+            return false;
+        *value = number != 0;
+        return true;
+    }
+
+private:
+    bool ReadNumber(const wxPersistentObject& who, const wxString& name, long* number) const
+    {
+        wxConfigBase* config = GetConfig();
+        wxString text;
+        if ( !config || !config->Read(GetKey(who, name), &text) )
+            return false;
+        text.Trim(true).Trim(false);
+        // Digits only, few enough for a long, with an optional minus.
+        const size_t digits = text.StartsWith("-") ? text.length() - 1 : text.length();
+        if ( digits == 0 || digits > 18 )
+            return false;
+        for ( size_t i = text.length() - digits; i < text.length(); ++i )
+            if ( text[i] < '0' || text[i] > '9' )
+                return false;
+        return text.ToLong(number);
+    }
+};
+
+
+} // namespace
+
+void UseCheckedWindowPlaces()
+{
+    static CheckedPersistence checked;
+    wxPersistenceManager::Set(checked);
+}
 
 wxRect FitInside(const wxRect& window, const wxRect& area, const wxSize& minimum)
 {

@@ -15,4 +15,9 @@ wxRect FitInside(const wxRect& window, const wxRect& area, const wxSize& minimum
 // program's configuration) and keeps it inside the screen it opens on.
 void PlaceOnScreen(wxTopLevelWindow* window);
 
+// The window's place and size are read back from the settings store only
+// as numbers a screen can have; anything else leaves the window as it
+// would be at a first start. Called once, before any window is restored.
+void UseCheckedWindowPlaces();
+
 #endif

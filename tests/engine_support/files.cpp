@@ -5,6 +5,11 @@
 
 #include <wx/filename.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <fstream>
 #include <sstream>
 
@@ -104,4 +109,32 @@ const std::string& TinyClip()
         return ReadFile(path);
     }();
     return clip;
+}
+
+wxString LeftByAKilledProgram(const wxString& folder, const wxString& format)
+{
+    int pipeFds[2];
+    if ( pipe(pipeFds) != 0 )
+        return wxString();
+    const pid_t child = fork();
+    if ( child == 0 )
+    {
+        // Never destroyed: the file stays, and the lock goes with the process.
+        const TemporaryOutput* temp = new TemporaryOutput(folder, format);
+        const wxCharBuffer path = temp->Path().fn_str();
+        const ssize_t written = write(pipeFds[1], path.data(), strlen(path.data()));
+        _exit(temp->IsOk() && written > 0 ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    std::string path;
+    char buffer[512];
+    ssize_t got;
+    while ( child > 0 && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0 )
+        path.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = -1;
+    if ( child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+         WEXITSTATUS(status) != 0 )
+        return wxString();
+    return wxString(path.c_str(), *wxConvFileName);
 }

@@ -52,6 +52,12 @@ inline wxArrayString ArgList(std::initializer_list<const char*> items)
 // A real clip of under a kilobyte, as bytes.
 const std::string& TinyClip();
 
+// What a conversion of a program killed midway leaves in folder: a
+// temporary output made by the program (in a child process that then ends
+// without cleaning up, which drops its lock). Its full path; empty when
+// none could be made.
+wxString LeftByAKilledProgram(const wxString& folder, const wxString& format = "MPG");
+
 // Writes size bytes into path.
 void WriteFile(const wxString& path, size_t size, char fill = 'x');
 std::string ReadFile(const wxString& path);

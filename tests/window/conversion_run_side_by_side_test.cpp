@@ -7,6 +7,7 @@
 
 #include "window/ids.h"
 #include "window/quit_signals.h"
+#include "engine/output_files.h"
 
 #include <wx/choice.h>
 #include <wx/dir.h>
@@ -324,23 +325,33 @@ TEST_F(RunEngineTest, ASignalStopsTheRunAndQuitsWithoutAsking)
     EXPECT_EQ(FolderState(), before);
 }
 
-TEST_F(RunEngineTest, TemporaryFilesOfAKilledRunGoWithTheNextRun)
+TEST_F(RunEngineTest, TemporaryFilesOfAKilledRunGoWithTheNextRunWhichLogsEachOnce)
 {
     Put("a.MOV");
-    const wxString stale = Put(".reelpress-abcdef.MPG", 100);
+    const wxString stale = LeftByAKilledProgram(m_folder);
+    ASSERT_FALSE(stale.empty());
+    WriteFile(stale, 100);
     // Held by another copy of the program that still runs.
-    const wxString held = Put(".reelpress-ghijkl.MPG", 100);
-    const int fd = open(held.fn_str(), O_RDONLY);
-    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    TemporaryOutput held(m_folder, "MPG");
+    ASSERT_TRUE(held.IsOk());
+    // Of the same name, but not the program's: nobody marked it.
+    const wxString planted = InFolder(".reelpress-abcdef.MPG");
+    WriteFile(planted, 100);
 
     MakeFrame();
     SelectExtension(InFolder("a.MOV"));
     EXPECT_EQ(int(Frame().CurrentSelection().FolderFiles().size()), 1);
     Convert();
-    close(fd);
     EXPECT_FALSE(wxFileName::Exists(stale));
-    EXPECT_TRUE(wxFileName::Exists(held));
-    EXPECT_TRUE(LogText().EndsWith("1 files processed. 0 errors\n"));
+    EXPECT_TRUE(wxFileName::Exists(held.Path()));
+    EXPECT_EQ(ReadFile(planted), std::string(100, 'x'));
+    const wxString log = LogText();
+    const wxString line = "Removed " + stale + ", left by a conversion that did not finish\n";
+    const int at = log.Find(line);
+    EXPECT_NE(at, wxNOT_FOUND) << log;
+    EXPECT_EQ(log.find(line, at + 1), wxString::npos) << log;
+    EXPECT_EQ(log.Find("Removed "), at);
+    EXPECT_TRUE(log.EndsWith("1 files processed. 0 errors\n"));
 }
 
 } // namespace

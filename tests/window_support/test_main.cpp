@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/config_store.h"
+#include "window/window_place.h"
 #include "engine_support/temp_folder.h"
 
 #include <wx/app.h>
@@ -27,6 +28,7 @@ public:
     {
         wxInitAllImageHandlers();
         SetUpConfigStore();
+        UseCheckedWindowPlaces();
         return true;
     }
 };
