@@ -25,21 +25,6 @@ const int QUALITIES[] = { 2, 8, 16, 31 };
 // every format to shrink at each step.
 const long PICTURES = 60;
 
-wxString ProbeVideo(const wxString& path, const char* entries)
-{
-    wxArrayString args;
-    for ( const char* arg : { "-v", "error", "-select_streams", "v:0", "-show_entries" } )
-        args.Add(arg);
-    args.Add(wxString("stream=") + entries);
-    args.Add("-of");
-    args.Add("csv=p=0:s=|");
-    args.Add(path);
-    const CapturedRun run = RunCaptured("/usr/bin/ffprobe", args, true);
-    EXPECT_EQ(run.status, 0) << path << ": " << run.output;
-    wxString text = wxString::FromUTF8(run.output);
-    return text.Trim();
-}
-
 // How many pictures a playback pipeline decodes, as a desktop player's
 // would; -1 when GStreamer fails. A file with sound has its sound decoded
 // too: a sound pad left unlinked would stop the pipeline.
@@ -150,7 +135,7 @@ std::map<wxString, std::map<int, wxString>> QualityTest::s_outputs;
 
 TEST_F(QualityTest, EveryFormatWithAQualityShrinksAtEachStepFromBestToSmallest)
 {
-    ASSERT_EQ(ProbeVideo(s_clip, "codec_name,pix_fmt"), "mjpeg|yuvj422p");
+    ASSERT_EQ(Ffprobe(s_clip, "codec_name,pix_fmt", false), "mjpeg|yuvj422p");
     for ( const char* format : FORMATS )
     {
         std::vector<wxULongLong> sizes;
@@ -173,7 +158,7 @@ TEST_F(QualityTest, H264OutputsAreHighProfile420InTheLimitedRangeAndPlay)
             SCOPED_TRACE(wxString::Format("%s at %d", format, quality).utf8_str().data());
             const wxString output = s_outputs[format][quality];
             const wxArrayString stream =
-                wxSplit(ProbeVideo(output, "codec_name,profile,pix_fmt,color_range"), '|');
+                wxSplit(Ffprobe(output, "codec_name,profile,pix_fmt,color_range", false), '|');
             ASSERT_EQ(stream.size(), 4u);
             EXPECT_EQ(stream[0], "h264");
             EXPECT_TRUE(stream[1] == "Constrained Baseline" || stream[1] == "Main" ||

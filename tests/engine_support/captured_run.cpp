@@ -62,18 +62,20 @@ std::string Tail(const std::string& text, size_t bytes)
     return text.size() <= bytes ? text : text.substr(text.size() - bytes);
 }
 
-wxString Ffprobe(const wxString& path, const char* entries)
+wxString Ffprobe(const wxString& path, const char* entries, bool countFrames)
 {
     wxArrayString args;
-    for ( const char* arg : { "-v", "error", "-select_streams", "v:0", "-count_frames",
-                              "-show_entries" } )
+    for ( const char* arg : { "-v", "error", "-select_streams", "v:0" } )
         args.Add(arg);
+    if ( countFrames )
+        args.Add("-count_frames");
+    args.Add("-show_entries");
     args.Add(wxString("stream=") + entries);
     args.Add("-of");
     args.Add("csv=p=0:s=|");
     args.Add(path);
     const CapturedRun run = RunCaptured("/usr/bin/ffprobe", args, true);
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 0) << path << ": " << run.output;
     wxString text = wxString::FromUTF8(run.output);
     return text.Trim();
 }

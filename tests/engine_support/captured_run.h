@@ -22,8 +22,8 @@ CapturedRun RunCaptured(const wxString& program, const wxArrayString& args,
 // The end of text, as much as a run keeps of a standard error: 64 KiB.
 std::string Tail(const std::string& text, size_t bytes = 64 * 1024);
 
-// The first video stream's entries, read with ffprobe counting its frames,
-// as "value|value".
-wxString Ffprobe(const wxString& path, const char* entries);
+// The first video stream's entries, read with ffprobe (counting its frames
+// when asked to, for nb_read_frames), as "value|value".
+wxString Ffprobe(const wxString& path, const char* entries, bool countFrames = true);
 
 #endif

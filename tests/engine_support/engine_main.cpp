@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/config_store.h"
-#include "engine_support/temp_folder.h"
+#include "engine_support/test_run.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -14,34 +14,14 @@
 
 #include <stdio.h>
 
-namespace
-{
-
-void ReportAssert(const wxString& file, int line, const wxString& func,
-                  const wxString& cond, const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wx assertion in " << func << ": " << cond << " " << msg;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
 
-    // What the program remembers goes into a folder of the test run's own.
+    // What the program remembers goes to a home of the test run's own.
     TempFolder settings("reelpress-test-settings-");
-    if ( !settings.IsOk() )
-    {
-        fprintf(stderr, "The tests could not make a temporary folder.\n");
+    if ( !UseTestRunHome(settings) )
         return 1;
-    }
-    const wxString home = settings.File("home");
-    wxFileName::Mkdir(home);
-    wxSetEnv("HOME", home);
-    wxSetEnv("XDG_CONFIG_HOME", home + "/.config");
-    wxSetEnv("XDG_DATA_HOME", home + "/.local/share");
 
     wxApp::SetInstance(new wxAppConsole);
     if ( !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit() )

@@ -4,7 +4,7 @@
 
 #include "engine/config_store.h"
 #include "window/window_place.h"
-#include "engine_support/temp_folder.h"
+#include "engine_support/test_run.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -47,34 +47,17 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-void ReportAssert(const wxString& file, int line, const wxString& func,
-                  const wxString& cond, const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wx assertion in " << func << ": " << cond << " " << msg;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
 
-    // What the program and GTK remember goes into a folder of the test
-    // run's own, never into the configuration of the user who runs it.
-    TempFolder settings("reelpress-test-settings-");
-    if ( !settings.IsOk() )
-    {
-        fprintf(stderr, "The tests could not make a temporary folder.\n");
-        return 1;
-    }
     // The window's place, the last folder, GTK's recent files: all go to a
     // home of the test run's own.
-    const wxString home = settings.File("home");
-    wxFileName::Mkdir(home);
-    wxSetEnv("HOME", home);
-    wxSetEnv("XDG_CONFIG_HOME", home + "/.config");
-    wxSetEnv("XDG_DATA_HOME", home + "/.local/share");
+    TempFolder settings("reelpress-test-settings-");
+    if ( !UseTestRunHome(settings) )
+        return 1;
 
     wxApp::SetInstance(new TestApp);
     if ( !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit() )
