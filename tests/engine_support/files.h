@@ -52,6 +52,10 @@ inline wxArrayString ArgList(std::initializer_list<const char*> items)
 // A real clip of under a kilobyte, as bytes.
 const std::string& TinyClip();
 
+// Writes TinyClip() into path, padded to size bytes: a clip FFmpeg's
+// libraries read, of the size a test wants.
+void WriteClip(const wxString& path, size_t size);
+
 // Writes size bytes into path.
 void WriteFile(const wxString& path, size_t size, char fill = 'x');
 std::string ReadFile(const wxString& path);
