@@ -6,9 +6,53 @@
 #include <wx/utils.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+
+struct Process
+{
+    int id;
+    int parent;
+    int group;
+    std::string commandLine;
+};
+
+// The processes of the system that have not ended, from /proc.
+std::vector<Process> Processes()
+{
+    std::vector<Process> processes;
+    wxDir proc("/proc");
+    wxString name;
+    for ( bool more = proc.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
+          more = proc.GetNext(&name) )
+    {
+        if ( !name.IsNumber() )
+            continue;
+        const std::string folder = "/proc/" + name.ToStdString();
+        // "id (name) state parent group ...": the name may hold anything.
+        const std::string stat = ReadFile(folder + "/stat");
+        const size_t nameEnd = stat.rfind(')');
+        if ( nameEnd == std::string::npos )
+            continue;
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        char state = 0;
+        Process process;
+        process.id = atoi(name.c_str());
+        if ( !(fields >> state >> process.parent >> process.group) || state == 'Z' )
+            continue;
+        process.commandLine = ReadFile(folder + "/cmdline");
+        processes.push_back(process);
+    }
+    return processes;
+}
+
+} // namespace
 
 FakeFfmpeg::FakeFfmpeg()
 {
@@ -60,23 +104,23 @@ void FakeFfmpeg::ForgetCalls()
     wxFileName::Mkdir(m_calls);
 }
 
-int FakeFfmpeg::Running() const
+std::vector<int> FakeFfmpeg::Running() const
 {
-    // The shell that runs the fake has the copy's path on its command line.
+    // The shell that runs the fake has the copy's path on its command line,
+    // and so do the shells it forks for a moment; only the program's own
+    // children are copies.
     const std::string path(m_path.fn_str());
-    int running = 0;
-    wxDir proc("/proc");
-    wxString name;
-    for ( bool more = proc.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
-          more = proc.GetNext(&name) )
-    {
-        if ( !name.IsNumber() )
-            continue;
-        std::ifstream in(("/proc/" + name + "/cmdline").fn_str(), std::ios::binary);
-        const std::string cmdline((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-        if ( cmdline.find(path) != std::string::npos )
-            ++running;
-    }
+    std::vector<int> running;
+    for ( const Process& process : Processes() )
+        if ( process.parent == getpid() && process.commandLine.find(path) != std::string::npos )
+            running.push_back(process.id);
     return running;
+}
+
+int ProcessesInGroups(const std::vector<int>& groups)
+{
+    int count = 0;
+    for ( const Process& process : Processes() )
+        count += std::find(groups.begin(), groups.end(), process.group) != groups.end();
+    return count;
 }

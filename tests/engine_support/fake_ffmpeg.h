@@ -6,6 +6,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <vector>
+
 // The fake ffmpeg (fake_ffmpeg.sh) copied into a folder of its own under
 // the name ffmpeg, as the program finds the real one, with a folder for
 // the calls it records. The FAKE_* settings made through it are cleared
@@ -27,8 +29,8 @@ public:
     // Every call so far, in the order they came.
     CallList Calls() const;
     void ForgetCalls();
-    // How many copies run now.
-    int Running() const;
+    // The copies this program started that run now, by process id.
+    std::vector<int> Running() const;
 
 private:
     TempDir m_tmp;
@@ -36,5 +38,10 @@ private:
     wxString m_calls;
     wxArrayString m_vars;
 };
+
+// How many processes that have not ended are in these process groups. A
+// child of ChildProcess has a group of its own, named by its process id,
+// and what it starts is in it too.
+int ProcessesInGroups(const std::vector<int>& groups);
 
 #endif
