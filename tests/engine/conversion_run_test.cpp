@@ -155,13 +155,14 @@ protected:
     }
 
     // The conversions as they were asked for, whatever their order: the
-    // arguments but the temporary output, by input.
+    // arguments but the temporary output, which is checked, by input.
     std::map<std::string, Args> Conversions() const
     {
         std::map<std::string, Args> runs;
         for ( const Args& call : m_fake.Calls() )
         {
             EXPECT_TRUE(call.size() > 2 && call[0] == "-i") << "not a conversion";
+            EXPECT_TRUE(WritesTo(call, InFolder("any.MPG")));
             if ( call.size() > 2 )
                 runs[call[1]] = Args(call.begin(), call.end() - 1);
         }
