@@ -63,7 +63,7 @@ struct ChildProcess::Impl
     Done done;
     Output output;
 
-    FdWatch exitWatch{ [this] { OnExited(); } };
+    FdWatch exitWatch{ [this] { OnExitReady(); } };
     FdWatch errorWatch{ [this] { ReadErrors(); } };
     FdWatch outputWatch{ [this] { ReadOutput(); } };
     std::unique_ptr<wxEventLoopSource> exitSource;
@@ -147,6 +147,22 @@ struct ChildProcess::Impl
                 errorSource.reset();
             return;
         }
+    }
+
+    // The child has ended. Without a window the event loop calls, one
+    // after the other, the handler of every descriptor that one wait found
+    // ready, and still calls one whose source was destroyed meanwhile: the
+    // pipes, which a program the child left behind may close just after
+    // its end, can be among them. So only this source goes here, from its
+    // own handler, and the rest of the end on the loop's next turn.
+    void OnExitReady()
+    {
+        exitSource.reset();
+        std::weak_ptr<bool> token = alive;
+        wxTheApp->CallAfter([this, token] {
+            if ( !token.expired() )
+                OnExited();
+        });
     }
 
     void OnExited()

@@ -249,7 +249,31 @@ wait_gone() {
   done
 }
 
-focus() { timeout 15 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+# viewable ID [SECONDS]: waits until the window is mapped with all its
+# parents. The X server refuses the focus to a window that is not
+# (BadMatch): a window just opened is not until it shows, and the main
+# window is not for a moment while a window manager that has just started
+# takes it into a frame of its own.
+viewable() {
+  local deadline=$((SECONDS + ${2:-15}))
+  until window_shown "$1"; do
+    [ $SECONDS -le $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+# focus ID: gives the window the keyboard focus once it can take it. A
+# focus refused all the same, the window unmapped again in between, is
+# tried again.
+focus() {
+  local try
+  for try in 1 2 3 4 5; do
+    viewable "$1" 15 || break
+    timeout 15 xdotool windowfocus --sync "$1" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  fail "cannot focus window $1"
+}
 
 # A pop-up (the File menu or the list of a choice) is open and takes keys.
 wait_popup() {
@@ -286,7 +310,8 @@ menu() {
     exit) n=4 ;;
     *) fail "no menu item $1" ;;
   esac
-  timeout 15 xdotool windowfocus --sync "$MAIN" key alt+f || fail "cannot open the File menu"
+  focus "$MAIN"
+  xdotool key alt+f || fail "cannot open the File menu"
   wait_popup
   press Down $n
   xdotool key Return
@@ -303,7 +328,8 @@ run_menu() {
     exit) key=e ;;
     *) fail "no menu item $1 during a run" ;;
   esac
-  timeout 15 xdotool windowfocus --sync "$MAIN" key alt+f || fail "cannot open the File menu"
+  focus "$MAIN"
+  xdotool key alt+f || fail "cannot open the File menu"
   wait_popup
   xdotool key "$key"
 }
@@ -375,7 +401,8 @@ tool() {
   fi
   read -r x y < <(sed -n "${n}p" <<<"$TOOL_POINTS")
   # Then away from the tool, so that no tool tip hides what comes next.
-  timeout 15 xdotool windowfocus --sync "$MAIN" mousemove --window "$MAIN" "$x" "$y" \
+  focus "$MAIN"
+  timeout 15 xdotool mousemove --window "$MAIN" "$x" "$y" \
     click --delay 1 1 mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60)) ||
     fail "cannot click the tool $1"
 }
@@ -385,9 +412,9 @@ tool() {
 click_log() {
   local keys=()
   [ $# -eq 0 ] || keys=(key "$@")
-  timeout 15 xdotool windowfocus --sync "$MAIN" \
-    mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60)) click --delay 1 1 \
-    "${keys[@]}" || fail "cannot click into the log"
+  focus "$MAIN"
+  timeout 15 xdotool mousemove --window "$MAIN" $((WIN_W / 2)) $((WIN_H - 60)) \
+    click --delay 1 1 "${keys[@]}" || fail "cannot click into the log"
 }
 
 # Focus moves from the log into the tool bar with Tab, and along it with

@@ -50,6 +50,15 @@ void WriteFile(const wxString& path, size_t size, char fill)
     out << std::string(size, fill);
 }
 
+void WriteClip(const wxString& path, size_t size)
+{
+    std::string bytes = TinyClip();
+    if ( bytes.size() < size )
+        bytes.append(size - bytes.size(), 'x');
+    std::ofstream out(path.fn_str(), std::ios::binary);
+    out << bytes;
+}
+
 std::string ReadFile(const wxString& path)
 {
     std::ifstream in(path.fn_str(), std::ios::binary);

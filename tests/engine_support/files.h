@@ -58,6 +58,10 @@ const std::string& TinyClip();
 // none could be made.
 wxString LeftByAKilledProgram(const wxString& folder, const wxString& format = "MPG");
 
+// Writes TinyClip() into path, padded to size bytes: a clip FFmpeg's
+// libraries read, of the size a test wants.
+void WriteClip(const wxString& path, size_t size);
+
 // Writes size bytes into path.
 void WriteFile(const wxString& path, size_t size, char fill = 'x');
 std::string ReadFile(const wxString& path);

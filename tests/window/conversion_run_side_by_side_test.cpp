@@ -1,6 +1,8 @@
 // Runs with conversions side by side, through the real frame with the fake
-// ffmpeg: whatever the number of jobs, the log, the questions, the outputs
-// and the deletions are those of one conversion after the other.
+// ffmpeg: what the window does about them (the question for the rest of a
+// run, Stop, closing, signals). That the log, the questions, the outputs
+// and the deletions are those of one conversion after the other whatever
+// the number of jobs is the engine's, tested without a window.
 #include "window_support/frame_fixture.h"
 
 #include "window_support/dialogs.h"
@@ -67,17 +69,6 @@ protected:
         return state;
     }
 
-    // The conversions as they were asked for, whatever their order: the
-    // arguments but the temporary output, by input.
-    std::map<std::string, Args> Conversions()
-    {
-        std::map<std::string, Args> runs;
-        for ( const Args& call : FakeCalls() )
-            if ( call.size() > 2 && call[0] == "-i" )
-                runs[call[1]] = Args(call.begin(), call.end() - 1);
-        return runs;
-    }
-
     // How many copies of the fake ffmpeg are running.
     int FakesRunning()
     {
@@ -113,86 +104,6 @@ protected:
                Frame().GetToolBar()->GetToolEnabled(id);
     }
 };
-
-TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
-{
-    struct Outcome
-    {
-        wxString log;
-        std::map<wxString, wxULongLong> folder;
-        std::map<std::string, Args> conversions;
-        std::vector<wxString> questions;
-    };
-    auto run = [&](int jobs) {
-        EmptyFolder();
-        // Slow ones early, so that side by side they end out of order; a
-        // failure, questions answered both ways, a clip that cannot be
-        // read, and MVI_20_1 whose name MVI_20 takes.
-        Put("MVI_1-slow.MOV", 3000);
-        Put("MVI_2-broken.MOV", 4000);
-        Put("MVI_3.MOV", 5000);
-        Put("MVI_3.MPG", 7);
-        WriteFile(InFolder("MVI_4-unreadable.MOV"), 6000, 'n');
-        Put("MVI_5.MOV", 7000);
-        Put("MVI_5.MPG", 8);
-        Put("MVI_6-slow.MOV", 8000);
-        Put("MVI_7.MOV", 9000);
-        Put("MVI_10.MOV", 10000);
-        Put("MVI_20.MOV", 11000);
-        Put("MVI_20_1.MOV", 12000);
-        Put("MVI_20.MPG", 9);
-        SetFake("FAKE_SLOW_ON", "slow");
-        SetFake("FAKE_SLOW_SECONDS", "0.6");
-        SetFake("FAKE_FAIL_ON", "broken");
-
-        MakeFrame();
-        Frame().SetJobs(jobs);
-        SelectExtension(InFolder("MVI_7.MOV"));
-        wxFileName::Rmdir(m_calls, wxPATH_RMDIR_RECURSIVE);
-        wxFileName::Mkdir(m_calls);
-        SelectSize(1);
-        SelectDelete(true);
-        SeenMessage q1, q2, q3, q4;
-        wxTEST_DIALOG(Convert(), ExpectRename(wxID_YES, &q1), ExpectRename(wxID_NO, &q2),
-                      ExpectRename(wxID_YES, &q3), ExpectRename(wxID_YES, &q4));
-        return Outcome{ LogText(), FolderState(), Conversions(),
-                        { q1.message, q2.message, q3.message, q4.message } };
-    };
-
-    const Outcome one = run(1);
-    const Outcome four = run(4);
-    EXPECT_EQ(four.log, one.log);
-    EXPECT_EQ(four.folder, one.folder);
-    EXPECT_EQ(four.conversions, one.conversions);
-    EXPECT_EQ(four.questions, one.questions);
-
-    // And what one at a time gives is what the program promises.
-    const wxArrayString lines = wxSplit(one.log, '\n', '\0');
-    wxArrayString converted;
-    for ( const wxString& line : lines )
-        if ( line.StartsWith("Convert ") )
-            converted.Add(line.AfterLast('/').BeforeFirst(' '));
-    EXPECT_EQ(wxJoin(converted, ','),
-              "MVI_1-slow.MOV,MVI_2-broken.MOV,MVI_3.MOV,MVI_4-unreadable.MOV,MVI_6-slow.MOV,"
-              "MVI_7.MOV,MVI_10.MOV,MVI_20.MOV,MVI_20_1.MOV");
-    EXPECT_TRUE(one.log.EndsWith("7 files processed. 3 errors\n")) << one.log;
-    EXPECT_EQ(one.questions[3], "File " + InFolder("MVI_20_1.MPG") +
-                                " exists. Rename? (no abort conversion)");
-    EXPECT_EQ(one.folder.count("MVI_20_1_1.MPG"), 1u);
-    EXPECT_EQ(one.folder.count("MVI_3_1.MPG"), 1u);
-    EXPECT_EQ(one.folder.count("MVI_5.MOV"), 1u);
-    EXPECT_EQ(one.folder.count("MVI_2-broken.MOV"), 1u);
-    EXPECT_EQ(one.folder.count("MVI_7.MOV"), 0u);
-    for ( const auto& entry : one.folder )
-        EXPECT_FALSE(entry.first.StartsWith(".")) << entry.first;
-    // What cannot be read is said so and never reaches ffmpeg.
-    EXPECT_EQ(one.conversions.count(std::string(InFolder("MVI_4-unreadable.MOV").fn_str())), 0u);
-    EXPECT_NE(one.log.Find("Convert " + InFolder("MVI_4-unreadable.MOV") + " -> MVI_4-unreadable.MPG "
-                           "(qscale 4) \n*********** Error executing ffmpeg\n"
-                           "            The clip cannot be read: Invalid data found when processing input\n"),
-              wxNOT_FOUND) << one.log;
-    EXPECT_EQ(one.folder.count("MVI_4-unreadable.MOV"), 1u);
-}
 
 TEST_F(RunEngineTest, OneAnswerCanHoldForTheRestOfTheRun)
 {

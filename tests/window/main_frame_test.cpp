@@ -6,12 +6,16 @@
 
 #include <wx/app.h>
 #include <wx/accel.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -25,6 +29,28 @@ protected:
         FrameTest::SetUp();
         UseFakeFfmpeg();
         MakeFrame();
+    }
+
+    // The frame's window as the X server has it (through GDK): whether it
+    // is on the screen, its size, and the size GTK last laid it out at.
+    struct OnScreen
+    {
+        bool viewable = false;
+        wxSize size;
+        wxSize allocated;
+    };
+    OnScreen WindowSystemSize()
+    {
+        OnScreen seen;
+        GtkWidget* widget = static_cast<GtkWidget*>(Frame().GetHandle());
+        GdkWindow* window = gtk_widget_get_window(widget);
+        if ( !window )
+            return seen;
+        seen.viewable = gdk_window_is_viewable(window);
+        seen.size = wxSize(gdk_window_get_width(window), gdk_window_get_height(window));
+        seen.allocated = wxSize(gtk_widget_get_allocated_width(widget),
+                                gtk_widget_get_allocated_height(widget));
+        return seen;
     }
 };
 
@@ -103,21 +129,40 @@ TEST_F(FrameShellTest, TheLogIsAReadOnlyMultiLineControl)
 TEST_F(FrameShellTest, TheLogCoversTheClientAreaAfterEveryResize)
 {
     wxTextCtrl* log = Frame().Log();
-    for ( wxSize size : { wxSize(1300, 500), wxSize(1200, 360), wxSize(1250, 600) } )
+    // Before it is on the screen the frame has no size of the window
+    // system's to change.
+    ASSERT_TRUE(RunLoopUntil([this] { return WindowSystemSize().viewable; }, 20000))
+        << "the frame did not show";
+
+    // Sizes the screen holds and the frame allows: a window manager cuts a
+    // larger one to the screen, the frame keeps to its minimum, and the
+    // size it has already would not change. Where the screen is smaller
+    // than the minimum, a little above it.
+    int display = wxDisplay::GetFromWindow(&Frame());
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+    const wxSize least = Frame().GetMinSize();
+    const wxSize room(std::max(area.width - least.x, 60), std::max(area.height - least.y, 60));
+    for ( const wxSize& quarters : { wxSize(3, 2), wxSize(2, 1), wxSize(4, 3) } )
     {
+        wxSize size(least.x + room.x * quarters.x / 4, least.y + room.y * quarters.y / 4);
         // The window may open at one of them, as it remembers its size.
-        if ( Frame().GetSize() == size )
-            size.x -= 40;
-        const wxSize before = Frame().GetClientSize();
+        if ( size == Frame().GetSize() )
+            size.x -= 2;
+        const wxSize before = WindowSystemSize().size;
         Frame().SetSize(size);
-        // GTK delivers the new size through the event loop.
-        for ( int tries = 0; tries < 400 && Frame().GetClientSize() == before; ++tries )
-        {
-            wxMilliSleep(10);
-            wxTheApp->Yield(true);
-        }
-        wxTheApp->Yield(true);
-        EXPECT_NE(Frame().GetClientSize(), before);
+        // wxWidgets takes the size it asks for as the frame's at once; the
+        // window system's answer comes through the event loop, perhaps
+        // after the answer to an earlier request at the old size, and then
+        // GTK lays the frame out at the size it got.
+        const bool changed = RunLoopUntil([&] {
+            const OnScreen now = WindowSystemSize();
+            return now.size != before && now.allocated == now.size;
+        }, 20000);
+        const OnScreen now = WindowSystemSize();
+        SCOPED_TRACE(testing::Message() << "asked for " << size.x << "x" << size.y
+                                        << ", the window system has " << now.size.x << "x"
+                                        << now.size.y);
+        EXPECT_TRUE(changed) << "the window system kept the frame at its size for 20 s";
         EXPECT_EQ(log->GetPosition(), wxPoint(0, 0));
         EXPECT_EQ(log->GetSize(), Frame().GetClientSize());
     }

@@ -11,6 +11,7 @@
 #include <wx/dnd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/regex.h>
 #include <wx/textctrl.h>
 
 #include <sys/stat.h>
@@ -62,6 +63,18 @@ protected:
 
     static std::string Bytes(const wxString& path) { return std::string(path.fn_str()); }
 
+    // Status field 2 with its free space left out, which moves on its own
+    // as other programs write; its total and its form stay. Empty when the
+    // field is not of that form.
+    static wxString WithoutFreeSpace(const wxString& field)
+    {
+        wxRegEx form("^(total [0-9]+\\.[0-9]{2} GB - free )[0-9]+\\.[0-9]{2}( GB)$");
+        wxString volume = field;
+        if ( !form.IsValid() || form.Replace(&volume, "\\1...\\2") != 1 )
+            return wxEmptyString;
+        return volume;
+    }
+
     wxFileDropTarget* Drop()
     {
         return dynamic_cast<wxFileDropTarget*>(Frame().Log()->GetDropTarget());
@@ -103,13 +116,14 @@ TEST_F(FileListTest, OneNameIsSelectedAsSelectFileSelectsIt)
     Frame().Log()->Clear();
     Start({ Bytes(path) });
     const wxString fromStart = LogText();
-    const wxString statusFromStart = StatusText(2);
+    const wxString volumeFromStart = WithoutFreeSpace(StatusText(2));
+    EXPECT_NE(volumeFromStart, "") << StatusText(2);
     MakeFrame();
     wxTEST_DIALOG(Command(ID_SelectFile), ExpectFile(path));
     EXPECT_EQ(LogText(), fromStart);
     EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_SINGLE_FILE);
     EXPECT_EQ(Frame().CurrentSelection().File(), path);
-    EXPECT_EQ(StatusText(2), statusFromStart);
+    EXPECT_EQ(WithoutFreeSpace(StatusText(2)), volumeFromStart) << StatusText(2);
 
     // Converting it is a single-file run: no count line.
     Convert();

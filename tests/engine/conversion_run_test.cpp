@@ -1,0 +1,386 @@
+// The run of many conversions, driven by a host of the test's own with the
+// fake ffmpeg: what it logs, asks, writes and deletes, with no window.
+#include "engine_support/console_loop.h"
+#include "engine_support/fake_ffmpeg.h"
+#include "engine_support/files.h"
+
+#include "engine/conversion_run.h"
+
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Args = std::vector<std::string>;
+
+// Tells the run's questions the scripted answers, and keeps whatever the
+// run told it.
+class FakeHost : public RunHost
+{
+public:
+    struct Answer
+    {
+        bool yes;
+        bool forTheRest;
+    };
+    struct Question
+    {
+        wxString output;
+        bool laterFiles;
+        bool operator==(const Question& other) const
+        {
+            return output == other.output && laterFiles == other.laterFiles;
+        }
+    };
+
+    explicit FakeHost(std::vector<Answer> answers = {}) : m_answers(std::move(answers)) {}
+
+    // How long each question stays open, the event loop running meanwhile
+    // as under the window's modal question: other conversions end then.
+    int thinkMs = 0;
+
+    std::vector<wxString> logs;
+    std::vector<Question> questions;
+    std::vector<wxString> converted;
+    std::vector<wxString> deleted;
+    int ended = 0;
+
+    wxString Log() const
+    {
+        wxString all;
+        for ( const wxString& text : logs )
+            all += text;
+        return all;
+    }
+
+    void RunLog(const wxString& text) override
+    {
+        EXPECT_EQ(ended, 0) << "logged after the end: " << text;
+        logs.push_back(text);
+    }
+
+    bool RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest) override
+    {
+        questions.push_back({ outputPath, laterFiles });
+        if ( thinkMs > 0 )
+            RunConsoleLoopFor(thinkMs);
+        if ( m_next >= m_answers.size() )
+        {
+            ADD_FAILURE() << "a question nobody expected: " << outputPath;
+            return false;
+        }
+        const Answer answer = m_answers[m_next++];
+        *forTheRest = answer.forTheRest;
+        return answer.yes;
+    }
+
+    void RunConverted(const wxString& input) override { converted.push_back(input); }
+    void RunDeleted(const wxString& input) override { deleted.push_back(input); }
+    void RunProgress() override {}
+    void RunEnded() override { ++ended; }
+
+private:
+    std::vector<Answer> m_answers;
+    size_t m_next = 0;
+};
+
+void PrintTo(const FakeHost::Question& question, std::ostream* os)
+{
+    *os << "{" << question.output.utf8_str() << (question.laterFiles ? ", later files}" : "}");
+}
+
+// Starts the run from the event loop, as the window's command does, and
+// runs the loop until the run has told its end.
+::testing::AssertionResult RunToEnd(ConversionRun& run, FakeHost& host)
+{
+    wxTheApp->CallAfter([&run] { run.Start(); });
+    if ( !RunConsoleLoopUntil([&host] { return host.ended > 0; }) )
+        return ::testing::AssertionFailure() << "the run did not end; it logged: "
+                                             << host.Log().utf8_str();
+    if ( host.ended != 1 )
+        return ::testing::AssertionFailure() << "the end told " << host.ended << " times";
+    return ::testing::AssertionSuccess();
+}
+
+class ConversionRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_fake.Path().empty());
+        m_folder = m_tmp.File("clips");
+        ASSERT_TRUE(wxFileName::Mkdir(m_folder));
+    }
+
+    RunSettings Settings(int jobs) const
+    {
+        RunSettings settings;
+        settings.ffmpeg = m_fake.Path();
+        settings.format = "MPG";
+        settings.jobs = jobs;
+        return settings;
+    }
+
+    wxString InFolder(const wxString& name) const
+    {
+        return wxFileName(m_folder, name).GetFullPath();
+    }
+
+    void EmptyFolder()
+    {
+        wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Mkdir(m_folder);
+    }
+
+    // Every name in the folder, hidden ones too, with its size.
+    std::map<wxString, wxULongLong> FolderState() const
+    {
+        std::map<wxString, wxULongLong> state;
+        wxArrayString files;
+        wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        for ( const wxString& file : files )
+            state[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
+        return state;
+    }
+
+    // The conversions as they were asked for, whatever their order: the
+    // arguments but the temporary output, which is checked, by input.
+    std::map<std::string, Args> Conversions() const
+    {
+        std::map<std::string, Args> runs;
+        for ( const Args& call : m_fake.Calls() )
+        {
+            EXPECT_TRUE(call.size() > 2 && call[0] == "-i") << "not a conversion";
+            EXPECT_TRUE(WritesTo(call, InFolder("any.MPG")));
+            if ( call.size() > 2 )
+                runs[call[1]] = Args(call.begin(), call.end() - 1);
+        }
+        return runs;
+    }
+
+    FakeFfmpeg m_fake;
+    TempDir m_tmp;
+    wxString m_folder;
+};
+
+TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
+{
+    // Slow ones early, so that side by side they end out of order; a
+    // failure, questions answered both ways, a clip that cannot be read,
+    // and MVI_20_1, whose output's name MVI_20 takes.
+    struct File
+    {
+        const char* name;
+        size_t size;
+        // A clip, bytes that are none, or an output already there.
+        enum { CLIP, NOISE, OUTPUT } kind;
+    };
+    const File files[] = {
+        { "MVI_1-slow.MOV", 3000, File::CLIP },
+        { "MVI_2-broken.MOV", 4000, File::CLIP },
+        { "MVI_3.MOV", 5000, File::CLIP },
+        { "MVI_3.MPG", 7, File::OUTPUT },
+        { "MVI_4-unreadable.MOV", 6000, File::NOISE },
+        { "MVI_5.MOV", 7000, File::CLIP },
+        { "MVI_5.MPG", 8, File::OUTPUT },
+        { "MVI_6-slow.MOV", 8000, File::CLIP },
+        { "MVI_7.MOV", 9000, File::CLIP },
+        { "MVI_10.MOV", 10000, File::CLIP },
+        { "MVI_20.MOV", 11000, File::CLIP },
+        { "MVI_20_1.MOV", 12000, File::CLIP },
+        { "MVI_20.MPG", 9, File::OUTPUT },
+    };
+    std::vector<wxString> inputs;
+    for ( const File& file : files )
+        if ( file.kind != File::OUTPUT )
+            inputs.push_back(InFolder(file.name));
+    m_fake.Set("FAKE_SLOW_ON", "slow");
+    m_fake.Set("FAKE_SLOW_SECONDS", "0.6");
+    m_fake.Set("FAKE_FAIL_ON", "broken");
+
+    struct Outcome
+    {
+        std::vector<wxString> logs;
+        std::vector<FakeHost::Question> questions;
+        std::vector<wxString> converted;
+        std::vector<wxString> deleted;
+        std::map<wxString, wxULongLong> folder;
+        std::map<std::string, Args> conversions;
+    };
+    auto run = [&](int jobs) {
+        EmptyFolder();
+        m_fake.ForgetCalls();
+        std::mt19937 noise(20);
+        for ( const File& file : files )
+        {
+            if ( file.kind == File::CLIP )
+            {
+                WriteClip(InFolder(file.name), file.size);
+                continue;
+            }
+            std::string bytes(file.size, '\0');
+            for ( char& byte : bytes )
+                byte = static_cast<char>(noise());
+            std::ofstream(InFolder(file.name).fn_str(), std::ios::binary) << bytes;
+        }
+        FakeHost host({ { true, false }, { false, false }, { true, false }, { true, false } });
+        host.thinkMs = 100;
+        RunSettings settings = Settings(jobs);
+        settings.sizeChoice = 1;
+        settings.deleteInputs = true;
+        ConversionRun conversions(host, settings, inputs);
+        EXPECT_TRUE(RunToEnd(conversions, host)) << jobs << " jobs";
+        // The host hears of conversions and deletions as they happen, side
+        // by side in the order the conversions end.
+        std::sort(host.converted.begin(), host.converted.end());
+        std::sort(host.deleted.begin(), host.deleted.end());
+        return Outcome{ host.logs, host.questions, host.converted, host.deleted,
+                        FolderState(), Conversions() };
+    };
+
+    const Outcome one = run(1);
+    const Outcome four = run(4);
+    EXPECT_EQ(four.logs, one.logs);
+    EXPECT_EQ(four.questions, one.questions);
+    EXPECT_EQ(four.converted, one.converted);
+    EXPECT_EQ(four.deleted, one.deleted);
+    EXPECT_EQ(four.folder, one.folder);
+    EXPECT_EQ(four.conversions, one.conversions);
+
+    // And what one at a time gives is what the program promises: each
+    // file's text whole, in list order; the one declined says nothing.
+    wxArrayString announced;
+    for ( const wxString& text : one.logs )
+        announced.Add(text.StartsWith("Convert ")
+                          ? wxFileName(text.AfterFirst(' ').BeforeFirst(' ')).GetFullName()
+                          : text);
+    EXPECT_EQ(wxJoin(announced, ','),
+              "MVI_1-slow.MOV,MVI_2-broken.MOV,MVI_3.MOV,MVI_4-unreadable.MOV,MVI_6-slow.MOV,"
+              "MVI_7.MOV,MVI_10.MOV,MVI_20.MOV,MVI_20_1.MOV,7 files processed. 3 errors\n");
+    const std::vector<FakeHost::Question> asked = {
+        { InFolder("MVI_3.MPG"), true },
+        { InFolder("MVI_5.MPG"), true },
+        { InFolder("MVI_20.MPG"), true },
+        // What MVI_20 has just written; the last file has no rest to
+        // answer for.
+        { InFolder("MVI_20_1.MPG"), false },
+    };
+    EXPECT_EQ(one.questions, asked);
+    const std::map<wxString, wxULongLong> folder = {
+        { "MVI_1-slow.MPG", 4096 }, { "MVI_2-broken.MOV", 4000 },
+        { "MVI_3.MPG", 7 }, { "MVI_3_1.MPG", 4096 },
+        { "MVI_4-unreadable.MOV", 6000 }, { "MVI_5.MOV", 7000 },
+        { "MVI_5.MPG", 8 }, { "MVI_6-slow.MPG", 4096 },
+        { "MVI_7.MPG", 4096 }, { "MVI_10.MPG", 4096 },
+        { "MVI_20.MPG", 9 }, { "MVI_20_1.MPG", 4096 },
+        { "MVI_20_1_1.MPG", 4096 },
+    };
+    EXPECT_EQ(one.folder, folder);
+    std::vector<wxString> deleted;
+    for ( size_t n : { 0, 2, 5, 6, 7, 8, 9 } )
+        deleted.push_back(inputs[n]);
+    std::sort(deleted.begin(), deleted.end());
+    EXPECT_EQ(one.deleted, deleted);
+    EXPECT_EQ(one.converted.size(), 7u);
+    // What cannot be read is said so and never reaches ffmpeg.
+    EXPECT_EQ(one.conversions.size(), 8u);
+    EXPECT_EQ(one.conversions.count(std::string(InFolder("MVI_4-unreadable.MOV").fn_str())), 0u);
+    ASSERT_EQ(one.logs.size(), 10u);
+    EXPECT_EQ(one.logs[3], "Convert " + InFolder("MVI_4-unreadable.MOV") +
+                               " -> MVI_4-unreadable.MPG (qscale 4) \n"
+                               "*********** Error executing ffmpeg\n"
+                               "            The clip cannot be read: "
+                               "Invalid data found when processing input\n");
+}
+
+TEST_F(ConversionRunTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
+{
+    std::vector<wxString> inputs;
+    for ( int n = 1; n <= 4; ++n )
+    {
+        inputs.push_back(InFolder(wxString::Format("clip%d.MOV", n)));
+        WriteClip(inputs.back(), 2048);
+    }
+    const auto before = FolderState();
+    m_fake.Set("FAKE_SLEEP", "30");
+    FakeHost host;
+    RunSettings settings = Settings(2);
+    settings.deleteInputs = true;
+    ConversionRun run(host, settings, inputs);
+    wxTheApp->CallAfter([&run] { run.Start(); });
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_fake.Calls().size() == 2; }, 20000));
+    const std::vector<int> fakes = m_fake.Running();
+    EXPECT_EQ(fakes.size(), 2u);
+
+    run.Stop();
+    ASSERT_TRUE(RunConsoleLoopUntil([&host] { return host.ended > 0; }));
+    EXPECT_TRUE(m_fake.Running().empty());
+    // What they were running (their sleep) was told to end with them.
+    EXPECT_TRUE(RunConsoleLoopUntil([&fakes] { return ProcessesInGroups(fakes) == 0; }, 10000));
+    EXPECT_EQ(m_fake.Calls().size(), 2u);
+    // Nothing written, nothing deleted, no temporary file left.
+    EXPECT_EQ(FolderState(), before);
+    EXPECT_TRUE(host.converted.empty());
+    EXPECT_TRUE(host.deleted.empty());
+    const wxString stopped =
+        " -> %s.MPG (qscale 4) \n*********** Stopped before it was done, nothing written\n";
+    EXPECT_EQ(host.logs, std::vector<wxString>({
+        "Convert " + inputs[0] + wxString::Format(stopped, "clip1"),
+        "Convert " + inputs[1] + wxString::Format(stopped, "clip2"),
+        "Run stopped: 0 files converted, 0 failed, 2 stopped midway, 2 not started\n",
+    }));
+    EXPECT_EQ(host.ended, 1);
+}
+
+TEST_F(ConversionRunTest, AnAnswerForTheRestOfTheRunIsNotAskedAgain)
+{
+    struct Case
+    {
+        bool yes;
+        const char* closing;
+        bool renamed;
+    };
+    const Case cases[] = {
+        { true, "4 files processed. 0 errors\n", true },
+        { false, "1 files processed. 3 errors\n", false },
+    };
+    for ( const Case& c : cases )
+    {
+        SCOPED_TRACE(c.yes ? "yes" : "no");
+        EmptyFolder();
+        std::vector<wxString> inputs;
+        for ( const char* name : { "a", "b", "free", "c" } )
+        {
+            inputs.push_back(InFolder(wxString(name) + ".MOV"));
+            WriteClip(inputs.back(), 2048);
+            if ( wxString(name) != "free" )
+                WriteFile(InFolder(wxString(name) + ".MPG"), 3);
+        }
+        FakeHost host({ { c.yes, true } });
+        ConversionRun run(host, Settings(2), inputs);
+        ASSERT_TRUE(RunToEnd(run, host));
+        EXPECT_EQ(host.questions,
+                  std::vector<FakeHost::Question>({ { InFolder("a.MPG"), true } }));
+        EXPECT_EQ(host.logs.back(), c.closing);
+        for ( const char* name : { "a", "b", "c" } )
+        {
+            EXPECT_EQ(wxFileExists(InFolder(wxString(name) + "_1.MPG")), c.renamed) << name;
+            EXPECT_EQ(wxFileName::GetSize(InFolder(wxString(name) + ".MPG")), 3u) << name;
+        }
+        // A file whose name is free is not asked about either way.
+        EXPECT_TRUE(wxFileExists(InFolder("free.MPG")));
+    }
+}
+
+} // namespace

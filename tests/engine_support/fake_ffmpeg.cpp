@@ -1,0 +1,126 @@
+#include "engine_support/fake_ffmpeg.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+
+struct Process
+{
+    int id;
+    int parent;
+    int group;
+    std::string commandLine;
+};
+
+// The processes of the system that have not ended, from /proc.
+std::vector<Process> Processes()
+{
+    std::vector<Process> processes;
+    wxDir proc("/proc");
+    wxString name;
+    for ( bool more = proc.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
+          more = proc.GetNext(&name) )
+    {
+        if ( !name.IsNumber() )
+            continue;
+        const std::string folder = "/proc/" + name.ToStdString();
+        // "id (name) state parent group ...": the name may hold anything.
+        const std::string stat = ReadFile(folder + "/stat");
+        const size_t nameEnd = stat.rfind(')');
+        if ( nameEnd == std::string::npos )
+            continue;
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        char state = 0;
+        Process process;
+        process.id = atoi(name.c_str());
+        if ( !(fields >> state >> process.parent >> process.group) || state == 'Z' )
+            continue;
+        process.commandLine = ReadFile(folder + "/cmdline");
+        processes.push_back(process);
+    }
+    return processes;
+}
+
+} // namespace
+
+FakeFfmpeg::FakeFfmpeg()
+{
+    const wxString bin = m_tmp.File("bin");
+    m_calls = m_tmp.File("calls");
+    wxFileName::Mkdir(bin);
+    wxFileName::Mkdir(m_calls);
+    const wxString fake = wxFileName(bin, "ffmpeg").GetFullPath();
+    if ( wxCopyFile(REELPRESS_FAKE_FFMPEG, fake) && chmod(fake.fn_str(), 0755) == 0 )
+        m_path = fake;
+    Set("FAKE_CALLS", m_calls);
+}
+
+FakeFfmpeg::~FakeFfmpeg()
+{
+    for ( const wxString& name : m_vars )
+        wxUnsetEnv(name);
+}
+
+void FakeFfmpeg::Set(const wxString& name, const wxString& value)
+{
+    wxSetEnv(name, value);
+    if ( m_vars.Index(name) == wxNOT_FOUND )
+        m_vars.Add(name);
+}
+
+CallList FakeFfmpeg::Calls() const
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(m_calls, &files, wxEmptyString, wxDIR_FILES);
+    // The fake names each record by the time of its call.
+    files.Sort();
+    CallList calls;
+    for ( const wxString& file : files )
+    {
+        const std::string bytes = ReadFile(file);
+        std::vector<std::string> args;
+        size_t start = 0;
+        for ( size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1 )
+            args.push_back(bytes.substr(start, end - start));
+        calls.push_back(args);
+    }
+    return calls;
+}
+
+void FakeFfmpeg::ForgetCalls()
+{
+    wxFileName::Rmdir(m_calls, wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Mkdir(m_calls);
+}
+
+std::vector<int> FakeFfmpeg::Running() const
+{
+    // The shell that runs the fake has the copy's path on its command line,
+    // and so do the shells it forks for a moment; only the program's own
+    // children are copies.
+    const std::string path(m_path.fn_str());
+    std::vector<int> running;
+    for ( const Process& process : Processes() )
+        if ( process.parent == getpid() && process.commandLine.find(path) != std::string::npos )
+            running.push_back(process.id);
+    return running;
+}
+
+int ProcessesInGroups(const std::vector<int>& groups)
+{
+    int count = 0;
+    for ( const Process& process : Processes() )
+        count += std::find(groups.begin(), groups.end(), process.group) != groups.end();
+    return count;
+}

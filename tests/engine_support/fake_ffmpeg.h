@@ -1,0 +1,47 @@
+#ifndef REELPRESS_TESTS_ENGINE_SUPPORT_FAKE_FFMPEG_H
+#define REELPRESS_TESTS_ENGINE_SUPPORT_FAKE_FFMPEG_H
+
+#include "engine_support/files.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <vector>
+
+// The fake ffmpeg (fake_ffmpeg.sh) copied into a folder of its own under
+// the name ffmpeg, as the program finds the real one, with a folder for
+// the calls it records. The FAKE_* settings made through it are cleared
+// when it goes.
+class FakeFfmpeg
+{
+public:
+    FakeFfmpeg();
+    ~FakeFfmpeg();
+
+    FakeFfmpeg(const FakeFfmpeg&) = delete;
+    FakeFfmpeg& operator=(const FakeFfmpeg&) = delete;
+
+    // Where the copy is; empty if it could not be made.
+    const wxString& Path() const { return m_path; }
+
+    void Set(const wxString& name, const wxString& value);
+
+    // Every call so far, in the order they came.
+    CallList Calls() const;
+    void ForgetCalls();
+    // The copies this program started that run now, by process id.
+    std::vector<int> Running() const;
+
+private:
+    TempDir m_tmp;
+    wxString m_path;
+    wxString m_calls;
+    wxArrayString m_vars;
+};
+
+// How many processes that have not ended are in these process groups. A
+// child of ChildProcess has a group of its own, named by its process id,
+// and what it starts is in it too.
+int ProcessesInGroups(const std::vector<int>& groups);
+
+#endif
