@@ -109,7 +109,9 @@ TEST_F(FileListTest, OneNameIsSelectedAsSelectFileSelectsIt)
     EXPECT_EQ(LogText(), fromStart);
     EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_SINGLE_FILE);
     EXPECT_EQ(Frame().CurrentSelection().File(), path);
-    EXPECT_EQ(StatusText(2), statusFromStart);
+    // The free space moves on its own as other programs write.
+    EXPECT_EQ(StatusText(2).BeforeFirst('-'), statusFromStart.BeforeFirst('-'));
+    EXPECT_TRUE(StatusText(2).Contains(" - free ")) << StatusText(2);
 
     // Converting it is a single-file run: no count line.
     Convert();
