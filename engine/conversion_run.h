@@ -82,8 +82,19 @@ public:
     double WorkDone() const;
     double WorkTotal() const;
 
-    // How many files were converted.
+    // What became of the files so far: converted, failed (their
+    // conversion), declined (their output's name was taken and the rename
+    // question was answered No), stopped midway, not started. The closing
+    // line counts failed and declined files together as errors.
     int Converted() const { return m_converted; }
+    int Failed() const { return m_failed; }
+    int Declined() const { return m_declined; }
+    int Interrupted() const { return m_interrupted; }
+    int NotStarted() const { return m_notStarted; }
+    // The bytes of the converted files' inputs, as they were when their
+    // conversion ended, and of their outputs on disk under their names.
+    wxFileOffset BytesIn() const { return m_bytesIn; }
+    wxFileOffset BytesOut() const { return m_bytesOut; }
 
 private:
     struct Item;
@@ -96,6 +107,7 @@ private:
     void RetryStarts();
     void ConversionEnded(size_t index);
     void DeleteInput(size_t index);
+    void Fail(size_t index, const wxString& reason);
     void Finish(size_t index, int outcome);
     void EmitFinished();
     size_t Running() const;
@@ -122,6 +134,9 @@ private:
     std::unique_ptr<wxTimer> m_retry;
     int m_converted = 0;
     int m_failed = 0;
+    int m_declined = 0;
+    wxFileOffset m_bytesIn = 0;
+    wxFileOffset m_bytesOut = 0;
     int m_interrupted = 0;
     int m_notStarted = 0;
 };

@@ -57,6 +57,8 @@ public:
 
 private:
     void BuildToolBar();
+    // The status bar after a new selection: the disk space of its volume.
+    void ShowSelectionStatus(const wxString& path);
 
     // A folder run ends with the counts; mayDelete: the delete setting
     // applies.

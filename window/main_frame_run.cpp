@@ -160,10 +160,14 @@ void MyFrame::EndRun()
     if ( !m_run )
         return;
     m_lastRunConverted = m_run->Converted();
+    // Where the progress was, what the run saved, until the next selection.
+    const wxString saved = m_run->FilesTotal() > 0
+                               ? SavedStatusText(m_run->BytesIn(), m_run->BytesOut())
+                               : wxString();
     m_run.reset();
     m_progressTimer.Stop();
     m_progressGauge->Hide();
-    SetStatusText(wxEmptyString, 3);
+    SetStatusText(saved, 3);
     EnableForRun(false);
     if ( m_convertLoop && m_convertLoop->IsRunning() )
         m_convertLoop->ScheduleExit();

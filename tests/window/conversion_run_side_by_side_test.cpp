@@ -174,7 +174,7 @@ TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
     EXPECT_EQ(wxJoin(converted, ','),
               "MVI_1-slow.MOV,MVI_2-broken.MOV,MVI_3.MOV,MVI_4-unreadable.MOV,MVI_6-slow.MOV,"
               "MVI_7.MOV,MVI_10.MOV,MVI_20.MOV,MVI_20_1.MOV");
-    EXPECT_TRUE(one.log.EndsWith("7 files processed. 3 errors\n")) << one.log;
+    EXPECT_NE(one.log.Find("\n7 files processed. 3 errors\nSaved "), wxNOT_FOUND) << one.log;
     EXPECT_EQ(one.questions[3], "File " + InFolder("MVI_20_1.MPG") +
                                 " exists. Rename? (no abort conversion)");
     EXPECT_EQ(one.folder.count("MVI_20_1_1.MPG"), 1u);
@@ -207,7 +207,7 @@ TEST_F(RunEngineTest, OneAnswerCanHoldForTheRestOfTheRun)
     EXPECT_EQ(seen.shown, 1);
     EXPECT_EQ(seen.checkBox, "Do the same for the rest of this run");
     EXPECT_EQ(seen.escapeId, wxID_NO);
-    EXPECT_TRUE(LogText().EndsWith("3 files processed. 0 errors\n"));
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("3 files processed. 0 errors\n")) << LogText();
     for ( const char* name : { "a", "b", "c" } )
         EXPECT_TRUE(wxFileExists(InFolder(wxString(name) + "_1.MPG"))) << name;
 
@@ -215,7 +215,12 @@ TEST_F(RunEngineTest, OneAnswerCanHoldForTheRestOfTheRun)
     Frame().Log()->Clear();
     wxTEST_DIALOG(Convert(), ExpectRename(wxID_NO, &seen, true));
     EXPECT_EQ(seen.shown, 2);
-    EXPECT_EQ(LogText(), "0 files processed. 3 errors\n");
+    EXPECT_EQ(LogText(), "0 files processed. 3 errors\n"
+                         "Saved nothing: no file was converted\n"
+                         "3 files not converted, since their outputs exist and Rename was answered No:\n"
+                         "    " + InFolder("a.MOV") + "\n"
+                         "    " + InFolder("b.MOV") + "\n"
+                         "    " + InFolder("c.MOV") + "\n");
 
     // A single file has no rest to answer for.
     Put("single.MOV");
@@ -258,14 +263,17 @@ TEST_F(RunEngineTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 5);
     EXPECT_TRUE(LogText().StartsWith("Earlier lines\nConvert "));
-    EXPECT_TRUE(LogText().EndsWith(
+    EXPECT_TRUE(LogBeforeSummary().EndsWith(
         "Run stopped: 0 files converted, 0 failed, 2 stopped midway, 2 not started\n"))
         << LogText();
+    EXPECT_EQ(Summary(), "Saved nothing: no file was converted\n"
+                         "2 files not started, since the run was stopped\n");
     EXPECT_EQ(ConversionsStarted(), 2u);
     EXPECT_EQ(FakesRunning(), 0);
     EXPECT_EQ(FolderState(), before);
     EXPECT_FALSE(Frame().ProgressGauge()->IsShown());
-    EXPECT_EQ(StatusText(3), "");
+    // Where the progress was, what the run saved.
+    EXPECT_EQ(StatusText(3), "Saved nothing: no file was converted");
     EXPECT_FALSE(Enabled(ID_Stop));
     EXPECT_TRUE(Enabled(ID_Convert));
     EXPECT_TRUE(FindControl<wxChoice>(Frame(), ID_OutputFormat)->IsEnabled());
@@ -284,7 +292,7 @@ TEST_F(RunEngineTest, ClosingDuringARunAsksFirst)
     wxTEST_DIALOG(Frame().Close(false), wxExpectModal<wxMessageDialog>(wxID_NO));
     WaitForRun();
     ASSERT_FALSE(FrameGone());
-    EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n"));
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
 
     // Yes, from File > Exit: the run stops and the window goes.
     EmptyFolder();

@@ -8,6 +8,7 @@
 #include <wx/slider.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/regex.h>
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 #include <wx/stopwatch.h>
@@ -137,6 +138,43 @@ bool FrameTest::RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
 wxString FrameTest::LogText()
 {
     return m_frame->Log()->GetValue();
+}
+
+namespace
+{
+
+// Where the summary after the last closing line of the log begins, or
+// wxString::npos when there is no closing line.
+size_t SummaryStart(const wxString& log)
+{
+    static const wxRegEx closing("^([0-9]+ files processed\\. [0-9]+ errors|Run stopped: .*)$",
+                                 wxRE_ADVANCED | wxRE_NEWLINE);
+    size_t start = wxString::npos;
+    size_t from = 0;
+    size_t at = 0, length = 0;
+    while ( from < log.length() && closing.Matches(log.Mid(from)) &&
+            closing.GetMatch(&at, &length) )
+    {
+        start = from + at + length + 1;
+        from = start;
+    }
+    return start;
+}
+
+} // namespace
+
+wxString FrameTest::LogBeforeSummary()
+{
+    const wxString log = LogText();
+    const size_t start = SummaryStart(log);
+    return start == wxString::npos ? log : log.Left(start);
+}
+
+wxString FrameTest::Summary()
+{
+    const wxString log = LogText();
+    const size_t start = SummaryStart(log);
+    return start == wxString::npos ? wxString() : log.Mid(start);
 }
 
 wxString FrameTest::StatusText(int field)
