@@ -317,8 +317,8 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
             wxFileName taken(item.input, wxPATH_NATIVE);
             taken.SetExt(m_settings.format);
             bool forTheRest = false;
-            yes = m_host.RunAskRename(taken.GetFullPath(), index + 1 < m_items.size(),
-                                      &forTheRest);
+            yes = m_host.RunAskRename(taken.GetFullPath(), item.output.GetFullPath(),
+                                      index + 1 < m_items.size(), &forTheRest);
             if ( forTheRest )
                 m_standingAnswer = yes ? 1 : 0;
         }

@@ -22,11 +22,12 @@ public:
 
     // Text for the message log, whole lines in the order of the files.
     virtual void RunLog(const wxString& text) = 0;
-    // "File ... exists. Rename?": true for yes. laterFiles: files follow
-    // this one in the run. *forTheRest is set when the answer is to hold
-    // for every later file of the run that would ask.
-    virtual bool RunAskRename(const wxString& outputPath, bool laterFiles,
-                              bool* forTheRest) = 0;
+    // "File ... exists. Rename?": true for yes. outputPath is the name that
+    // is taken, numberedPath the one the output gets on a yes. laterFiles:
+    // files follow this one in the run. *forTheRest is set when the answer
+    // is to hold for every later file of the run that would ask.
+    virtual bool RunAskRename(const wxString& outputPath, const wxString& numberedPath,
+                              bool laterFiles, bool* forTheRest) = 0;
     // A file was converted (its output has its name).
     virtual void RunConverted(const wxString& input) = 0;
     // The input was deleted after its conversion.

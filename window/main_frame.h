@@ -68,7 +68,8 @@ private:
     void EndRun();
 
     void RunLog(const wxString& text) override;
-    bool RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest) override;
+    bool RunAskRename(const wxString& outputPath, const wxString& numberedPath, bool laterFiles,
+                      bool* forTheRest) override;
     void RunConverted(const wxString& input) override;
     void RunDeleted(const wxString& input) override;
     void RunProgress() override;

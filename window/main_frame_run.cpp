@@ -117,11 +117,16 @@ void MyFrame::RunLog(const wxString& text)
     AppendToLog(text);
 }
 
-bool MyFrame::RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest)
+bool MyFrame::RunAskRename(const wxString& outputPath, const wxString& numberedPath,
+                           bool laterFiles, bool* forTheRest)
 {
     wxRichMessageDialog question(this,
         wxString::Format("File %s exists. Rename? (no abort conversion)", outputPath),
         "File exists", wxYES_NO);
+    // "no abort conversion" leaves open what is aborted: this file only.
+    question.SetExtendedMessage(
+        wxString::Format("Yes saves it as %s. No leaves this file unconverted.",
+                         wxFileName(numberedPath).GetFullName()));
     if ( laterFiles )
         question.ShowCheckBox("Do the same for the rest of this run");
     // Escape, like the close box, declines: nothing is written then.

@@ -155,7 +155,8 @@ TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
         wxTEST_DIALOG(Convert(), ExpectRename(wxID_YES, &q1), ExpectRename(wxID_NO, &q2),
                       ExpectRename(wxID_YES, &q3), ExpectRename(wxID_YES, &q4));
         return Outcome{ LogText(), FolderState(), Conversions(),
-                        { q1.message, q2.message, q3.message, q4.message } };
+                        { q1.message + "\n" + q1.extended, q2.message + "\n" + q2.extended,
+                          q3.message + "\n" + q3.extended, q4.message + "\n" + q4.extended } };
     };
 
     const Outcome one = run(1);
@@ -176,7 +177,8 @@ TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
               "MVI_7.MOV,MVI_10.MOV,MVI_20.MOV,MVI_20_1.MOV");
     EXPECT_NE(one.log.Find("\n7 files processed. 3 errors\nSaved "), wxNOT_FOUND) << one.log;
     EXPECT_EQ(one.questions[3], "File " + InFolder("MVI_20_1.MPG") +
-                                " exists. Rename? (no abort conversion)");
+                                " exists. Rename? (no abort conversion)\n"
+                                "Yes saves it as MVI_20_1_1.MPG. No leaves this file unconverted.");
     EXPECT_EQ(one.folder.count("MVI_20_1_1.MPG"), 1u);
     EXPECT_EQ(one.folder.count("MVI_3_1.MPG"), 1u);
     EXPECT_EQ(one.folder.count("MVI_5.MOV"), 1u);
