@@ -25,6 +25,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_About, MyFrame::OnAbout)
     EVT_SIZE(MyFrame::OnResize)
     EVT_SLIDER(ID_Quality, MyFrame::OnQualitySlider)
+    EVT_CHOICE(ID_OutputFormat, MyFrame::OnSettingChosen)
+    EVT_CHOICE(ID_FrameSize, MyFrame::OnSettingChosen)
     EVT_CLOSE(MyFrame::OnClose)
     EVT_TIMER(wxID_ANY, MyFrame::OnProgressTimer)
 wxEND_EVENT_TABLE()
@@ -101,6 +103,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     m_sizeChoices[3] = "1/8";
 
     BuildToolBar();
+    RestoreSettings();
 
     Centre(wxBOTH);
 

@@ -57,6 +57,10 @@ public:
 
 private:
     void BuildToolBar();
+    // The format, size and quality as the last start left them, and the
+    // store told of each change.
+    void RestoreSettings();
+    void KeepSettingsNow();
     // The status bar after a new selection: the disk space of its volume.
     void ShowSelectionStatus(const wxString& path);
 
@@ -85,6 +89,7 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnResize(wxSizeEvent& event);
     void OnQualitySlider(wxCommandEvent& event);
+    void OnSettingChosen(wxCommandEvent& event);
 
     wxToolBar* m_toolBar;
     wxSlider* m_qualitySlider;
