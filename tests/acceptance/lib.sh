@@ -208,7 +208,9 @@ main_window_up() {
   # The first start of GTK on a fresh X server can take a while.
   MAIN=$(wait_window "$TITLE_RE" 40 "the main window")
   TOOL_POINTS=
-  CHOSEN=([format]=0 [size]=0 [delete]=0)
+  # The format and the frame size are what the last start left them; the
+  # delete choice starts at "Don't delete input files" every time.
+  CHOSEN=([delete]=0)
   # Nothing may be left of an earlier session's clipboard.
   xsel -b -c 2>/dev/null || true
   read -r WIN_W WIN_H < <(window_size "$MAIN")
@@ -425,8 +427,8 @@ choose() {
     delete) k=5 ;;
     *) fail "no choice $1" ;;
   esac
-  # Every start shows the same defaults, so what is chosen is known.
-  [ "${CHOSEN[$1]}" = "$2" ] && return 0
+  # What was chosen since the start is known.
+  [ "${CHOSEN[$1]:-}" = "$2" ] && return 0
   focus_bar_item $k
   if [ "$2" -eq $((CHOICE_SIZE[$1] - 1)) ]; then
     xdotool key End space
