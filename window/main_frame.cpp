@@ -198,7 +198,10 @@ void MyFrame::QuitOnSignal()
 
 void MyFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
 {
-    wxMessageBox(AboutMessage(), PROGRAM_TITLE, wxOK | wxICON_INFORMATION);
+    // Under GTK the desktop's own About dialog, which does not hold up the
+    // window: a run goes on while it is open, and a second About brings the
+    // same dialog back to the front.
+    wxAboutBox(AboutInfo(), this);
 }
 
 void MyFrame::OnResize(wxSizeEvent& WXUNUSED(event))

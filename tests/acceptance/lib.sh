@@ -760,15 +760,16 @@ no_children() {
   [ -z "$left" ] || fail "still running under reelpress: $left"
 }
 
-# check_answers: the program still takes commands: the About box opens and
-# closes and the log can be read.
+# check_answers: the program still takes commands: the About box (the
+# desktop's own About dialog) opens and closes and the log can be read.
 check_answers() {
   local about
   no_children
   menu about
-  about=$(wait_window "$TITLE_RE" 15 "the About box" "$MAIN")
+  about=$(wait_window '^About Reelpress$' 15 "the About box" "$MAIN")
   focus "$about"
-  xdotool key Return
+  # Return would follow the focused link or button; Escape closes it.
+  xdotool key Escape
   wait_gone "$about" 10 "the About box"
   read_log "$LOG" || fail "the log cannot be read"
 }
