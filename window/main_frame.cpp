@@ -3,6 +3,7 @@
 #include "window/about_text.h"
 #include "window/gtk/accessibility.h"
 #include "window/gtk/focus_outline.h"
+#include "window/gtk/gauge_style.h"
 #include "engine/ffmpeg_lookup.h"
 #include "window/ids.h"
 
@@ -15,6 +16,13 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+
+namespace
+{
+
+const int GAUGE_FIELD_WIDTH = 180;
+
+} // namespace
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_SelectFile, MyFrame::OnSelectFile)
@@ -80,11 +88,14 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     ShowFocusOutline(m_log);
 
     CreateStatusBar(4);
-    const int widths[] = { 0, 100, -1, -1 };
+    // The gauge's field is wide enough that a step of a few per cent shows.
+    const int widths[] = { 0, GAUGE_FIELD_WIDTH, -1, -1 };
     SetStatusWidths(4, widths);
     // A run's progress: the gauge in field 1, the files and the time left
-    // in field 3; the disk space in field 2 stays where it is.
+    // in field 3, and after the run what it saved; the disk space in field
+    // 2 stays where it is.
     m_progressGauge = new wxGauge(GetStatusBar(), wxID_ANY, 1000);
+    MakeGaugeStandOut(m_progressGauge);
     m_progressGauge->Hide();
     // Menu and tool help would go to field 0, which has no width: GTK is
     // then asked to redraw a rectangle of negative width on every menu.

@@ -693,9 +693,9 @@ $(cat "$LOG")"
 read_status() {
   local shot=$WORK/status-window.png field=$WORK/status-field.png
   import -window "$MAIN" "$shot"
-  # Fields of widths 0, 100 and two halves of the rest; the bar is at the
+  # Fields of widths 0, 180 and two halves of the rest; the bar is at the
   # bottom of the window.
-  convert "$shot" -crop "$(((WIN_W - 100) / 2 - 4))x18+102+$((WIN_H - 20))" +repage \
+  convert "$shot" -crop "$(((WIN_W - 180) / 2 - 4))x18+182+$((WIN_H - 20))" +repage \
     -colorspace Gray -resize 400% -threshold 60% "$field"
   tesseract "$field" - --psm 7 2>/dev/null | tr -d '\f' | sed '/^[[:space:]]*$/d' | head -n 1
 }

@@ -252,6 +252,8 @@ TEST_F(RunEngineTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     EXPECT_FALSE(FindControl<wxChoice>(Frame(), ID_OutputFormat)->IsEnabled());
     EXPECT_TRUE(Frame().Log()->IsEnabled());
     EXPECT_TRUE(Frame().ProgressGauge()->IsShown());
+    // It fills its field, with a small margin.
+    EXPECT_GE(Frame().ProgressGauge()->GetSize().x, 170);
     EXPECT_TRUE(StatusText(3).StartsWith("0 of 4 files")) << StatusText(3);
     EXPECT_GT(FakesRunning(), 0);
 

@@ -84,7 +84,8 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
 
     wxStatusBar* status = Frame().GetStatusBar();
     ASSERT_EQ(status->GetFieldsCount(), 4);
-    const int widths[] = { 0, 100, -1, -1 };
+    // Field 1 holds a run's gauge, wide enough to read at a glance.
+    const int widths[] = { 0, 180, -1, -1 };
     for ( int field = 0; field < 4; ++field )
     {
         EXPECT_EQ(status->GetStatusWidth(field), widths[field]);
