@@ -694,8 +694,9 @@ read_status() {
   local shot=$WORK/status-window.png field=$WORK/status-field.png
   import -window "$MAIN" "$shot"
   # Fields of widths 0, 180 and two halves of the rest; the bar is at the
-  # bottom of the window.
-  convert "$shot" -crop "$(((WIN_W - 180) / 2 - 4))x18+182+$((WIN_H - 20))" +repage \
+  # bottom of the window. Field 3's text, which after a run says what it
+  # saved, starts close to the border: the cut stops short of it.
+  convert "$shot" -crop "$(((WIN_W - 180) / 2 - 16))x18+182+$((WIN_H - 20))" +repage \
     -colorspace Gray -resize 400% -threshold 60% "$field"
   tesseract "$field" - --psm 7 2>/dev/null | tr -d '\f' | sed '/^[[:space:]]*$/d' | head -n 1
 }
