@@ -5,6 +5,9 @@
 #   docs/screenshot-1024.png    a 1024x768 screen just after the start
 #   docs/screenshot-dark.png    the dark theme (Adwaita:dark)
 #   docs/screenshot-scale2.png  twice the scale (GDK_SCALE=2)
+#   docs/screenshot-summary.png the end of a run with its summary: camera
+#                               clips to MP4 at 1/2, one broken, two whose
+#                               MP4 exists answered No
 # Usage: REELPRESS_BUILD_DIR=build docs/screenshots.sh
 . "$(dirname "$0")/../tests/acceptance/lib.sh"
 DOCS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -49,4 +52,32 @@ step "twice the scale"
 start_app GDK_SCALE=2
 folder_run
 window_shot "$DOCS/screenshot-scale2.png"
+exit_app
+
+# Last, as the format and frame size it chooses are kept for a next start.
+private_desktop 1024x768
+step "the end of a run with its summary"
+CAMERA=$WORK/camera
+mkdir -p "$CAMERA"
+for n in 1 2 3 5 6 7 8; do make_clip "$CAMERA/MVI_000$n.AVI" 3; done
+head -c 300000 /dev/urandom >"$CAMERA/MVI_0004.AVI"
+for n in 5 6; do
+  make_clip "$CAMERA/MVI_000$n.MP4" 3 -s 320x240 -c:v libx264 -pix_fmt yuv420p -c:a aac
+done
+start_app
+xdotool windowsize "$MAIN" 1000 460
+sleep 0.5
+read -r WIN_W WIN_H < <(window_size "$MAIN")
+select_extension "$CAMERA/MVI_0001.AVI" 8
+choose format "$(format_index MP4)"
+choose size 1
+mark_closing
+menu convert
+answer_question no
+answer_question no
+wait_closing "5 files processed. 3 errors" 120
+click_log ctrl+End
+xdotool mousemove 0 0
+sleep 0.5
+window_shot "$DOCS/screenshot-summary.png"
 exit_app

@@ -157,6 +157,12 @@ struct ConversionRun::Item
     std::string progressPending;
     std::unique_ptr<ChildProcess> child;
     std::unique_ptr<TemporaryOutput> temp;
+    int outcome = OUT_NONE;
+    // Why it failed, as its error line gave it.
+    wxString reason;
+    // A converted file's input and output, in bytes.
+    wxFileOffset bytesIn = 0;
+    wxFileOffset bytesOut = 0;
 };
 
 ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
@@ -312,8 +318,8 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
             wxFileName taken(item.input, wxPATH_NATIVE);
             taken.SetExt(m_settings.format);
             bool forTheRest = false;
-            yes = m_host.RunAskRename(taken.GetFullPath(), index + 1 < m_items.size(),
-                                      &forTheRest);
+            yes = m_host.RunAskRename(taken.GetFullPath(), item.output.GetFullPath(),
+                                      index + 1 < m_items.size(), &forTheRest);
             if ( forTheRest )
                 m_standingAnswer = yes ? 1 : 0;
         }
@@ -350,9 +356,7 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
     }
     if ( !reason.empty() )
     {
-        item.text += CONVERSION_ERROR;
-        item.text += ReasonLine(reason);
-        Finish(index, OUT_FAILED);
+        Fail(index, reason);
         return Admission::Started;
     }
     StartConversion(index);
@@ -375,9 +379,7 @@ void ConversionRun::StartConversion(size_t index)
         item.factsRead = true;
         if ( !item.facts.readable )
         {
-            item.text += CONVERSION_ERROR;
-            item.text += ReasonLine(UnreadableClipReason(item.facts.reason));
-            Finish(index, OUT_FAILED);
+            Fail(index, UnreadableClipReason(item.facts.reason));
             return;
         }
         if ( item.facts.duration > 0 && item.inputBytes > 0 )
@@ -397,9 +399,7 @@ void ConversionRun::StartConversion(size_t index)
             RetryStarts();
             return;
         }
-        item.text += CONVERSION_ERROR;
-        item.text += ReasonLine(REASON_OUTPUT_NOT_WRITABLE);
-        Finish(index, OUT_FAILED);
+        Fail(index, REASON_OUTPUT_NOT_WRITABLE);
         return;
     }
 
@@ -429,9 +429,7 @@ void ConversionRun::StartConversion(size_t index)
             RetryStarts();
             return;
         }
-        item.text += CONVERSION_ERROR;
-        item.text += ReasonLine(REASON_NOT_STARTED);
-        Finish(index, OUT_FAILED);
+        Fail(index, REASON_NOT_STARTED);
     }
 }
 
@@ -484,10 +482,8 @@ void ConversionRun::ConversionEnded(size_t index)
     if ( outputBytes <= 0 )
     {
         item.temp.reset();
-        item.text += CONVERSION_ERROR;
-        item.text += ReasonLine(status == 0 ? wxString(REASON_EMPTY_OUTPUT)
-                                            : FfmpegFailureReason(errors, status));
-        Finish(index, OUT_FAILED);
+        Fail(index, status == 0 ? wxString(REASON_EMPTY_OUTPUT)
+                                : FfmpegFailureReason(errors, status));
         Pump();
         return;
     }
@@ -502,9 +498,7 @@ void ConversionRun::ConversionEnded(size_t index)
     if ( !item.temp->MoveTo(item.output.GetFullPath()) )
     {
         item.temp.reset();
-        item.text += CONVERSION_ERROR;
-        item.text += ReasonLine(REASON_OUTPUT_NAME_TAKEN);
-        Finish(index, OUT_FAILED);
+        Fail(index, REASON_OUTPUT_NAME_TAKEN);
         Pump();
         return;
     }
@@ -518,6 +512,10 @@ void ConversionRun::ConversionEnded(size_t index)
     }
     const wxFileOffset inputBytes = ReadableLength(item.input);
     item.text += SizeReport(inputBytes < 0 ? 0 : inputBytes, outputBytes);
+    // What the run saved is what is on disk now, under the output's name.
+    const wxFileOffset outputOnDisk = ReadableLength(item.output.GetFullPath());
+    item.bytesIn = inputBytes < 0 ? 0 : inputBytes;
+    item.bytesOut = outputOnDisk < 0 ? outputBytes : outputOnDisk;
     m_host.RunConverted(item.input);
 
     if ( m_settings.deleteInputs )
@@ -557,17 +555,31 @@ void ConversionRun::DeleteInput(size_t index)
     }
 }
 
+void ConversionRun::Fail(size_t index, const wxString& reason)
+{
+    Item& item = *m_items[index];
+    item.text += CONVERSION_ERROR;
+    item.text += ReasonLine(reason);
+    item.reason = reason;
+    Finish(index, OUT_FAILED);
+}
+
 void ConversionRun::Finish(size_t index, int outcome)
 {
     Item& item = *m_items[index];
     item.stage = Item::FINISHED;
+    item.outcome = outcome;
     item.child.reset();
     item.temp.reset();
     switch ( outcome )
     {
-        case OUT_CONVERTED: ++m_converted; break;
-        case OUT_FAILED:
-        case OUT_DECLINED: ++m_failed; break;
+        case OUT_CONVERTED:
+            ++m_converted;
+            m_bytesIn += item.bytesIn;
+            m_bytesOut += item.bytesOut;
+            break;
+        case OUT_FAILED: ++m_failed; break;
+        case OUT_DECLINED: ++m_declined; break;
         case OUT_INTERRUPTED: ++m_interrupted; break;
         case OUT_NOT_STARTED: ++m_notStarted; break;
     }
@@ -623,10 +635,29 @@ void ConversionRun::CheckEnd()
     if ( m_ended || m_pumping || m_nextEmit < m_items.size() )
         return;
     m_ended = true;
+    // A declined file counts as an error, as it always has; the summary
+    // tells the two apart.
     if ( m_stopping )
-        m_host.RunLog(RunStoppedText(m_converted, m_failed, m_interrupted, m_notStarted));
+        m_host.RunLog(RunStoppedText(m_converted, m_failed + m_declined, m_interrupted,
+                                     m_notStarted));
     else if ( m_settings.countLine )
-        m_host.RunLog(RunCountsText(m_converted, m_failed));
+        m_host.RunLog(RunCountsText(m_converted, m_failed + m_declined));
+    if ( m_items.size() > 1 )
+    {
+        RunSummary summary;
+        summary.bytesIn = m_bytesIn;
+        summary.bytesOut = m_bytesOut;
+        for ( const auto& item : m_items )
+        {
+            if ( item->outcome == OUT_FAILED )
+                summary.failed.emplace_back(item->input, item->reason);
+            else if ( item->outcome == OUT_DECLINED )
+                summary.declined.push_back(item->input);
+        }
+        summary.stopped = m_stopping;
+        summary.notStarted = m_notStarted;
+        m_host.RunLog(RunSummaryText(summary));
+    }
 
     m_host.RunEnded();
 }

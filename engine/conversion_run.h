@@ -22,11 +22,12 @@ public:
 
     // Text for the message log, whole lines in the order of the files.
     virtual void RunLog(const wxString& text) = 0;
-    // "File ... exists. Rename?": true for yes. laterFiles: files follow
-    // this one in the run. *forTheRest is set when the answer is to hold
-    // for every later file of the run that would ask.
-    virtual bool RunAskRename(const wxString& outputPath, bool laterFiles,
-                              bool* forTheRest) = 0;
+    // "File ... exists. Rename?": true for yes. outputPath is the name that
+    // is taken, numberedPath the one the output gets on a yes. laterFiles:
+    // files follow this one in the run. *forTheRest is set when the answer
+    // is to hold for every later file of the run that would ask.
+    virtual bool RunAskRename(const wxString& outputPath, const wxString& numberedPath,
+                              bool laterFiles, bool* forTheRest) = 0;
     // A file was converted (its output has its name).
     virtual void RunConverted(const wxString& input) = 0;
     // The input was deleted after its conversion.
@@ -82,8 +83,19 @@ public:
     double WorkDone() const;
     double WorkTotal() const;
 
-    // How many files were converted.
+    // What became of the files so far: converted, failed (their
+    // conversion), declined (their output's name was taken and the rename
+    // question was answered No), stopped midway, not started. The closing
+    // line counts failed and declined files together as errors.
     int Converted() const { return m_converted; }
+    int Failed() const { return m_failed; }
+    int Declined() const { return m_declined; }
+    int Interrupted() const { return m_interrupted; }
+    int NotStarted() const { return m_notStarted; }
+    // The bytes of the converted files' inputs, as they were when their
+    // conversion ended, and of their outputs on disk under their names.
+    wxFileOffset BytesIn() const { return m_bytesIn; }
+    wxFileOffset BytesOut() const { return m_bytesOut; }
 
 private:
     struct Item;
@@ -96,6 +108,7 @@ private:
     void RetryStarts();
     void ConversionEnded(size_t index);
     void DeleteInput(size_t index);
+    void Fail(size_t index, const wxString& reason);
     void Finish(size_t index, int outcome);
     void EmitFinished();
     size_t Running() const;
@@ -122,6 +135,9 @@ private:
     std::unique_ptr<wxTimer> m_retry;
     int m_converted = 0;
     int m_failed = 0;
+    int m_declined = 0;
+    wxFileOffset m_bytesIn = 0;
+    wxFileOffset m_bytesOut = 0;
     int m_interrupted = 0;
     int m_notStarted = 0;
 };

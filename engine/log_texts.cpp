@@ -8,6 +8,16 @@ namespace
 // Under "*********** ": the reason lines up with "Error executing ffmpeg".
 const char* const REASON_INDENT = "            ";
 
+// Under a line of the run's summary, the files it is about.
+const char* const SUMMARY_INDENT = "    ";
+
+// "1 file", "24 files".
+wxString Files(size_t count)
+{
+    return wxString::Format(count == 1 ? "%lu file" : "%lu files",
+                            static_cast<unsigned long>(count));
+}
+
 } // namespace
 
 wxString FailureLine(const wxString& text)
@@ -159,6 +169,62 @@ wxString RunStoppedText(int converted, int failed, int interrupted, int notStart
     return wxString::Format(
         "Run stopped: %d files converted, %d failed, %d stopped midway, %d not started\n",
         converted, failed, interrupted, notStarted);
+}
+
+wxString SavedText(wxFileOffset bytesIn, wxFileOffset bytesOut)
+{
+    if ( bytesIn <= 0 && bytesOut <= 0 )
+        return "Saved nothing: no file was converted";
+    const wxString became = FormatByteSize(bytesIn) + " of clips became " + FormatByteSize(bytesOut);
+    const wxString share =
+        bytesIn > 0 ? " (" + FormatOneDecimal(100.0 * static_cast<double>(bytesOut) /
+                                              static_cast<double>(bytesIn)) + "%)"
+                    : wxString();
+    if ( bytesOut >= bytesIn )
+        return "Saved nothing: " + became + share;
+    return "Saved " + FormatByteSize(bytesIn - bytesOut) + ": " + became + share;
+}
+
+wxString SavedStatusText(wxFileOffset bytesIn, wxFileOffset bytesOut)
+{
+    if ( bytesIn <= 0 && bytesOut <= 0 )
+        return "Saved nothing: no file was converted";
+    const wxString became = FormatByteSize(bytesIn) + " became " + FormatByteSize(bytesOut);
+    if ( bytesOut >= bytesIn )
+        return "Saved nothing: " + became;
+    return "Saved " + FormatByteSize(bytesIn - bytesOut) + ": " + became;
+}
+
+wxString RunSummaryText(const RunSummary& summary)
+{
+    wxString text = SavedText(summary.bytesIn, summary.bytesOut) + "\n";
+    if ( !summary.failed.empty() )
+    {
+        text += Files(summary.failed.size()) + " failed:\n";
+        for ( const auto& failure : summary.failed )
+            text += SUMMARY_INDENT + LoggedName(failure.first) + ": " + failure.second + "\n";
+    }
+    const size_t declined = summary.declined.size();
+    if ( declined > 0 )
+    {
+        text += Files(declined) + " not converted, since " +
+                (declined == 1 ? "its output exists" : "their outputs exist") +
+                " and Rename was answered No";
+        // A long list of them would bury the rest of the summary.
+        if ( declined <= DECLINED_NAMED_UP_TO )
+        {
+            text += ":\n";
+            for ( const wxString& input : summary.declined )
+                text += SUMMARY_INDENT + LoggedName(input) + "\n";
+        }
+        else
+        {
+            text += "\n";
+        }
+    }
+    if ( summary.stopped && summary.notStarted > 0 )
+        text += Files(summary.notStarted) + " not started, since the run was stopped\n";
+    return text;
 }
 
 wxArrayString MissingFfmpegHelp()

@@ -7,6 +7,9 @@
 #include <wx/filefn.h>
 #include <wx/string.h>
 
+#include <utility>
+#include <vector>
+
 // Every text the message log shows, in one place. A failure is a line of
 // its own that begins with eleven asterisks, after an empty line:
 // "\n*********** text\n".
@@ -78,6 +81,39 @@ wxString OutputShortText(const wxString& input, double written, double whole);
 // The closing line of a run over a folder or a list, and of a stopped run.
 wxString RunCountsText(int converted, int failed);
 wxString RunStoppedText(int converted, int failed, int interrupted, int notStarted);
+
+// What the converted clips of a run, in bytes, came to in their outputs,
+// as one line without its end: "Saved 210.6 MB: 218.0 MB of clips became
+// 7.4 MB (3.4%)", "Saved nothing: ..." when the outputs are no smaller.
+// Sizes as FormatByteSize gives them. Made to stand alone, also at the end
+// of another text (a notification's).
+wxString SavedText(wxFileOffset bytesIn, wxFileOffset bytesOut);
+// The same, short enough for a field of the status bar: "Saved 210.6 MB:
+// 218.0 MB became 7.4 MB".
+wxString SavedStatusText(wxFileOffset bytesIn, wxFileOffset bytesOut);
+
+// What a run of several files came to, beyond its counts.
+struct RunSummary
+{
+    // The converted clips, as they were when converted, and their outputs.
+    wxFileOffset bytesIn = 0;
+    wxFileOffset bytesOut = 0;
+    // Each file that failed, with the reason its error line gave.
+    std::vector<std::pair<wxString, wxString>> failed;
+    // The files whose output's name was taken and that were not converted
+    // since the rename question was answered No.
+    std::vector<wxString> declined;
+    bool stopped = false;
+    int notStarted = 0;
+};
+
+// Declined files are named when there are at most this many.
+const size_t DECLINED_NAMED_UP_TO = 5;
+
+// The lines that follow the closing line of a run of several files: the
+// space saved, the failed files with their reasons, the declined ones and,
+// for a stopped run, the files not started.
+wxString RunSummaryText(const RunSummary& summary);
 
 // What the log says when ffmpeg cannot be started, one entry per append.
 wxArrayString MissingFfmpegHelp();

@@ -1,5 +1,6 @@
 #include "engine/number_format.h"
 
+#include <cmath>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -26,6 +27,21 @@ wxString FormatTwoDecimals(double value)
 wxString FormatOneDecimal(double value)
 {
     return FormatDecimals(value, 1);
+}
+
+wxString FormatByteSize(wxFileOffset bytes)
+{
+    static const char* const units[] = { "KB", "MB", "GB" };
+    double value = static_cast<double>(bytes) / 1024.0;
+    size_t unit = 0;
+    // Chosen by the value as it is shown: 1048575 bytes are "1.0 MB", not
+    // "1024.0 KB".
+    while ( unit + 1 < WXSIZEOF(units) && std::fabs(std::round(value * 10.0)) >= 10240.0 )
+    {
+        value /= 1024.0;
+        ++unit;
+    }
+    return FormatOneDecimal(value) + " " + units[unit];
 }
 
 wxString FormatDuration(long seconds)

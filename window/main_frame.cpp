@@ -8,6 +8,7 @@
 #include "window/file_drop.h"
 #include "window/gtk/accessibility.h"
 #include "window/gtk/focus_outline.h"
+#include "window/gtk/gauge_style.h"
 #include "window/ids.h"
 #include "window/tool_run.h"
 
@@ -16,6 +17,13 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+
+namespace
+{
+
+const int GAUGE_FIELD_WIDTH = 180;
+
+} // namespace
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_SelectFile, MyFrame::OnSelectFile)
@@ -26,6 +34,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_About, MyFrame::OnAbout)
     EVT_SIZE(MyFrame::OnResize)
     EVT_SLIDER(ID_Quality, MyFrame::OnQualitySlider)
+    EVT_CHOICE(ID_OutputFormat, MyFrame::OnSettingChosen)
+    EVT_CHOICE(ID_FrameSize, MyFrame::OnSettingChosen)
     EVT_CLOSE(MyFrame::OnClose)
     EVT_TIMER(wxID_ANY, MyFrame::OnProgressTimer)
 wxEND_EVENT_TABLE()
@@ -77,11 +87,14 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     ShowFocusOutline(m_log);
 
     CreateStatusBar(4);
-    const int widths[] = { 0, 100, -1, -1 };
+    // The gauge's field is wide enough that a step of a few per cent shows.
+    const int widths[] = { 0, GAUGE_FIELD_WIDTH, -1, -1 };
     SetStatusWidths(4, widths);
     // A run's progress: the gauge in field 1, the files and the time left
-    // in field 3; the disk space in field 2 stays where it is.
+    // in field 3, and after the run what it saved; the disk space in field
+    // 2 stays where it is.
     m_progressGauge = new wxGauge(GetStatusBar(), wxID_ANY, 1000);
+    MakeGaugeStandOut(m_progressGauge);
     m_progressGauge->Hide();
     // Menu and tool help would go to field 0, which has no width: GTK is
     // then asked to redraw a rectangle of negative width on every menu.
@@ -100,6 +113,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     m_sizeChoices[3] = "1/8";
 
     BuildToolBar();
+    RestoreSettings();
 
     Centre(wxBOTH);
 
@@ -198,7 +212,10 @@ void MyFrame::QuitOnSignal()
 
 void MyFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
 {
-    wxMessageBox(AboutMessage(), PROGRAM_TITLE, wxOK | wxICON_INFORMATION);
+    // Under GTK the desktop's own About dialog, which does not hold up the
+    // window: a run goes on while it is open, and a second About brings the
+    // same dialog back to the front.
+    wxAboutBox(AboutInfo(), this);
 }
 
 void MyFrame::OnResize(wxSizeEvent& WXUNUSED(event))

@@ -52,6 +52,12 @@ public:
 
 private:
     void BuildToolBar();
+    // The format, size and quality as the last start left them, and the
+    // store told of each change.
+    void RestoreSettings();
+    void KeepSettingsNow();
+    // The status bar after a new selection: the disk space of its volume.
+    void ShowSelectionStatus(const wxString& path);
 
     // A folder run ends with the counts; mayDelete: the delete setting
     // applies.
@@ -61,7 +67,8 @@ private:
     void EndRun();
 
     void RunLog(const wxString& text) override;
-    bool RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest) override;
+    bool RunAskRename(const wxString& outputPath, const wxString& numberedPath, bool laterFiles,
+                      bool* forTheRest) override;
     void RunConverted(const wxString& input) override;
     void RunDeleted(const wxString& input) override;
     void RunProgress() override;
@@ -77,6 +84,7 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnResize(wxSizeEvent& event);
     void OnQualitySlider(wxCommandEvent& event);
+    void OnSettingChosen(wxCommandEvent& event);
 
     wxToolBar* m_toolBar;
     wxSlider* m_qualitySlider;

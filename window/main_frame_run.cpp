@@ -116,11 +116,16 @@ void MyFrame::RunLog(const wxString& text)
     AppendToLog(text);
 }
 
-bool MyFrame::RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest)
+bool MyFrame::RunAskRename(const wxString& outputPath, const wxString& numberedPath,
+                           bool laterFiles, bool* forTheRest)
 {
     wxRichMessageDialog question(this,
         wxString::Format("File %s exists. Rename? (no abort conversion)", outputPath),
         "File exists", wxYES_NO);
+    // "no abort conversion" leaves open what is aborted: this file only.
+    question.SetExtendedMessage(
+        wxString::Format("Yes saves it as %s. No leaves this file unconverted.",
+                         wxFileName(numberedPath).GetFullName()));
     if ( laterFiles )
         question.ShowCheckBox("Do the same for the rest of this run");
     // Escape, like the close box, declines: nothing is written then.
@@ -158,10 +163,14 @@ void MyFrame::EndRun()
 {
     if ( !m_run )
         return;
+    // Where the progress was, what the run saved, until the next selection.
+    const wxString saved = m_run->FilesTotal() > 0
+                               ? SavedStatusText(m_run->BytesIn(), m_run->BytesOut())
+                               : wxString();
     m_run.reset();
     m_progressTimer.Stop();
     m_progressGauge->Hide();
-    SetStatusText(wxEmptyString, 3);
+    SetStatusText(saved, 3);
     EnableForRun(false);
     if ( m_quitAfterRun )
         Destroy();

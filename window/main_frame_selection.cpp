@@ -40,6 +40,13 @@ wxString AskForFile(const wxString& message)
 
 } // namespace
 
+void MyFrame::ShowSelectionStatus(const wxString& path)
+{
+    ShowDiskSpace(path, this);
+    // What the last run saved is no longer what the status bar is about.
+    SetStatusText(wxEmptyString, 3);
+}
+
 void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
 {
     // A cancelled dialog leaves the earlier selection as it was: emptying
@@ -57,7 +64,7 @@ void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
 
     m_selection.SelectFile(chosen);
     AppendToLog(FileSelectedText(chosen));
-    ShowDiskSpace(chosen, this);
+    ShowSelectionStatus(chosen);
 }
 
 void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
@@ -74,7 +81,7 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
     const wxString folder = chosenName.GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
     const int found = m_selection.SelectExtension(folder, extension);
     AppendToLog(ExtensionSelectedText(found, extension, folder));
-    ShowDiskSpace(chosen, this);
+    ShowSelectionStatus(chosen);
 }
 
 void MyFrame::SelectFiles(const std::vector<wxString>& names)
@@ -105,11 +112,11 @@ void MyFrame::SelectFiles(const std::vector<wxString>& names)
         // Exactly what "Select file" does with a chosen path.
         m_selection.SelectFile(files.front());
         AppendToLog(FileSelectedText(files.front()));
-        ShowDiskSpace(files.front(), this);
+        ShowSelectionStatus(files.front());
         return;
     }
 
     m_selection.SelectList(files);
     AppendToLog(FilesSelectedText(static_cast<int>(files.size())));
-    ShowDiskSpace(files.front(), this);
+    ShowSelectionStatus(files.front());
 }

@@ -1,5 +1,6 @@
 #include "window/main_frame.h"
 
+#include "engine/kept_settings.h"
 #include "window/gtk/accessibility.h"
 #include "window/ids.h"
 #include "window/images.h"
@@ -141,7 +142,33 @@ void MyFrame::BuildToolBar()
     SetIcons(ResourceIcons("IDI_APPLICATION"));
 }
 
+void MyFrame::RestoreSettings()
+{
+    const KeptSettings kept = ReadKeptSettings(
+        wxArrayString(m_formatCount, m_formats), static_cast<int>(m_sizeChoice->GetCount()));
+    m_formatChoice->SetSelection(m_formatChoice->FindString(kept.format, true));
+    m_sizeChoice->SetSelection(kept.sizeChoice);
+    m_qualitySlider->SetValue(kept.quality);
+    m_quality = kept.quality;
+    // The delete choice stays at "Don't delete input files", as it was made.
+}
+
+void MyFrame::KeepSettingsNow()
+{
+    KeptSettings settings;
+    settings.format = m_formats[m_formatChoice->GetSelection()];
+    settings.sizeChoice = m_sizeChoice->GetSelection();
+    settings.quality = m_quality;
+    KeepSettings(settings);
+}
+
 void MyFrame::OnQualitySlider(wxCommandEvent& WXUNUSED(event))
 {
     m_quality = m_qualitySlider->GetValue();
+    KeepSettingsNow();
+}
+
+void MyFrame::OnSettingChosen(wxCommandEvent& WXUNUSED(event))
+{
+    KeepSettingsNow();
 }

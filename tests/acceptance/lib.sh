@@ -208,7 +208,9 @@ main_window_up() {
   # The first start of GTK on a fresh X server can take a while.
   MAIN=$(wait_window "$TITLE_RE" 40 "the main window")
   TOOL_POINTS=
-  CHOSEN=([format]=0 [size]=0 [delete]=0)
+  # The format and the frame size are what the last start left them; the
+  # delete choice starts at "Don't delete input files" every time.
+  CHOSEN=([delete]=0)
   # Nothing may be left of an earlier session's clipboard.
   xsel -b -c 2>/dev/null || true
   read -r WIN_W WIN_H < <(window_size "$MAIN")
@@ -452,8 +454,8 @@ choose() {
     delete) k=5 ;;
     *) fail "no choice $1" ;;
   esac
-  # Every start shows the same defaults, so what is chosen is known.
-  [ "${CHOSEN[$1]}" = "$2" ] && return 0
+  # What was chosen since the start is known.
+  [ "${CHOSEN[$1]:-}" = "$2" ] && return 0
   focus_bar_item $k
   if [ "$2" -eq $((CHOICE_SIZE[$1] - 1)) ]; then
     xdotool key End space
@@ -718,9 +720,10 @@ $(cat "$LOG")"
 read_status() {
   local shot=$WORK/status-window.png field=$WORK/status-field.png
   import -window "$MAIN" "$shot"
-  # Fields of widths 0, 100 and two halves of the rest; the bar is at the
-  # bottom of the window.
-  convert "$shot" -crop "$(((WIN_W - 100) / 2 - 4))x18+102+$((WIN_H - 20))" +repage \
+  # Fields of widths 0, 180 and two halves of the rest; the bar is at the
+  # bottom of the window. Field 3's text, which after a run says what it
+  # saved, starts close to the border: the cut stops short of it.
+  convert "$shot" -crop "$(((WIN_W - 180) / 2 - 16))x18+182+$((WIN_H - 20))" +repage \
     -colorspace Gray -resize 400% -threshold 60% "$field"
   tesseract "$field" - --psm 7 2>/dev/null | tr -d '\f' | sed '/^[[:space:]]*$/d' | head -n 1
 }
@@ -785,15 +788,16 @@ no_children() {
   [ -z "$left" ] || fail "still running under reelpress: $left"
 }
 
-# check_answers: the program still takes commands: the About box opens and
-# closes and the log can be read.
+# check_answers: the program still takes commands: the About box (the
+# desktop's own About dialog) opens and closes and the log can be read.
 check_answers() {
   local about
   no_children
   menu about
-  about=$(wait_window "$TITLE_RE" 15 "the About box" "$MAIN")
+  about=$(wait_window '^About Reelpress$' 15 "the About box" "$MAIN")
   focus "$about"
-  xdotool key Return
+  # Return would follow the focused link or button; Escape closes it.
+  xdotool key Escape
   wait_gone "$about" 10 "the About box"
   read_log "$LOG" || fail "the log cannot be read"
 }

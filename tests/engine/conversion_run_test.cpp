@@ -70,7 +70,8 @@ public:
         logs.push_back(text);
     }
 
-    bool RunAskRename(const wxString& outputPath, bool laterFiles, bool* forTheRest) override
+    bool RunAskRename(const wxString& outputPath, const wxString& /*numberedPath*/,
+                      bool laterFiles, bool* forTheRest) override
     {
         questions.push_back({ outputPath, laterFiles });
         if ( thinkMs > 0 )
@@ -260,8 +261,11 @@ TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions
 
     // And what one at a time gives is what the program promises: each
     // file's text whole, in list order; the one declined says nothing.
+    // The summary of the run comes last.
+    ASSERT_FALSE(one.logs.empty());
+    EXPECT_TRUE(one.logs.back().StartsWith("Saved ")) << one.logs.back();
     wxArrayString announced;
-    for ( const wxString& text : one.logs )
+    for ( const wxString& text : std::vector<wxString>(one.logs.begin(), one.logs.end() - 1) )
         announced.Add(text.StartsWith("Convert ")
                           ? wxFileName(text.AfterFirst(' ').BeforeFirst(' ')).GetFullName()
                           : text);
@@ -296,7 +300,7 @@ TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions
     // What cannot be read is said so and never reaches ffmpeg.
     EXPECT_EQ(one.conversions.size(), 8u);
     EXPECT_EQ(one.conversions.count(std::string(InFolder("MVI_4-unreadable.MOV").fn_str())), 0u);
-    ASSERT_EQ(one.logs.size(), 10u);
+    ASSERT_EQ(one.logs.size(), 11u);
     EXPECT_EQ(one.logs[3], "Convert " + InFolder("MVI_4-unreadable.MOV") +
                                " -> MVI_4-unreadable.MPG (qscale 4) \n"
                                "*********** Error executing ffmpeg\n"
@@ -335,11 +339,14 @@ TEST_F(ConversionRunTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     EXPECT_TRUE(host.deleted.empty());
     const wxString stopped =
         " -> %s.MPG (qscale 4) \n*********** Stopped before it was done, nothing written\n";
-    EXPECT_EQ(host.logs, std::vector<wxString>({
+    ASSERT_EQ(host.logs.size(), 4u);
+    EXPECT_EQ(std::vector<wxString>(host.logs.begin(), host.logs.end() - 1), std::vector<wxString>({
         "Convert " + inputs[0] + wxString::Format(stopped, "clip1"),
         "Convert " + inputs[1] + wxString::Format(stopped, "clip2"),
         "Run stopped: 0 files converted, 0 failed, 2 stopped midway, 2 not started\n",
     }));
+    // Then the summary: nothing saved, two not started.
+    EXPECT_TRUE(host.logs.back().StartsWith("Saved nothing")) << host.logs.back();
     EXPECT_EQ(host.ended, 1);
 }
 
@@ -372,7 +379,9 @@ TEST_F(ConversionRunTest, AnAnswerForTheRestOfTheRunIsNotAskedAgain)
         ASSERT_TRUE(RunToEnd(run, host));
         EXPECT_EQ(host.questions,
                   std::vector<FakeHost::Question>({ { InFolder("a.MPG"), true } }));
-        EXPECT_EQ(host.logs.back(), c.closing);
+        // The closing counts, then the summary.
+        ASSERT_GE(host.logs.size(), 2u);
+        EXPECT_EQ(host.logs[host.logs.size() - 2], c.closing);
         for ( const char* name : { "a", "b", "c" } )
         {
             EXPECT_EQ(wxFileExists(InFolder(wxString(name) + "_1.MPG")), c.renamed) << name;

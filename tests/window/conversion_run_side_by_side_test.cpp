@@ -119,7 +119,7 @@ TEST_F(RunEngineTest, OneAnswerCanHoldForTheRestOfTheRun)
     EXPECT_EQ(seen.shown, 1);
     EXPECT_EQ(seen.checkBox, "Do the same for the rest of this run");
     EXPECT_EQ(seen.escapeId, wxID_NO);
-    EXPECT_TRUE(LogText().EndsWith("3 files processed. 0 errors\n"));
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("3 files processed. 0 errors\n")) << LogText();
     for ( const char* name : { "a", "b", "c" } )
         EXPECT_TRUE(wxFileExists(InFolder(wxString(name) + "_1.MPG"))) << name;
 
@@ -127,7 +127,12 @@ TEST_F(RunEngineTest, OneAnswerCanHoldForTheRestOfTheRun)
     Frame().Log()->Clear();
     wxTEST_DIALOG(Convert(), ExpectRename(wxID_NO, &seen, true));
     EXPECT_EQ(seen.shown, 2);
-    EXPECT_EQ(LogText(), "0 files processed. 3 errors\n");
+    EXPECT_EQ(LogText(), "0 files processed. 3 errors\n"
+                         "Saved nothing: no file was converted\n"
+                         "3 files not converted, since their outputs exist and Rename was answered No:\n"
+                         "    " + InFolder("a.MOV") + "\n"
+                         "    " + InFolder("b.MOV") + "\n"
+                         "    " + InFolder("c.MOV") + "\n");
 
     // A single file has no rest to answer for.
     Put("single.MOV");
@@ -157,6 +162,8 @@ TEST_F(RunEngineTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     EXPECT_FALSE(FindControl<wxChoice>(Frame(), ID_OutputFormat)->IsEnabled());
     EXPECT_TRUE(Frame().Log()->IsEnabled());
     EXPECT_TRUE(Frame().ProgressGauge()->IsShown());
+    // It fills its field, with a small margin.
+    EXPECT_GE(Frame().ProgressGauge()->GetSize().x, 170);
     EXPECT_TRUE(StatusText(3).StartsWith("0 of 4 files")) << StatusText(3);
     EXPECT_GT(FakesRunning(), 0);
 
@@ -170,14 +177,17 @@ TEST_F(RunEngineTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 5);
     EXPECT_TRUE(LogText().StartsWith("Earlier lines\nConvert "));
-    EXPECT_TRUE(LogText().EndsWith(
+    EXPECT_TRUE(LogBeforeSummary().EndsWith(
         "Run stopped: 0 files converted, 0 failed, 2 stopped midway, 2 not started\n"))
         << LogText();
+    EXPECT_EQ(Summary(), "Saved nothing: no file was converted\n"
+                         "2 files not started, since the run was stopped\n");
     EXPECT_EQ(ConversionsStarted(), 2u);
     EXPECT_EQ(FakesRunning(), 0);
     EXPECT_EQ(FolderState(), before);
     EXPECT_FALSE(Frame().ProgressGauge()->IsShown());
-    EXPECT_EQ(StatusText(3), "");
+    // Where the progress was, what the run saved.
+    EXPECT_EQ(StatusText(3), "Saved nothing: no file was converted");
     EXPECT_FALSE(Enabled(ID_Stop));
     EXPECT_TRUE(Enabled(ID_Convert));
     EXPECT_TRUE(FindControl<wxChoice>(Frame(), ID_OutputFormat)->IsEnabled());
@@ -196,7 +206,7 @@ TEST_F(RunEngineTest, ClosingDuringARunAsksFirst)
     wxTEST_DIALOG(Frame().Close(false), wxExpectModal<wxMessageDialog>(wxID_NO));
     WaitForRun();
     ASSERT_FALSE(FrameGone());
-    EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n"));
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
 
     // Yes, from File > Exit: the run stops and the window goes.
     EmptyFolder();

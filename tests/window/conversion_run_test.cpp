@@ -32,16 +32,6 @@ protected:
         wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(path));
         Frame().Log()->Clear();
     }
-
-    // The log lines after the selection, without the conversions' own.
-    wxArrayString RunLines()
-    {
-        wxArrayString lines;
-        for ( const wxString& line : wxSplit(LogText(), '\n', '\0') )
-            if ( !line.empty() && !line.StartsWith("Convert ") && !line.StartsWith("\t") )
-                lines.Add(line);
-        return lines;
-    }
 };
 
 TEST_F(ConversionRunTest, NothingSelectedAsksForASelection)
@@ -104,10 +94,7 @@ TEST_F(ConversionRunTest, AFolderOfThreeWithTheSecondFailing)
     SelectDelete(true);
     Convert();
 
-    const wxArrayString lines = RunLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.Last(), "2 files processed. 1 errors");
-    EXPECT_TRUE(LogText().EndsWith("2 files processed. 1 errors\n"));
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 1 errors\n")) << LogText();
     EXPECT_FALSE(wxFileExists(InFolder("a.MOV")));
     EXPECT_TRUE(wxFileExists(InFolder("b-broken.MOV")));
     EXPECT_FALSE(wxFileExists(InFolder("c.MOV")));
@@ -123,7 +110,7 @@ TEST_F(ConversionRunTest, ADeclinedRenameCountsAsAnErrorAndKeepsTheInput)
     SelectExtension(InFolder("a.MOV"));
     SelectDelete(true);
     wxTEST_DIALOG(Convert(), ExpectRename(wxID_NO));
-    EXPECT_TRUE(LogText().EndsWith("1 files processed. 1 errors\n"));
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("1 files processed. 1 errors\n")) << LogText();
     EXPECT_TRUE(wxFileExists(InFolder("b.MOV")));
     EXPECT_EQ(ReadFile(InFolder("b.MPG")), before);
     EXPECT_FALSE(wxFileExists(InFolder("a.MOV")));
@@ -140,7 +127,7 @@ TEST_F(ConversionRunTest, AFailedDeletionIsReportedAndStillProcessed)
     Convert();
     EXPECT_NE(LogText().Find("\n*********** Could not delete file " + InFolder("a.MOV") + "\n"),
               wxNOT_FOUND);
-    EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n"));
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
     // Its entry keeps its name.
     EXPECT_NE(Frame().CurrentSelection().FolderFiles()[0], "");
     EXPECT_NE(Frame().CurrentSelection().FolderFiles()[1], "");
@@ -153,7 +140,7 @@ TEST_F(ConversionRunTest, ASecondRunSkipsTheDeletedInputs)
     SelectExtension(InFolder("a.MOV"));
     SelectDelete(true);
     Convert();
-    ASSERT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n"));
+    ASSERT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
     EXPECT_EQ(Frame().CurrentSelection().FolderFiles()[0], "");
     EXPECT_EQ(Frame().CurrentSelection().FolderFiles()[1], "");
 

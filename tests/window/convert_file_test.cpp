@@ -115,6 +115,8 @@ TEST_F(ConvertFileTest, AnExistingOutputIsNeverOverwritten)
     wxTEST_DIALOG(result = ConvertFile(m_clip), ExpectRename(wxID_YES, &seen));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(seen.message, "File " + taken + " exists. Rename? (no abort conversion)");
+    // The name a yes gives it, past the numbered one that is taken too.
+    EXPECT_EQ(seen.extended, "Yes saves it as clip_2.AVI. No leaves this file unconverted.");
     EXPECT_EQ(seen.caption, "File exists");
     EXPECT_EQ(seen.style & (wxYES_NO | wxOK | wxCANCEL | wxICON_MASK | wxCENTRE), wxYES_NO);
     EXPECT_TRUE(seen.hasParent);

@@ -132,7 +132,7 @@ TEST_F(DeletionTest, SoundOnlyWithDeletionAsksOnceAndNoConvertsNothing)
     SeenMessage seen;
     wxTEST_DIALOG(Convert(), ExpectMessage(wxID_YES, seen));
     EXPECT_EQ(seen.shown, 1);
-    EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n")) << LogText();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
     EXPECT_FALSE(wxFileExists(a) || wxFileExists(b));
 }
 
@@ -167,7 +167,7 @@ TEST_F(DeletionTest, ConversionsThatCannotStartForWantOfDescriptorsWaitAndAreNot
     Convert();
     setrlimit(RLIMIT_NOFILE, &saved);
 
-    EXPECT_TRUE(LogText().EndsWith("6 files processed. 0 errors\n")) << LogText();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("6 files processed. 0 errors\n")) << LogText();
     for ( int n = 0; n < 6; ++n )
         EXPECT_TRUE(wxFileExists(InFolder(wxString::Format("clip%d.MPG", n)))) << n;
 }

@@ -2,6 +2,7 @@
 
 #include "window_support/dialogs.h"
 
+#include "window/about_text.h"
 #include "window/ids.h"
 
 #include <wx/app.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -106,7 +108,8 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
 
     wxStatusBar* status = Frame().GetStatusBar();
     ASSERT_EQ(status->GetFieldsCount(), 4);
-    const int widths[] = { 0, 100, -1, -1 };
+    // Field 1 holds a run's gauge, wide enough to read at a glance.
+    const int widths[] = { 0, 180, -1, -1 };
     for ( int field = 0; field < 4; ++field )
     {
         EXPECT_EQ(status->GetStatusWidth(field), widths[field]);
@@ -168,24 +171,63 @@ TEST_F(FrameShellTest, TheLogCoversTheClientAreaAfterEveryResize)
     }
 }
 
-TEST_F(FrameShellTest, AboutShowsAnInformationBoxWithOk)
+TEST(AboutInfo, NameVersionWhatItIsItsLicenceAndWhereToReportFaults)
 {
-    SeenMessage seen;
-    wxTEST_DIALOG(Command(ID_About), ExpectMessage(wxID_OK, seen));
-    ASSERT_EQ(seen.shown, 1);
-    EXPECT_EQ(seen.caption, "Reelpress 1.2");
-    EXPECT_EQ(seen.style & (wxOK | wxYES_NO | wxCANCEL), wxOK);
-    EXPECT_TRUE(seen.style & wxICON_INFORMATION);
+    const wxAboutDialogInfo info = AboutInfo();
+    EXPECT_EQ(info.GetName(), "Reelpress");
+    EXPECT_EQ(info.GetVersion(), "1.2");
+    EXPECT_EQ(info.GetDescription(), "A ffmpeg front-end");
+    EXPECT_TRUE(info.GetCopyright().Contains("2026 Reelpress developers")) << info.GetCopyright();
+    // The licence of packaging/copyright, whole.
+    EXPECT_TRUE(info.GetLicence().StartsWith("MIT License\n"));
+    EXPECT_TRUE(info.GetLicence().Contains("Permission is hereby granted, free of charge"));
+    EXPECT_TRUE(info.GetLicence().Contains("OTHER DEALINGS IN THE SOFTWARE.")) << info.GetLicence();
+    // The project's page, in place of an e-mail address that reaches nobody.
+    EXPECT_TRUE(info.HasWebSite());
+    EXPECT_EQ(info.GetWebSiteURL(), "https://example.org/reelpress");
+    EXPECT_EQ(info.GetWebSiteDescription(), "Report faults and send comments");
+    for ( const wxString& text : { info.GetDescription(), info.GetCopyright(), info.GetLicence(),
+                                   info.GetWebSiteURL(), info.GetWebSiteDescription() } )
+        EXPECT_FALSE(text.Contains("@")) << text;
+    EXPECT_TRUE(info.GetIcon().IsOk());
+}
 
-    const wxArrayString lines = wxSplit(seen.message, '\n', '\0');
-    ASSERT_GE(lines.size(), 9u);
-    EXPECT_EQ(lines[0], " A ffmpeg front-end");
-    EXPECT_EQ(lines[1], " ");
-    for ( const wxString& line : lines )
-        EXPECT_TRUE(line.StartsWith(" ")) << line;
-    EXPECT_FALSE(seen.message.EndsWith("\n"));
-    EXPECT_NE(seen.message.Find("the Reelpress developers"), wxNOT_FOUND);
-    EXPECT_NE(lines.Last().Find("@example.org"), wxNOT_FOUND);
+// The About dialogs GTK shows for the program.
+std::vector<GtkAboutDialog*> AboutDialogs()
+{
+    std::vector<GtkAboutDialog*> dialogs;
+    GList* windows = gtk_window_list_toplevels();
+    for ( GList* item = windows; item; item = item->next )
+        if ( GTK_IS_ABOUT_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) )
+            dialogs.push_back(GTK_ABOUT_DIALOG(item->data));
+    g_list_free(windows);
+    return dialogs;
+}
+
+TEST_F(FrameShellTest, AboutOpensTheDesktopsAboutDialogWithoutHoldingUpTheWindow)
+{
+    ASSERT_TRUE(AboutDialogs().empty());
+    // It returns at once: the dialog is not modal, and no dialog hook meets it.
+    Command(ID_About);
+    std::vector<GtkAboutDialog*> open = AboutDialogs();
+    ASSERT_EQ(open.size(), 1u);
+    GtkAboutDialog* about = open[0];
+    EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(about)), "About Reelpress");
+    EXPECT_STREQ(gtk_about_dialog_get_program_name(about), "Reelpress");
+    EXPECT_STREQ(gtk_about_dialog_get_version(about), "1.2");
+    EXPECT_STREQ(gtk_about_dialog_get_comments(about), "A ffmpeg front-end");
+    EXPECT_STREQ(gtk_about_dialog_get_website(about), "https://example.org/reelpress");
+    EXPECT_NE(gtk_about_dialog_get_license(about), nullptr);
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about)),
+              GTK_WINDOW(Frame().GetHandle()));
+
+    // A second About brings the same dialog back rather than another one.
+    Command(ID_About);
+    EXPECT_EQ(AboutDialogs().size(), 1u);
+
+    // Its Close button ends it.
+    gtk_dialog_response(GTK_DIALOG(about), GTK_RESPONSE_CLOSE);
+    EXPECT_TRUE(RunLoopUntil([] { return AboutDialogs().empty(); }, 10000));
     EXPECT_EQ(LogText(), "");
 }
 

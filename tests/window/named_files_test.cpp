@@ -155,7 +155,7 @@ TEST_F(FileListTest, SeveralNamesAreConvertedInTheOrderGivenWithTheCounts)
     SelectDelete(true);
     SetFake("FAKE_FAIL_ON", "quoted");
     Convert();
-    EXPECT_TRUE(LogText().EndsWith("3 files processed. 1 errors\n")) << LogText();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("3 files processed. 1 errors\n")) << LogText();
     const std::vector<size_t> at = Announced(inputs);
     for ( size_t n = 0; n < at.size(); ++n )
     {
@@ -260,7 +260,7 @@ TEST_F(FileListTest, DroppedFilesAreSelectedAsNamedOnesAndRefusedDuringARun)
     EXPECT_EQ(LogText(), DROP_REFUSED);
     EXPECT_EQ(Frame().CurrentSelection().List(), (std::vector<wxString>{ a, b }));
     WaitForRun();
-    EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n")) << LogText();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
     EXPECT_EQ(LogText().Find(c), wxNOT_FOUND);
 
     // Once it is over a drop of one file selects that file.

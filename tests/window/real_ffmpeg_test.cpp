@@ -95,7 +95,7 @@ TEST_F(RealFfmpegTest, AFolderRunWithDeletionKeepsWhatFailed)
     Convert();
 
     const wxString log = LogText();
-    EXPECT_TRUE(log.EndsWith("2 files processed. 1 errors\n")) << log;
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 1 errors\n")) << log;
     for ( const char* name : { "MVI_0001", "MVI_0003" } )
     {
         EXPECT_FALSE(wxFileExists(InFolder(wxString(name) + ".MOV"))) << name;
@@ -116,7 +116,7 @@ TEST_F(RealFfmpegTest, OddRatesConvertToMpgAndAFailureSaysWhy)
     Frame().Log()->Clear();
     Frame().SetJobs(2);
     Convert();
-    EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n")) << LogText();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
     EXPECT_EQ(ProbeVideoSize(InFolder("MVI_0015.MPG")), "320x240");
     EXPECT_EQ(ProbeVideoSize(InFolder("MVI_0016.MPG")), "320x240");
 
@@ -127,7 +127,7 @@ TEST_F(RealFfmpegTest, OddRatesConvertToMpgAndAFailureSaysWhy)
     EXPECT_NE(LogText().Find("\n*********** Error executing ffmpeg\n"
                              "            Output file #0 does not contain any stream\n"),
               wxNOT_FOUND) << LogText();
-    EXPECT_TRUE(LogText().EndsWith("1 files processed. 1 errors\n")) << LogText();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("1 files processed. 1 errors\n")) << LogText();
     EXPECT_FALSE(wxFileExists(InFolder("MVI_0016.MP3")));
 }
 
@@ -162,7 +162,7 @@ TEST_F(RealFfmpegTest, EachClipIsScaledByItsOwnSizeAndOneThatCannotBeReadSaysWhy
                              "\n*********** Error executing ffmpeg\n"
                              "            The clip cannot be read: Invalid data found when processing input\n"
                              "Convert " + InFolder("c.AVI")), wxNOT_FOUND) << LogText();
-    EXPECT_TRUE(LogText().EndsWith("3 files processed. 1 errors\n")) << LogText();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("3 files processed. 1 errors\n")) << LogText();
 }
 
 // A name once could pass for ffmpeg's description of the clip.

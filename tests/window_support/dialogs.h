@@ -40,6 +40,8 @@ private:
 struct SeenMessage
 {
     wxString message;
+    // The second line of a rich message dialog.
+    wxString extended;
     wxString caption;
     long style = 0;
     bool hasParent = false;
@@ -83,6 +85,7 @@ protected:
         if ( m_seen )
         {
             m_seen->message = dlg->GetMessage();
+            m_seen->extended = dlg->GetExtendedMessage();
             m_seen->caption = dlg->GetTitle();
             m_seen->style = dlg->GetMessageDialogStyle();
             m_seen->hasParent = dlg->GetParent() != nullptr;

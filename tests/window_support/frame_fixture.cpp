@@ -1,13 +1,16 @@
 #include "window_support/frame_fixture.h"
 
 #include "engine/ffmpeg_lookup.h"
+#include "engine/kept_settings.h"
 #include "window/ids.h"
 
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/confbase.h>
 #include <wx/slider.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/regex.h>
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 #include <wx/stopwatch.h>
@@ -32,11 +35,15 @@ void FrameTest::SetUp()
     wxFileName::Mkdir(m_calls);
     wxGetEnv("PATH", &m_savedPath);
     UseNoFfmpeg();
+    // Every test's frame starts with the settings of a first start, whatever
+    // an earlier test chose.
+    wxConfigBase::Get()->DeleteGroup(KEPT_SETTINGS_GROUP);
 }
 
 void FrameTest::TearDown()
 {
     DestroyFrame();
+    wxConfigBase::Get()->DeleteGroup(KEPT_SETTINGS_GROUP);
     for ( const wxString& name : m_fakeVars )
         wxUnsetEnv(name);
     wxSetEnv("PATH", m_savedPath);
@@ -139,6 +146,43 @@ wxString FrameTest::LogText()
     return m_frame->Log()->GetValue();
 }
 
+namespace
+{
+
+// Where the summary after the last closing line of the log begins, or
+// wxString::npos when there is no closing line.
+size_t SummaryStart(const wxString& log)
+{
+    static const wxRegEx closing("^([0-9]+ files processed\\. [0-9]+ errors|Run stopped: .*)$",
+                                 wxRE_ADVANCED | wxRE_NEWLINE);
+    size_t start = wxString::npos;
+    size_t from = 0;
+    size_t at = 0, length = 0;
+    while ( from < log.length() && closing.Matches(log.Mid(from)) &&
+            closing.GetMatch(&at, &length) )
+    {
+        start = from + at + length + 1;
+        from = start;
+    }
+    return start;
+}
+
+} // namespace
+
+wxString FrameTest::LogBeforeSummary()
+{
+    const wxString log = LogText();
+    const size_t start = SummaryStart(log);
+    return start == wxString::npos ? log : log.Left(start);
+}
+
+wxString FrameTest::Summary()
+{
+    const wxString log = LogText();
+    const size_t start = SummaryStart(log);
+    return start == wxString::npos ? wxString() : log.Mid(start);
+}
+
 wxString FrameTest::StatusText(int field)
 {
     return m_frame->GetStatusBar()->GetStatusText(field);
@@ -178,21 +222,37 @@ wxString FrameTest::InFolder(const wxString& name) const
     return wxFileName(m_folder, name).GetFullPath();
 }
 
+namespace
+{
+
+// Picks an entry of a choice as a user does: the frame hears of it.
+void Choose(wxChoice* choice, int entry)
+{
+    choice->SetSelection(entry);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+    chosen.SetInt(entry);
+    chosen.SetString(choice->GetString(entry));
+    chosen.SetEventObject(choice);
+    choice->GetEventHandler()->ProcessEvent(chosen);
+}
+
+} // namespace
+
 void FrameTest::SelectFormat(const wxString& name)
 {
     wxChoice* choice = FindControl<wxChoice>(*m_frame, ID_OutputFormat);
     ASSERT_NE(choice->FindString(name, true), wxNOT_FOUND) << name;
-    choice->SetSelection(choice->FindString(name, true));
+    Choose(choice, choice->FindString(name, true));
 }
 
 void FrameTest::SelectSize(int choice)
 {
-    FindControl<wxChoice>(*m_frame, ID_FrameSize)->SetSelection(choice);
+    Choose(FindControl<wxChoice>(*m_frame, ID_FrameSize), choice);
 }
 
 void FrameTest::SelectDelete(bool remove)
 {
-    FindControl<wxChoice>(*m_frame, ID_DeleteInput)->SetSelection(remove ? 1 : 0);
+    Choose(FindControl<wxChoice>(*m_frame, ID_DeleteInput), remove ? 1 : 0);
 }
 
 void FrameTest::SetQuality(int quality)

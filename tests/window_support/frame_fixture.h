@@ -60,6 +60,11 @@ protected:
     // Lets the event loop run until done() holds (or a minute); its result.
     bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     wxString LogText();
+    // The log up to the closing line of the last run ("... files processed.
+    // ... errors" or "Run stopped: ..."), without the summary after it.
+    wxString LogBeforeSummary();
+    // The summary after the last closing line.
+    wxString Summary();
     wxString StatusText(int field = 2);
     CallList FakeCalls();
 
