@@ -1,29 +1,36 @@
 #include "engine/selection.h"
 
+#include "engine/clip_extensions.h"
+#include "engine/natural_order.h"
+
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <dirent.h>
 
-#include <algorithm>
 
 namespace
 {
 
-// The listing matches names against "*.<extension>", and a name may itself
-// hold '*' or '?': clip.m?v must not pull in clip.mov as well, which would
-// be converted and perhaps deleted.
+// A name is taken when its extension, what follows its last dot, is the
+// chosen one in any letter case. The extension is compared as text and
+// never used as a pattern: a name may hold '*' or '?', and clip.m?v must
+// not pull in clip.mov as well, which would be converted and perhaps
+// deleted. A chosen name without a dot takes the names that end in one,
+// as the pattern "*." always did.
 bool HasExtension(const wxString& name, const wxString& extension)
 {
-    return wxFileName(name, wxPATH_NATIVE).GetExt() == extension;
+    if ( extension.empty() )
+        return name.EndsWith(".");
+    return SameExtension(wxFileName(name, wxPATH_NATIVE).GetExt(), extension);
 }
 
-// Yields what wxDir::GetFirst(pattern, wxDIR_FILES) and wxDir::GetNext
-// yield, in the same order: every name of the folder that matches the
-// pattern, hidden ones and folders (links to folders too) left out. wxDir
-// builds a path and asks the system for the type of every entry, which made
-// a selection in a folder of many thousand files take seconds; the listing
+// Yields what wxDir::GetFirst(wxEmptyString, wxDIR_FILES) and
+// wxDir::GetNext yield, in the same order: every name of the folder,
+// hidden ones and folders (links to folders too) left out. wxDir builds a
+// path and asks the system for the type of every entry, which made a
+// selection in a folder of many thousand files take seconds; the listing
 // itself tells the type of all but links and the odd file system.
 class FileListing
 {
@@ -36,12 +43,11 @@ public:
             closedir(m_dir);
     }
 
-    bool GetFirst(wxString* name, const wxString& pattern)
+    bool GetFirst(wxString* name)
     {
         if ( !m_dir )
             return false;
         rewinddir(m_dir);
-        m_pattern = pattern;
         return GetNext(name);
     }
 
@@ -49,9 +55,11 @@ public:
     {
         while ( const dirent* entry = m_dir ? readdir(m_dir) : nullptr )
         {
+            // As wxDir lists: a leading dot hides a name.
+            if ( entry->d_name[0] == '.' )
+                continue;
             const wxString found(entry->d_name, *wxConvFileName);
-            // As wxDir matches: a leading dot is matched only by a dot.
-            if ( !wxMatchWild(m_pattern, found, true) || IsFolder(*entry, found) )
+            if ( IsFolder(*entry, found) )
                 continue;
             *name = found;
             return true;
@@ -73,7 +81,6 @@ private:
 
     wxString m_folder;
     DIR* m_dir;
-    wxString m_pattern;
 
     wxDECLARE_NO_COPY_CLASS(FileListing);
 };
@@ -88,7 +95,6 @@ void Selection::SelectFile(const wxString& path)
 
 int Selection::SelectExtension(const wxString& folder, const wxString& extension)
 {
-    const wxString pattern = "*." + extension;
     m_folder = folder;
 
     // The folder is listed twice, once to count and once to keep the names;
@@ -102,7 +108,7 @@ int Selection::SelectExtension(const wxString& folder, const wxString& extension
     wxString name;
     if ( opened )
     {
-        for ( bool more = dir.GetFirst(&name, pattern); more; more = dir.GetNext(&name) )
+        for ( bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name) )
         {
             if ( HasExtension(name, extension) )
                 ++count;
@@ -113,7 +119,7 @@ int Selection::SelectExtension(const wxString& folder, const wxString& extension
     m_folderFiles.reserve(count);
     if ( opened )
     {
-        for ( bool more = dir.GetFirst(&name, pattern);
+        for ( bool more = dir.GetFirst(&name);
               more && static_cast<int>(m_folderFiles.size()) < count; more = dir.GetNext(&name) )
         {
             if ( HasExtension(name, extension) )
@@ -121,11 +127,7 @@ int Selection::SelectExtension(const wxString& folder, const wxString& extension
         }
         // Converted in the order a file manager shows them, MVI_2 before
         // MVI_10, not in the order the folder happens to keep them.
-        std::sort(m_folderFiles.begin(), m_folderFiles.end(),
-                  [](const wxString& a, const wxString& b) {
-                      const int order = wxCmpNatural(a, b);
-                      return order != 0 ? order < 0 : a < b;
-                  });
+        SortNaturally(m_folderFiles);
     }
     // A selection that found no file leaves nothing selected. The earlier
     // one would otherwise stay in force behind a log line that says 0
@@ -133,6 +135,15 @@ int Selection::SelectExtension(const wxString& folder, const wxString& extension
     // file that the user's last choice did not name.
     m_mode = m_folderFiles.empty() ? SEL_NONE : SEL_EXTENSION_IN_FOLDER;
     return count;
+}
+
+const ClipTree& Selection::SelectFolderTree(const wxString& folder)
+{
+    m_tree = ListClipTree(folder);
+    // As with an extension: nothing found, nothing selected, so that no
+    // earlier selection is converted behind a line that says 0 clips.
+    m_mode = m_tree.clipCount == 0 ? SEL_NONE : SEL_FOLDER_TREE;
+    return m_tree;
 }
 
 void Selection::SelectList(const std::vector<wxString>& paths)
@@ -160,6 +171,12 @@ std::vector<wxString> Selection::Inputs() const
                 if ( !path.empty() )
                     inputs.push_back(path);
             break;
+        case SEL_FOLDER_TREE:
+            for ( const ClipTree::Folder& folder : m_tree.folders )
+                for ( const wxString& name : folder.clips )
+                    if ( !name.empty() )
+                        inputs.push_back(wxFileName(folder.path, name).GetFullPath());
+            break;
     }
     return inputs;
 }
@@ -178,5 +195,22 @@ void Selection::Forget(const wxString& path)
                 if ( entry == path )
                     entry.clear();
             break;
+        case SEL_FOLDER_TREE:
+        {
+            // Found by its folder first: a run over a whole card forgets
+            // one input after each conversion.
+            const wxFileName forgotten(path, wxPATH_NATIVE);
+            const wxString where = forgotten.GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
+            const wxString name = forgotten.GetFullName();
+            for ( ClipTree::Folder& folder : m_tree.folders )
+            {
+                if ( folder.path != where )
+                    continue;
+                for ( wxString& clip : folder.clips )
+                    if ( clip == name )
+                        clip.clear();
+            }
+            break;
+        }
     }
 }
