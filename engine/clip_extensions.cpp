@@ -1,19 +1,9 @@
 #include "engine/clip_extensions.h"
 
-#include <wx/wxcrt.h>
-
 #include <cstring>
 
 namespace
 {
-
-wxUniChar FoldCase(wxUniChar c)
-{
-    const wxUint32 code = c.GetValue();
-    if ( code < 0x80 )
-        return code >= 'A' && code <= 'Z' ? wxUniChar(code - 'A' + 'a') : c;
-    return wxTolower(c);
-}
 
 char FoldAscii(char c)
 {
@@ -51,32 +41,31 @@ const std::vector<const char*>& ClipExtensions()
     return extensions;
 }
 
-bool HasClipExtension(const char* name)
+const char* ExtensionOf(const char* name)
 {
     const char* dot = strrchr(name, '.');
-    // A leading dot starts a hidden name, not an extension.
-    if ( !dot || dot == name || dot[1] == '\0' )
+    return dot && dot != name ? dot + 1 : nullptr;
+}
+
+bool SameExtension(const char* a, const char* b)
+{
+    for ( ; *a && *b; ++a, ++b )
+    {
+        if ( FoldAscii(*a) != FoldAscii(*b) )
+            return false;
+    }
+    return *a == *b;
+}
+
+bool HasClipExtension(const char* name)
+{
+    const char* extension = ExtensionOf(name);
+    if ( !extension || !*extension )
         return false;
-    const char* ext = dot + 1;
     for ( const char* known : ClipExtensions() )
     {
-        size_t n = 0;
-        while ( known[n] && FoldAscii(ext[n]) == known[n] )
-            ++n;
-        if ( !known[n] && !ext[n] )
+        if ( SameExtension(extension, known) )
             return true;
     }
     return false;
-}
-
-bool SameExtension(const wxString& a, const wxString& b)
-{
-    if ( a.length() != b.length() )
-        return false;
-    for ( wxString::const_iterator i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j )
-    {
-        if ( FoldCase(*i) != FoldCase(*j) )
-            return false;
-    }
-    return true;
 }

@@ -1,8 +1,6 @@
 #ifndef REELPRESS_ENGINE_CLIP_EXTENSIONS_H
 #define REELPRESS_ENGINE_CLIP_EXTENSIONS_H
 
-#include <wx/string.h>
-
 #include <vector>
 
 // Which files "Select folder" takes as clips: those whose extension, in any
@@ -17,9 +15,15 @@ const std::vector<const char*>& ClipExtensions();
 // Whether the bare file name, as the system's bytes, ends in one of them.
 bool HasClipExtension(const char* name);
 
-// Two extensions are the same in any letter case. ASCII letters are folded
-// by themselves: under a Turkish locale the toolkit would lower "AVI" to
-// "avı", and no camera's AVI would match "avi".
-bool SameExtension(const wxString& a, const wxString& b);
+// What follows the last dot of a bare file name, the system's bytes; none
+// (nullptr) without a dot, or with a dot only at the start of a hidden
+// name. As wxFileName takes it: "clip.part1.mov" has "mov", "clip." has "".
+const char* ExtensionOf(const char* name);
+
+// Two extensions are the same in any letter case: ASCII letters match
+// either case, every other byte only itself. Under a Turkish locale the
+// toolkit would lower "AVI" to "avı", and no camera's AVI would match
+// "avi"; no camera writes an extension beyond ASCII.
+bool SameExtension(const char* a, const char* b);
 
 #endif

@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 
+#include <cstring>
 
 namespace
 {
@@ -18,68 +19,74 @@ namespace
 // never used as a pattern: a name may hold '*' or '?', and clip.m?v must
 // not pull in clip.mov as well, which would be converted and perhaps
 // deleted. A chosen name without a dot takes the names that end in one,
-// as the pattern "*." always did.
-bool HasExtension(const wxString& name, const wxString& extension)
+// as the pattern "*." always did. Names and extension are the system's
+// bytes: most names of a large folder are passed over unconverted.
+bool HasExtension(const char* name, const char* extension)
 {
-    if ( extension.empty() )
-        return name.EndsWith(".");
-    return SameExtension(wxFileName(name, wxPATH_NATIVE).GetExt(), extension);
+    if ( !*extension )
+        return *name && name[strlen(name) - 1] == '.';
+    const char* own = ExtensionOf(name);
+    return own && SameExtension(own, extension);
 }
 
 // Yields what wxDir::GetFirst(wxEmptyString, wxDIR_FILES) and
-// wxDir::GetNext yield, in the same order: every name of the folder,
-// hidden ones and folders (links to folders too) left out. wxDir builds a
-// path and asks the system for the type of every entry, which made a
-// selection in a folder of many thousand files take seconds; the listing
-// itself tells the type of all but links and the odd file system.
+// wxDir::GetNext yield, in the same order, of the names that have the
+// extension: hidden ones and folders (links to folders too) left out.
+// wxDir builds a path and asks the system for the type of every entry,
+// which made a selection in a folder of many thousand files take seconds;
+// the listing itself tells the type of all but links and the odd file
+// system.
 class FileListing
 {
 public:
-    explicit FileListing(const wxString& folder)
-        : m_folder(folder), m_dir(opendir(folder.fn_str())) {}
+    FileListing(const wxString& folder, const wxString& extension)
+        : m_folder(folder), m_extension(extension.fn_str()),
+          m_dir(m_extension.data() ? opendir(folder.fn_str()) : nullptr) {}
     ~FileListing()
     {
         if ( m_dir )
             closedir(m_dir);
     }
 
-    bool GetFirst(wxString* name)
+    // The bytes of the next name, valid until the next call; nullptr at the
+    // end.
+    const char* First()
     {
         if ( !m_dir )
-            return false;
+            return nullptr;
         rewinddir(m_dir);
-        return GetNext(name);
+        return Next();
     }
 
-    bool GetNext(wxString* name)
+    const char* Next()
     {
         while ( const dirent* entry = m_dir ? readdir(m_dir) : nullptr )
         {
             // As wxDir lists: a leading dot hides a name.
-            if ( entry->d_name[0] == '.' )
+            if ( entry->d_name[0] == '.' || !HasExtension(entry->d_name, m_extension) ||
+                 IsFolder(*entry) )
                 continue;
-            const wxString found(entry->d_name, *wxConvFileName);
-            if ( IsFolder(*entry, found) )
-                continue;
-            *name = found;
-            return true;
+            return entry->d_name;
         }
-        return false;
+        return nullptr;
     }
 
 private:
-    bool IsFolder(const dirent& entry, const wxString& name) const
+    bool IsFolder(const dirent& entry) const
     {
         switch ( entry.d_type )
         {
             case DT_DIR: return true;
             case DT_LNK:
-            case DT_UNKNOWN: return wxDirExists(wxFileName(m_folder, name).GetFullPath());
+            case DT_UNKNOWN:
+                return wxDirExists(
+                    wxFileName(m_folder, wxString(entry.d_name, *wxConvFileName)).GetFullPath());
             default: return false;
         }
     }
 
     wxString m_folder;
+    wxCharBuffer m_extension;
     DIR* m_dir;
 
     wxDECLARE_NO_COPY_CLASS(FileListing);
@@ -102,29 +109,22 @@ int Selection::SelectExtension(const wxString& folder, const wxString& extension
     // counted. It is opened with wxDir first, so that a folder that cannot
     // be listed is reported as the toolkit reports it.
     const bool opened = wxDir::Exists(m_folder) && wxDir().Open(m_folder);
-    FileListing dir(m_folder);
+    FileListing dir(m_folder, extension);
 
     int count = 0;
-    wxString name;
     if ( opened )
     {
-        for ( bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name) )
-        {
-            if ( HasExtension(name, extension) )
-                ++count;
-        }
+        for ( const char* name = dir.First(); name; name = dir.Next() )
+            ++count;
     }
 
     m_folderFiles.clear();
     m_folderFiles.reserve(count);
     if ( opened )
     {
-        for ( bool more = dir.GetFirst(&name);
-              more && static_cast<int>(m_folderFiles.size()) < count; more = dir.GetNext(&name) )
-        {
-            if ( HasExtension(name, extension) )
-                m_folderFiles.push_back(name);
-        }
+        for ( const char* name = dir.First();
+              name && static_cast<int>(m_folderFiles.size()) < count; name = dir.Next() )
+            m_folderFiles.push_back(wxString(name, *wxConvFileName));
         // Converted in the order a file manager shows them, MVI_2 before
         // MVI_10, not in the order the folder happens to keep them.
         SortNaturally(m_folderFiles);

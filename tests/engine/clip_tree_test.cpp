@@ -62,6 +62,12 @@ TEST(ClipExtensions, ExtensionsAreTheSameInAnyCase)
     EXPECT_FALSE(SameExtension("avi", "av"));
     EXPECT_FALSE(SameExtension("mov", "m?v"));
     EXPECT_FALSE(SameExtension("mov", "m*"));
+    // Beyond ASCII a byte is only itself, whatever the locale would fold.
+    EXPECT_FALSE(SameExtension("\xc3\x89", "\xc3\xa9"));
+    EXPECT_STREQ(ExtensionOf("clip.part1.mov"), "mov");
+    EXPECT_STREQ(ExtensionOf("clip."), "");
+    EXPECT_EQ(ExtensionOf("clip"), nullptr);
+    EXPECT_EQ(ExtensionOf(".hidden"), nullptr);
 }
 
 class ClipTreeTest : public ::testing::Test
