@@ -164,6 +164,8 @@ TEST_F(ClipTreeTest, AFolderThatCannotBeReadIsReportedOnceAndSkipped)
     ClipTree tree;
     {
         ModesApply asAUser;
+        if ( !asAUser.IsOk() )
+            GTEST_SKIP() << "root could not act as nobody";
         tree = ListClipTree(m_top);
     }
     EXPECT_EQ(tree.unreadable, std::vector<wxString>{ locked });
@@ -176,6 +178,8 @@ TEST_F(ClipTreeTest, AFolderThatCannotBeReadIsReportedOnceAndSkipped)
     ASSERT_EQ(chmod(m_top.fn_str(), 0), 0);
     {
         ModesApply asAUser;
+        if ( !asAUser.IsOk() )
+            GTEST_SKIP() << "root could not act as nobody";
         tree = ListClipTree(m_top);
     }
     EXPECT_EQ(tree.unreadable, std::vector<wxString>{ m_top });

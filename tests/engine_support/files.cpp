@@ -34,6 +34,11 @@ ModesApply::ModesApply()
         m_switched = seteuid(65534) == 0;
 }
 
+bool ModesApply::IsOk() const
+{
+    return geteuid() != 0;
+}
+
 ModesApply::~ModesApply()
 {
     // The real and saved ids are still root's: the effective one returns.

@@ -43,6 +43,8 @@ public:
     ~ModesApply();
     ModesApply(const ModesApply&) = delete;
     ModesApply& operator=(const ModesApply&) = delete;
+    // False where root could not become nobody: the modes do not apply.
+    bool IsOk() const;
 
 private:
     bool m_switched = false;

@@ -202,6 +202,8 @@ TEST_F(FolderSelectionTest, AnUnreadableFolderIsReportedOnceAndTheRestSelected)
     ASSERT_EQ(chmod(locked.fn_str(), 0), 0);
     {
         ModesApply asAUser;
+        if ( !asAUser.IsOk() )
+            GTEST_SKIP() << "root could not act as nobody";
         Frame().SelectFiles({ OnCard("DCIM") });
     }
     EXPECT_EQ(LogText(), "\n*********** Folder " + locked + " cannot be read: left out\n"
