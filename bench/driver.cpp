@@ -24,6 +24,15 @@
 //       Prints: files=N seconds=S dialog_wait_s=S idle_rss_kb=K
 //               peak_above_idle_kb=K kept_kb=K
 //
+//   bench_driver tree FOLDER
+//   bench_driver folderdialog FOLDER
+//       The same for "Select folder" on FOLDER and its sub-folders ("tree"),
+//       or the folder dialog alone as the selection opens it
+//       ("folderdialog"); the dialog is answered with FOLDER as a user's
+//       choice is. files is the number of clips selected.
+//       Prints: files=N seconds=S dialog_wait_s=S idle_rss_kb=K
+//               peak_above_idle_kb=K kept_kb=K
+//
 //   bench_driver facts FILE [CALLS]
 //       Times ReadClipFacts, what a run reads of every clip before it
 //       converts it, on FILE: CALLS calls (300) one after the other, after
@@ -35,8 +44,18 @@
 #include "window/main_frame.h"
 #include "window/ids.h"
 #include "engine/clip_facts.h"
+#include "engine/start_folder.h"
+
+// A tree from before "Select folder" (measured with --baseline) has no
+// folder selection: the driver refuses "tree" then, and builds all the same.
+#if __has_include("engine/clip_tree.h")
+#define HAVE_FOLDER_SELECTION 1
+#else
+#define HAVE_FOLDER_SELECTION 0
+#endif
 
 #include <wx/app.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -163,6 +182,29 @@ private:
     wxString m_path;
 };
 
+// Answers the folder dialog with one folder, as a user's choice of it does:
+// the toolkit keeps the accepted folder where GetPath finds it.
+class ExpectFolderChosen : public wxExpectModalBase<wxDirDialog, ExpectFolderChosen>
+{
+public:
+    explicit ExpectFolderChosen(const wxString& path) : m_path(path) {}
+
+    mutable double seconds = 0;
+
+protected:
+    int OnInvoked(wxDirDialog* dialog) const override
+    {
+        const Clock::time_point start = Clock::now();
+        dialog->SetPath(m_path);
+        dialog->wxDirDialogBase::SetPath(m_path);
+        seconds = SecondsSince(start);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_path;
+};
+
 struct Selection
 {
     double seconds;         // the whole handler, the dialog included
@@ -222,6 +264,46 @@ private:
             Fail("the file dialog alone did not take " + m_chosen);
         return Selection{ SecondsSince(start), answer.seconds };
     }
+    Selection SelectFolder()
+    {
+#if HAVE_FOLDER_SELECTION
+        ExpectFolderChosen answer(m_chosen);
+        const Clock::time_point start = Clock::now();
+        wxTEST_DIALOG(Command(ID_SelectFolder), answer);
+        if ( m_frame->CurrentSelection().Tree().top != m_chosen )
+            Fail("the folder dialog did not take " + m_chosen);
+        return Selection{ SecondsSince(start), answer.seconds };
+#else
+        Fail("this tree has no folder selection");
+        return Selection{ 0, 0 };
+#endif
+    }
+    // The folder dialog alone, opened as the handler opens it.
+    Selection AskForFolder()
+    {
+        ExpectFolderChosen answer(m_chosen);
+        const Clock::time_point start = Clock::now();
+        wxString path;
+        auto ask = [&] {
+            wxDirDialog dialog(m_frame, "Select a folder to convert with all its sub-folders",
+                               DialogStartFolder(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+            if ( dialog.ShowModal() == wxID_OK )
+                path = dialog.GetPath();
+        };
+        wxTEST_DIALOG(ask(), answer);
+        if ( path != m_chosen )
+            Fail("the folder dialog alone did not take " + m_chosen);
+        return Selection{ SecondsSince(start), answer.seconds };
+    }
+    // Clips the selection holds.
+    int Selected() const
+    {
+#if HAVE_FOLDER_SELECTION
+        if ( m_mode == "tree" )
+            return static_cast<int>(m_frame->CurrentSelection().Tree().clipCount);
+#endif
+        return static_cast<int>(m_frame->CurrentSelection().FolderFiles().size());
+    }
     void Run();
     void Select();
     void Facts(long calls);
@@ -240,12 +322,13 @@ bool BenchApp::OnInit()
 {
     if ( argc < 3 ||
          (argv[1] != "run" && argv[1] != "select" && argv[1] != "dialog" &&
-          argv[1] != "facts") ||
+          argv[1] != "tree" && argv[1] != "folderdialog" && argv[1] != "facts") ||
          (argv[1] == "run" && (argc < 4 || argc > 6)) ||
          (argv[1] != "run" && argc > (argv[1] == "facts" ? 4 : 3)) )
     {
         fprintf(stderr, "usage: bench_driver run CHOSEN FFMPEG [JOBS [FORMAT]] | "
-                        "select CHOSEN | dialog CHOSEN | facts FILE [CALLS]\n");
+                        "select CHOSEN | dialog CHOSEN | tree FOLDER | folderdialog FOLDER | "
+                        "facts FILE [CALLS]\n");
         return false;
     }
     m_mode = argv[1];
@@ -404,10 +487,13 @@ void BenchApp::Select()
     const bool reset = ResetPeak();
     const long hwmBefore = StatusKB("VmHWM");
     const size_t heapBefore = HeapInUse();
-    const Selection done = m_mode == "select" ? SelectExtension() : AskForFile();
+    const Selection done = m_mode == "select"   ? SelectExtension()
+                           : m_mode == "dialog" ? AskForFile()
+                           : m_mode == "tree"   ? SelectFolder()
+                                                : AskForFolder();
     const long hwmAfter = StatusKB("VmHWM");
     const size_t heapAfter = HeapInUse();
-    if ( m_mode == "select" && static_cast<int>(m_frame->CurrentSelection().FolderFiles().size()) == 0 )
+    if ( (m_mode == "select" || m_mode == "tree") && Selected() == 0 )
         return Fail("the selection found no file");
 
     // Without a peak that can be reset, the one before the selection is
@@ -415,7 +501,7 @@ void BenchApp::Select()
     const long peakAbove = hwmAfter - (reset ? idleRss : hwmBefore);
     printf("files=%d seconds=%.6f dialog_wait_s=%.6f idle_rss_kb=%ld "
            "peak_above_idle_kb=%ld kept_kb=%ld\n",
-           static_cast<int>(m_frame->CurrentSelection().FolderFiles().size()), done.seconds - done.dialogSeconds,
+           Selected(), done.seconds - done.dialogSeconds,
            done.dialogSeconds, idleRss, peakAbove,
            static_cast<long>((static_cast<long long>(heapAfter) -
                               static_cast<long long>(heapBefore)) / 1024));

@@ -136,6 +136,24 @@ wxString ExtensionSelectedText(int count, const wxString& extension, const wxStr
                             LoggedName(extension), LoggedName(folder));
 }
 
+wxString FolderTreeSelectedText(int count, const wxString& folder)
+{
+    return wxString::Format("%d clips selected in %s and its sub-folders\n", count,
+                            LoggedName(folder));
+}
+
+wxString FolderUnreadableText(const wxString& folder)
+{
+    return FailureLine(wxString::Format("Folder %s cannot be read: left out", LoggedName(folder)));
+}
+
+wxString OtherVolumesText(const wxString& folder)
+{
+    const wxString shown = LoggedName(folder);
+    return wxString::Format("Some folders below %s lie on other volumes: the disk space "
+                            "shown is that of %s\n", shown, shown);
+}
+
 wxString DeletedText(const wxString& input)
 {
     return wxString::Format("File %s deleted\n", LoggedName(input));

@@ -71,6 +71,13 @@ wxString FilesSelectedText(int count);
 wxString FileSelectedText(const wxString& path);
 wxString ExtensionSelectedText(int count, const wxString& extension, const wxString& folder);
 
+// The line of a folder's clips with those of its sub-folders; a folder of
+// the tree that could not be listed; a tree that reaches into other
+// volumes than its top's, whose disk space the status bar shows.
+wxString FolderTreeSelectedText(int count, const wxString& folder);
+wxString FolderUnreadableText(const wxString& folder);
+wxString OtherVolumesText(const wxString& folder);
+
 // What became of an input after its conversion, with "Delete input files".
 wxString DeletedText(const wxString& input);
 wxString NotDeletedText(const wxString& input);

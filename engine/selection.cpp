@@ -1,79 +1,93 @@
 #include "engine/selection.h"
 
+#include "engine/clip_extensions.h"
+#include "engine/natural_order.h"
+
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <dirent.h>
 
-#include <algorithm>
+#include <cstring>
 
 namespace
 {
 
-// The listing matches names against "*.<extension>", and a name may itself
-// hold '*' or '?': clip.m?v must not pull in clip.mov as well, which would
-// be converted and perhaps deleted.
-bool HasExtension(const wxString& name, const wxString& extension)
+// A name is taken when its extension, what follows its last dot, is the
+// chosen one in any letter case. The extension is compared as text and
+// never used as a pattern: a name may hold '*' or '?', and clip.m?v must
+// not pull in clip.mov as well, which would be converted and perhaps
+// deleted. A chosen name without a dot takes the names that end in one,
+// as the pattern "*." always did. Names and extension are the system's
+// bytes: most names of a large folder are passed over unconverted.
+bool HasExtension(const char* name, const char* extension)
 {
-    return wxFileName(name, wxPATH_NATIVE).GetExt() == extension;
+    if ( !*extension )
+        return *name && name[strlen(name) - 1] == '.';
+    const char* own = ExtensionOf(name);
+    return own && SameExtension(own, extension);
 }
 
-// Yields what wxDir::GetFirst(pattern, wxDIR_FILES) and wxDir::GetNext
-// yield, in the same order: every name of the folder that matches the
-// pattern, hidden ones and folders (links to folders too) left out. wxDir
-// builds a path and asks the system for the type of every entry, which made
-// a selection in a folder of many thousand files take seconds; the listing
-// itself tells the type of all but links and the odd file system.
+// Yields what wxDir::GetFirst(wxEmptyString, wxDIR_FILES) and
+// wxDir::GetNext yield, in the same order, of the names that have the
+// extension: hidden ones and folders (links to folders too) left out.
+// wxDir builds a path and asks the system for the type of every entry,
+// which made a selection in a folder of many thousand files take seconds;
+// the listing itself tells the type of all but links and the odd file
+// system.
 class FileListing
 {
 public:
-    explicit FileListing(const wxString& folder)
-        : m_folder(folder), m_dir(opendir(folder.fn_str())) {}
+    FileListing(const wxString& folder, const wxString& extension)
+        : m_folder(folder), m_extension(extension.fn_str()),
+          m_dir(m_extension.data() ? opendir(folder.fn_str()) : nullptr) {}
     ~FileListing()
     {
         if ( m_dir )
             closedir(m_dir);
     }
 
-    bool GetFirst(wxString* name, const wxString& pattern)
+    // The bytes of the next name, valid until the next call; nullptr at the
+    // end.
+    const char* First()
     {
         if ( !m_dir )
-            return false;
+            return nullptr;
         rewinddir(m_dir);
-        m_pattern = pattern;
-        return GetNext(name);
+        return Next();
     }
 
-    bool GetNext(wxString* name)
+    const char* Next()
     {
         while ( const dirent* entry = m_dir ? readdir(m_dir) : nullptr )
         {
-            const wxString found(entry->d_name, *wxConvFileName);
-            // As wxDir matches: a leading dot is matched only by a dot.
-            if ( !wxMatchWild(m_pattern, found, true) || IsFolder(*entry, found) )
+            // As wxDir lists: a leading dot hides a name.
+            if ( entry->d_name[0] == '.' || !HasExtension(entry->d_name, m_extension) ||
+                 IsFolder(*entry) )
                 continue;
-            *name = found;
-            return true;
+            return entry->d_name;
         }
-        return false;
+        return nullptr;
     }
 
 private:
-    bool IsFolder(const dirent& entry, const wxString& name) const
+    bool IsFolder(const dirent& entry) const
     {
         switch ( entry.d_type )
         {
             case DT_DIR: return true;
             case DT_LNK:
-            case DT_UNKNOWN: return wxDirExists(wxFileName(m_folder, name).GetFullPath());
+            case DT_UNKNOWN:
+                return wxDirExists(
+                    wxFileName(m_folder, wxString(entry.d_name, *wxConvFileName)).GetFullPath());
             default: return false;
         }
     }
 
     wxString m_folder;
+    wxCharBuffer m_extension;
     DIR* m_dir;
-    wxString m_pattern;
 
     wxDECLARE_NO_COPY_CLASS(FileListing);
 };
@@ -88,7 +102,6 @@ void Selection::SelectFile(const wxString& path)
 
 int Selection::SelectExtension(const wxString& folder, const wxString& extension)
 {
-    const wxString pattern = "*." + extension;
     m_folder = folder;
 
     // The folder is listed twice, once to count and once to keep the names;
@@ -96,36 +109,25 @@ int Selection::SelectExtension(const wxString& folder, const wxString& extension
     // counted. It is opened with wxDir first, so that a folder that cannot
     // be listed is reported as the toolkit reports it.
     const bool opened = wxDir::Exists(m_folder) && wxDir().Open(m_folder);
-    FileListing dir(m_folder);
+    FileListing dir(m_folder, extension);
 
     int count = 0;
-    wxString name;
     if ( opened )
     {
-        for ( bool more = dir.GetFirst(&name, pattern); more; more = dir.GetNext(&name) )
-        {
-            if ( HasExtension(name, extension) )
-                ++count;
-        }
+        for ( const char* name = dir.First(); name; name = dir.Next() )
+            ++count;
     }
 
     m_folderFiles.clear();
     m_folderFiles.reserve(count);
     if ( opened )
     {
-        for ( bool more = dir.GetFirst(&name, pattern);
-              more && static_cast<int>(m_folderFiles.size()) < count; more = dir.GetNext(&name) )
-        {
-            if ( HasExtension(name, extension) )
-                m_folderFiles.push_back(name);
-        }
+        for ( const char* name = dir.First();
+              name && static_cast<int>(m_folderFiles.size()) < count; name = dir.Next() )
+            m_folderFiles.push_back(wxString(name, *wxConvFileName));
         // Converted in the order a file manager shows them, MVI_2 before
         // MVI_10, not in the order the folder happens to keep them.
-        std::sort(m_folderFiles.begin(), m_folderFiles.end(),
-                  [](const wxString& a, const wxString& b) {
-                      const int order = wxCmpNatural(a, b);
-                      return order != 0 ? order < 0 : a < b;
-                  });
+        SortNaturally(m_folderFiles);
     }
     // A selection that found no file leaves nothing selected. The earlier
     // one would otherwise stay in force behind a log line that says 0
@@ -133,6 +135,15 @@ int Selection::SelectExtension(const wxString& folder, const wxString& extension
     // file that the user's last choice did not name.
     m_mode = m_folderFiles.empty() ? SEL_NONE : SEL_EXTENSION_IN_FOLDER;
     return count;
+}
+
+const ClipTree& Selection::SelectFolderTree(const wxString& folder)
+{
+    m_tree = ListClipTree(folder);
+    // As with an extension: nothing found, nothing selected, so that no
+    // earlier selection is converted behind a line that says 0 clips.
+    m_mode = m_tree.clipCount == 0 ? SEL_NONE : SEL_FOLDER_TREE;
+    return m_tree;
 }
 
 void Selection::SelectList(const std::vector<wxString>& paths)
@@ -160,6 +171,12 @@ std::vector<wxString> Selection::Inputs() const
                 if ( !path.empty() )
                     inputs.push_back(path);
             break;
+        case SEL_FOLDER_TREE:
+            for ( const ClipTree::Folder& folder : m_tree.folders )
+                for ( const wxString& name : folder.clips )
+                    if ( !name.empty() )
+                        inputs.push_back(wxFileName(folder.path, name).GetFullPath());
+            break;
     }
     return inputs;
 }
@@ -178,5 +195,22 @@ void Selection::Forget(const wxString& path)
                 if ( entry == path )
                     entry.clear();
             break;
+        case SEL_FOLDER_TREE:
+        {
+            // Found by its folder first: a run over a whole card forgets
+            // one input after each conversion.
+            const wxFileName forgotten(path, wxPATH_NATIVE);
+            const wxString where = forgotten.GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
+            const wxString name = forgotten.GetFullName();
+            for ( ClipTree::Folder& folder : m_tree.folders )
+            {
+                if ( folder.path != where )
+                    continue;
+                for ( wxString& clip : folder.clips )
+                    if ( clip == name )
+                        clip.clear();
+            }
+            break;
+        }
     }
 }

@@ -1,6 +1,8 @@
 #ifndef REELPRESS_ENGINE_SELECTION_H
 #define REELPRESS_ENGINE_SELECTION_H
 
+#include "engine/clip_tree.h"
+
 #include <wx/string.h>
 
 #include <vector>
@@ -12,11 +14,13 @@ enum
     SEL_SINGLE_FILE = 10,
     SEL_EXTENSION_IN_FOLDER = 11,
     SEL_NONE = 12,
-    SEL_FILE_LIST = 13
+    SEL_FILE_LIST = 13,
+    SEL_FOLDER_TREE = 14
 };
 
 // The files a run converts: one file, every file of one extension in a
-// folder, or a list of named files. An input that a run deleted is
+// folder, a list of named files, or the clips of a folder and of every
+// folder below it. An input that a run deleted is
 // forgotten, so that the next run over the same selection passes it over.
 class Selection
 {
@@ -27,7 +31,13 @@ public:
     // Lists folder for the files of that extension, in natural order
     // (MVI_2 before MVI_10). Returns how many the first look found, which
     // the log reports; a folder that holds none leaves nothing selected.
+    // The extension is compared in any letter case: a camera's MVI_0001.AVI
+    // and a phone's copy mvi_0022.avi are both taken.
     int SelectExtension(const wxString& folder, const wxString& extension);
+    // Lists folder and the folders below it for clips (ListClipTree); what
+    // it found is what the log reports. A tree without a clip leaves
+    // nothing selected.
+    const ClipTree& SelectFolderTree(const wxString& folder);
     void SelectList(const std::vector<wxString>& paths);
     void Clear() { m_mode = SEL_NONE; }
 
@@ -43,6 +53,8 @@ public:
     // The bare names of an extension's files, "" where one was forgotten.
     const std::vector<wxString>& FolderFiles() const { return m_folderFiles; }
     const std::vector<wxString>& List() const { return m_list; }
+    // The folder tree's clips, "" where one was forgotten.
+    const ClipTree& Tree() const { return m_tree; }
 
 private:
     int m_mode = SEL_NONE;
@@ -50,6 +62,7 @@ private:
     wxString m_folder;
     std::vector<wxString> m_folderFiles;
     std::vector<wxString> m_list;
+    ClipTree m_tree;
 };
 
 #endif

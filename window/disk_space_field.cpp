@@ -10,8 +10,12 @@
 
 void ShowDiskSpace(wxString path, MyFrame* frame)
 {
-    const wxString folder =
-        wxFileName(path, wxPATH_NATIVE).GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
+    ShowFolderDiskSpace(wxFileName(path, wxPATH_NATIVE).GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE),
+                        frame);
+}
+
+void ShowFolderDiskSpace(const wxString& folder, MyFrame* frame)
+{
     if ( folder.empty() )
         return;
 

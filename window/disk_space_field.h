@@ -10,4 +10,7 @@ class MyFrame;
 // has no folder part.
 void ShowDiskSpace(wxString path, MyFrame* frame);
 
+// The same for the volume holding folder itself.
+void ShowFolderDiskSpace(const wxString& folder, MyFrame* frame);
+
 #endif

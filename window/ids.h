@@ -19,6 +19,7 @@ enum
     ID_OutputLabel = 11,
     ID_SizeLabel = 12,
     ID_QualityLabel = 13,
+    ID_SelectFolder = 14,
     ID_ToolBar = 500
 };
 

@@ -28,6 +28,7 @@ const int GAUGE_FIELD_WIDTH = 180;
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_SelectFile, MyFrame::OnSelectFile)
     EVT_MENU(ID_SelectExtension, MyFrame::OnSelectExtension)
+    EVT_MENU(ID_SelectFolder, MyFrame::OnSelectFolder)
     EVT_MENU(ID_Convert, MyFrame::OnConvertSelection)
     EVT_MENU(ID_Stop, MyFrame::OnStop)
     EVT_MENU(ID_Exit, MyFrame::OnExit)
@@ -66,6 +67,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     // The shortcuts are the desktop's usual ones; the menu shows them.
     fileMenu->Append(ID_SelectFile, "&Select file...\tCtrl+O");
     fileMenu->Append(ID_SelectExtension, "&Select extension...\tCtrl+Shift+O");
+    fileMenu->Append(ID_SelectFolder, "Select &folder...\tCtrl+Shift+F");
     fileMenu->Append(ID_Convert, "&Convert selection...\tCtrl+Return");
     fileMenu->Append(ID_Stop, "S&top\tEsc");
     fileMenu->Enable(ID_Stop, false);

@@ -44,6 +44,8 @@ public:
 
     // Selects the files named on the command line or dropped on the log:
     // one as "Select file" does, several as a list converted in that order.
+    // A folder alone is selected as "Select folder" selects it; folders
+    // named with other names add their clips to the list where they stand.
     void SelectFiles(const std::vector<wxString>& names);
 
     // A signal asks the program to end: a run is stopped without a
@@ -58,6 +60,9 @@ private:
     void KeepSettingsNow();
     // The status bar after a new selection: the disk space of its volume.
     void ShowSelectionStatus(const wxString& path);
+
+    // What "Select folder" does with the chosen folder.
+    void SelectTree(const wxString& folder);
 
     // A folder run ends with the counts; mayDelete: the delete setting
     // applies.
@@ -76,6 +81,7 @@ private:
 
     void OnSelectFile(wxCommandEvent& event);
     void OnSelectExtension(wxCommandEvent& event);
+    void OnSelectFolder(wxCommandEvent& event);
     void OnConvertSelection(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);

@@ -73,7 +73,8 @@ void MyFrame::EnableForRun(bool running)
 {
     // Whatever would change the run waits for its end; the log, the
     // window and About stay usable.
-    for ( int id : { int(ID_SelectFile), int(ID_SelectExtension), int(ID_Convert) } )
+    for ( int id : { int(ID_SelectFile), int(ID_SelectExtension), int(ID_SelectFolder),
+                     int(ID_Convert) } )
     {
         GetMenuBar()->Enable(id, !running);
         m_toolBar->EnableTool(id, !running);
@@ -139,7 +140,12 @@ bool MyFrame::RunAskRename(const wxString& outputPath, const wxString& numberedP
 
 void MyFrame::RunConverted(const wxString& input)
 {
-    ShowDiskSpace(input, this);
+    // A card's tree may reach into other volumes; the field keeps to the
+    // chosen folder's, as the log said when it was selected.
+    if ( m_selection.Mode() == SEL_FOLDER_TREE )
+        ShowFolderDiskSpace(m_selection.Tree().top, this);
+    else
+        ShowDiskSpace(input, this);
 }
 
 void MyFrame::RunDeleted(const wxString& input)

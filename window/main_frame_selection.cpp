@@ -7,13 +7,15 @@
 #include "engine/named_files.h"
 #include "window/file_filters.h"
 #include "engine/start_folder.h"
+#include "engine/clip_tree.h"
 
 #include <wx/arrstr.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace
 {
@@ -36,6 +38,16 @@ wxString AskForFile(const wxString& message)
         RememberSelectionFolder(wxFileName(chosen, wxPATH_NATIVE)
                                     .GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE));
     return chosen;
+}
+
+// What a folder tree's listing found, for the log.
+void ReportTree(MyFrame* frame, const ClipTree& tree)
+{
+    for ( const wxString& unreadable : tree.unreadable )
+        frame->AppendToLog(FolderUnreadableText(unreadable));
+    frame->AppendToLog(FolderTreeSelectedText(static_cast<int>(tree.clipCount), tree.top));
+    if ( tree.otherVolumes )
+        frame->AppendToLog(OtherVolumesText(tree.top));
 }
 
 } // namespace
@@ -84,30 +96,101 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
     ShowSelectionStatus(chosen);
 }
 
+void MyFrame::OnSelectFolder(wxCommandEvent& WXUNUSED(event))
+{
+    // The folder must be there: a new, empty one holds nothing to convert.
+    wxDirDialog dialog(this, "Select a folder to convert with all its sub-folders",
+                       DialogStartFolder(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if ( dialog.ShowModal() != wxID_OK || dialog.GetPath().empty() )
+        return;
+    const wxString chosen = dialog.GetPath();
+    // The next dialog opens in the chosen folder itself, with its
+    // sub-folders in view.
+    RememberSelectionFolder(chosen);
+    SelectTree(chosen);
+}
+
+void MyFrame::SelectTree(const wxString& folder)
+{
+    const ClipTree& tree = m_selection.SelectFolderTree(folder);
+    ReportTree(this, tree);
+    ShowFolderDiskSpace(tree.top, this);
+}
+
+// A folder is never taken as a clip: a folder alone is selected as "Select
+// folder" selects it, and folders named among files stand for their clips,
+// in their tree's order, where they were named. One list then holds them
+// all, each file once.
 void MyFrame::SelectFiles(const std::vector<wxString>& names)
 {
     const wxString here = wxGetCwd();
-    std::vector<wxString> files;
+    struct Named
+    {
+        wxString path;
+        bool folder;
+    };
+    std::vector<Named> named;
     for ( const wxString& name : names )
     {
         const wxString path = FullPathOf(name, here);
+        // As the folder dialog goes, a link to a folder named by the user
+        // is followed; the links below it are not.
+        if ( !path.empty() && wxDirExists(path) )
+        {
+            named.push_back(Named{ path, true });
+            continue;
+        }
         const NameProblem problem = CheckNamedFile(path);
         if ( problem != NameProblem::None )
         {
             AppendToLog(LeftOutText(path, problem));
             continue;
         }
-        // A file named twice would be converted twice, and with "Delete
-        // input files" the second time would find it gone.
-        if ( std::find(files.begin(), files.end(), path) == files.end() )
-            files.push_back(path);
+        named.push_back(Named{ path, false });
     }
     // Nothing usable: what was selected before stays, as after a cancelled
     // dialog; the lines above say why.
-    if ( files.empty() )
+    if ( named.empty() )
         return;
+    if ( named.size() == 1 && named.front().folder )
+    {
+        SelectTree(named.front().path);
+        return;
+    }
 
-    if ( files.size() == 1 )
+    std::vector<wxString> files;
+    std::unordered_set<wxString> taken;
+    // A file named twice, or named and found in a named folder, would be
+    // converted twice, and with "Delete input files" the second time would
+    // find it gone.
+    auto take = [&](const wxString& path) {
+        if ( taken.insert(path).second )
+            files.push_back(path);
+    };
+    bool withFolders = false;
+    for ( const Named& item : named )
+    {
+        if ( !item.folder )
+        {
+            take(item.path);
+            continue;
+        }
+        withFolders = true;
+        const ClipTree tree = ListClipTree(item.path);
+        ReportTree(this, tree);
+        for ( const wxString& path : tree.Paths() )
+            take(path);
+    }
+    // Folders without a clip: nothing is selected, as after a folder
+    // selection that found none, so that no earlier selection is converted
+    // behind lines that say 0 clips.
+    if ( files.empty() )
+    {
+        m_selection.Clear();
+        return;
+    }
+
+    if ( files.size() == 1 && !withFolders )
     {
         // Exactly what "Select file" does with a chosen path.
         m_selection.SelectFile(files.front());

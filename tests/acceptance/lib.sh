@@ -307,9 +307,10 @@ menu() {
   case $1 in
     select-file) n=0 ;;
     select-extension) n=1 ;;
-    convert) n=2 ;;
-    about) n=3 ;;
-    exit) n=4 ;;
+    select-folder) n=2 ;;
+    convert) n=3 ;;
+    about) n=4 ;;
+    exit) n=5 ;;
     *) fail "no menu item $1" ;;
   esac
   focus "$MAIN"
@@ -894,4 +895,15 @@ private_desktop() {
     [ $SECONDS -le $deadline ] || fail "openbox did not start"
     sleep 0.1
   done
+}
+
+# select_folder PATH COUNT: selects the clips of the folder PATH and of the
+# folders below it in the real folder dialog, typed as a path, and waits
+# for the line that reports COUNT of them.
+select_folder() {
+  local line="$2 clips selected in $1 and its sub-folders" n
+  n=$(count_lines "$line")
+  menu select-folder
+  answer_file_dialog "Select a folder to convert with all its sub-folders" "$1"
+  wait_line "$line" $((n + 1))
 }

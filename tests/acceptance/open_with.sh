@@ -4,7 +4,8 @@
 # types that cameras and phones record; the entry is launched with files by
 # gio, which expands its Exec line as a file manager does; the files show as
 # the selection, nothing is converted until Convert is chosen from the File
-# menu, and then exactly those files are converted, in the order given.
+# menu, and then exactly those files are converted, in the order given. A
+# folder opened with the entry stands for its clips and its sub-folders'.
 . "$(dirname "$0")/lib.sh"
 
 for tool in gio update-desktop-database; do
@@ -131,4 +132,19 @@ check_media "$CLIPS/MVI_0001.MP4" 320x240 mp4
   fail "a single file closed with a count line; the log reads:
 $(cat "$LOG")"
 check_answers
+quit
+
+step "a folder opened with the entry selects its clips and those of its sub-folders"
+CARD=$WORK/card
+mkdir -p "$CARD/DCIM/100CANON" "$CARD/DCIM/101CANON"
+cp "$CLIPS/MVI_0001.AVI" "$CARD/DCIM/100CANON/MVI_0001.AVI"
+cp "$CLIPS/MVI_0001.AVI" "$CARD/DCIM/101CANON/mvi_0101.avi"
+launch "$CARD/DCIM"
+wait_line "2 clips selected in $CARD/DCIM and its sub-folders" 1
+check_status "$CARD/DCIM"
+mark_closing
+menu convert
+wait_closing "2 files processed. 0 errors" 120
+check_media "$CARD/DCIM/100CANON/MVI_0001.MPG" 640x480 mpeg
+check_media "$CARD/DCIM/101CANON/mvi_0101.MPG" 640x480 mpeg
 quit

@@ -2,7 +2,9 @@
 # The real GTK file dialog: its "AVI files" filter shows a camera's
 # upper-case names, and it opens where the last selection was, also after
 # the program was started again; at the very first start, in the videos
-# folder that the desktop names.
+# folder that the desktop names. The real GTK folder dialog: a card's DCIM
+# is chosen, the clips of all its folders converted beside them, and the
+# next folder dialog, after a new start, opens in DCIM.
 . "$(dirname "$0")/lib.sh"
 
 install_program
@@ -62,4 +64,41 @@ rm -rf "$CARD"
 menu select-file
 pick_first "Select file" 1
 wait_line "File $VIDEOS/MVI_0001.AVI selected" 1
+exit_app
+
+step "Select folder: the folder dialog takes a card's DCIM; the clips of every folder are converted"
+TREE=$WORK/copy-of-card
+mkdir -p "$TREE/DCIM/100CANON"
+make_clip "$TREE/DCIM/100CANON/MVI_0001.AVI"
+mkdir -p "$TREE/DCIM/101CANON" "$TREE/DCIM/.thumbnails"
+# A phone's copy in lower case, a clip of the next folder, a camera's
+# thumbnail and a hidden folder's copy: three clips to convert.
+cp "$TREE/DCIM/100CANON/MVI_0001.AVI" "$TREE/DCIM/100CANON/mvi_0022.avi"
+cp "$TREE/DCIM/100CANON/MVI_0001.AVI" "$TREE/DCIM/101CANON/MVI_0101.AVI"
+cp "$TREE/DCIM/100CANON/MVI_0001.AVI" "$TREE/DCIM/.thumbnails/MVI_0001.AVI"
+printf 'thumbnail\n' >"$TREE/DCIM/100CANON/MVI_0001.THM"
+start_app
+select_folder "$TREE/DCIM" 3
+mark_closing
+menu convert
+wait_closing "3 files processed. 0 errors" 120
+for clip in 100CANON/MVI_0001 100CANON/mvi_0022 101CANON/MVI_0101; do
+  check_media "$TREE/DCIM/$clip.MPG" 640x480 mpeg
+done
+[ ! -e "$TREE/DCIM/.thumbnails/MVI_0001.MPG" ] || fail "a hidden folder's clip was converted"
+# In the tree's order: the first folder's two clips, then the next folder's.
+grep -E '^Convert ' "$LOG" | sed 's/ -> .*//' >"$WORK/order.txt"
+printf 'Convert %s\n' "$TREE/DCIM/100CANON/MVI_0001.AVI" "$TREE/DCIM/100CANON/mvi_0022.avi" \
+  "$TREE/DCIM/101CANON/MVI_0101.AVI" | diff - "$WORK/order.txt" >&2 ||
+  fail "the clips were not converted in the tree's order"
+exit_app
+grep -qxF "LastFolder=$TREE/DCIM" "$WORK/home/.config/reelpress/reelpress.conf" ||
+  fail "the chosen folder is not in the configuration file: $(cat "$WORK/home/.config/reelpress/reelpress.conf")"
+
+step "after a new start the folder dialog opens in DCIM: a name typed there is one of its folders"
+start_app
+menu select-folder
+answer_file_dialog "Select a folder to convert with all its sub-folders" 101CANON
+# The outputs are clips too.
+wait_line "2 clips selected in $TREE/DCIM/101CANON and its sub-folders" 1
 exit_app

@@ -31,6 +31,39 @@ TempDir::~TempDir()
     RunCaptured("/bin/chmod", args);
 }
 
+ModesApply::ModesApply()
+{
+    if ( geteuid() == 0 )
+        m_switched = seteuid(65534) == 0;
+}
+
+bool ModesApply::IsOk() const
+{
+    return geteuid() != 0;
+}
+
+ModesApply::~ModesApply()
+{
+    // The real and saved ids are still root's: the effective one returns.
+    if ( m_switched && seteuid(0) != 0 )
+        ADD_FAILURE() << "the tests could not become root again";
+}
+
+void MakeTree(const wxString& top, std::initializer_list<const char*> names)
+{
+    for ( const char* name : names )
+    {
+        const wxString path = top + "/" + wxString::FromUTF8(name);
+        if ( path.EndsWith("/") )
+        {
+            wxFileName::Mkdir(path, 0755, wxPATH_MKDIR_FULL);
+            continue;
+        }
+        wxFileName::Mkdir(wxFileName(path).GetPath(), 0755, wxPATH_MKDIR_FULL);
+        WriteFile(path, 10);
+    }
+}
+
 ::testing::AssertionResult WritesTo(const std::vector<std::string>& call, const wxString& output)
 {
     if ( call.empty() )

@@ -33,6 +33,27 @@ private:
     TempFolder m_folder;
 };
 
+// While it lives, file modes keep this process out as they keep out a user:
+// as root, whom no mode keeps out, it acts as the user nobody (65534),
+// whom the folders and files it is to read must be open to.
+class ModesApply
+{
+public:
+    ModesApply();
+    ~ModesApply();
+    ModesApply(const ModesApply&) = delete;
+    ModesApply& operator=(const ModesApply&) = delete;
+    // False where root could not become nobody: the modes do not apply.
+    bool IsOk() const;
+
+private:
+    bool m_switched = false;
+};
+
+// A folder tree of empty files (and folders, for the names that end in
+// '/') under top, for listings to find.
+void MakeTree(const wxString& top, std::initializer_list<const char*> names);
+
 // One argument vector per run of the fake ffmpeg, as raw bytes.
 using CallList = std::vector<std::vector<std::string>>;
 

@@ -157,7 +157,7 @@ TEST_F(RunEngineTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     ASSERT_TRUE(RunLoopUntil([this] { return ConversionsStarted() == 2; }, 20000));
     // While it goes on: the log is the only thing that changes the run.
     EXPECT_TRUE(Enabled(ID_Stop));
-    for ( int id : { ID_Convert, ID_SelectFile, ID_SelectExtension } )
+    for ( int id : { ID_Convert, ID_SelectFile, ID_SelectExtension, ID_SelectFolder } )
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_FALSE(FindControl<wxChoice>(Frame(), ID_OutputFormat)->IsEnabled());
     EXPECT_TRUE(Frame().Log()->IsEnabled());

@@ -69,6 +69,8 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
         { ID_SelectFile, "&Select file...", wxACCEL_CTRL, 'O', "Ctrl+O" },
         { ID_SelectExtension, "&Select extension...", wxACCEL_CTRL | wxACCEL_SHIFT, 'O',
           "Ctrl+Shift+O" },
+        { ID_SelectFolder, "Select &folder...", wxACCEL_CTRL | wxACCEL_SHIFT, 'F',
+          "Ctrl+Shift+F" },
         { ID_Convert, "&Convert selection...", wxACCEL_CTRL, WXK_RETURN, "Ctrl+Enter" },
         { ID_Stop, "S&top", wxACCEL_NORMAL, WXK_ESCAPE, "Esc" },
         { wxID_SEPARATOR, "", 0, 0, "" },
@@ -77,7 +79,7 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
         { ID_Exit, "&Exit", wxACCEL_CTRL, 'Q', "Ctrl+Q" },
     };
     const wxMenuItemList& list = bar->GetMenu(0)->GetMenuItems();
-    ASSERT_EQ(list.size(), 8u);
+    ASSERT_EQ(list.size(), 9u);
     size_t n = 0;
     for ( const wxMenuItem* item : list )
     {

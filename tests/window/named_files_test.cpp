@@ -191,18 +191,19 @@ TEST_F(FileListTest, NamesThatAreNoReadableFileAreReportedAndLeftOut)
 {
     const wxString a = Put("a.AVI");
     const wxString b = Put("b.AVI");
-    const wxString folder = InFolder("folder.AVI");
-    wxFileName::Mkdir(folder);
+    // A folder now stands for its clips; a pipe is still no file.
+    const wxString pipe = InFolder("pipe.AVI");
+    ASSERT_EQ(mkfifo(pipe.fn_str(), 0600), 0);
     const wxString missing = InFolder("missing one.AVI");
 
     // Relative names are taken in the folder the program starts in.
     const wxString before = wxGetCwd();
     ASSERT_TRUE(wxSetWorkingDirectory(m_folder));
-    Start({ "a.AVI", "missing one.AVI", Bytes(folder), "./b.AVI", "a.AVI" });
+    Start({ "a.AVI", "missing one.AVI", Bytes(pipe), "./b.AVI", "a.AVI" });
     wxSetWorkingDirectory(before);
 
     EXPECT_EQ(LogText(), "\n*********** File " + missing + " not found: left out\n"
-                         "\n*********** " + folder + " is not a file: left out\n"
+                         "\n*********** " + pipe + " is not a file: left out\n"
                          "2 files selected\n");
     EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_FILE_LIST);
     // The name given twice is converted once.
@@ -218,9 +219,9 @@ TEST_F(FileListTest, NamesThatAreNoReadableFileAreReportedAndLeftOut)
 
     // With none, the selection in force stays.
     Frame().Log()->Clear();
-    Start({ Bytes(missing), Bytes(folder) });
+    Start({ Bytes(missing), Bytes(pipe) });
     EXPECT_EQ(LogText(), "\n*********** File " + missing + " not found: left out\n"
-                         "\n*********** " + folder + " is not a file: left out\n");
+                         "\n*********** " + pipe + " is not a file: left out\n");
     EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_SINGLE_FILE);
     EXPECT_EQ(Frame().CurrentSelection().File(), b);
 

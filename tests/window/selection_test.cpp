@@ -98,11 +98,14 @@ TEST_F(SelectionTest, TheExtensionIsWhatFollowsTheLastDot)
                   std::set<wxString> selected; };
     const Case cases[] = {
         { { "clip.part1.mov", "other.mov", "x.part1", "y.MOV" }, "clip.part1.mov", "mov",
-          { "clip.part1.mov", "other.mov" } },
+          { "clip.part1.mov", "other.mov", "y.MOV" } },
+        // In any letter case: a camera's clips and a phone's copies alike.
+        { { "MVI_0001.AVI", "mvi_0022.avi", "MVI_0003.Avi", "MVI_0004.AVI.txt", "MVI_0005.MOV" },
+          "MVI_0001.AVI", "AVI", { "MVI_0001.AVI", "mvi_0022.avi", "MVI_0003.Avi" } },
         // No dot: the pattern "*." matches only names that end in a dot.
         { { "README", "notes", "odd." }, "README", "", { "odd." } },
         // A name holding wildcard characters selects only its own extension.
-        { { "clip.m?v", "clip.mov", "clip.m*" }, "clip.m?v", "m?v", { "clip.m?v" } },
+        { { "clip.m?v", "clip.mov", "clip.MOV", "clip.m*" }, "clip.m?v", "m?v", { "clip.m?v" } },
     };
     for ( const Case& c : cases )
     {

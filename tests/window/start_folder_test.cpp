@@ -117,6 +117,29 @@ TEST_F(StartFolderTest, BothDialogsOpenWhereTheLastSelectionWasAlsoAfterARestart
     ExpectBothOpenIn(first, "after an empty extension selection and a restart");
 }
 
+TEST_F(StartFolderTest, TheFolderDialogOpensThereTooAndAChosenFolderIsTheNextStart)
+{
+    auto folderDialogStart = [this](const wxString& answer) {
+        SeenFolderDialog seen;
+        wxTEST_DIALOG(Command(ID_SelectFolder), ExpectFolder(answer, &seen));
+        return seen.start;
+    };
+    const wxString first = Folder("first");
+    const wxString card = Folder("card") + "/DCIM";
+    ASSERT_TRUE(wxFileName::Mkdir(card));
+    Choose(ID_SelectFile, FileIn(first, "MVI_0001.AVI"));
+    EXPECT_EQ(folderDialogStart(""), first);
+
+    // The chosen folder itself, with its sub-folders in view; also a
+    // folder without a clip in it.
+    EXPECT_EQ(folderDialogStart(card), first);
+    ExpectBothOpenIn(card, "after a folder selection");
+    EXPECT_EQ(folderDialogStart(""), card);
+    Restart();
+    EXPECT_EQ(folderDialogStart(""), card);
+    ExpectBothOpenIn(card, "after a folder selection and a restart");
+}
+
 TEST_F(StartFolderTest, AFolderThatIsGoneFallsBackAsAtFirstStart)
 {
     const wxString videos = wxFileName(m_settings->HomeDir(), "Videos").GetFullPath();

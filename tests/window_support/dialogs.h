@@ -12,6 +12,7 @@
 class GTestModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/richmsgdlg.h>
@@ -148,6 +149,50 @@ protected:
 
 private:
     SeenFileDialog* m_seen;
+};
+
+// The folder GTK's chooser of the dialog shows, where it opens.
+wxString ChooserFolder(wxDirDialog* dialog);
+
+struct SeenFolderDialog
+{
+    wxString message;
+    wxString start;
+    long style = 0;
+    bool hasParent = false;
+    int shown = 0;
+};
+
+// Answers the folder dialog with path (an empty path cancels it).
+class ExpectFolder : public wxExpectModalBase<wxDirDialog, ExpectFolder>
+{
+public:
+    explicit ExpectFolder(const wxString& path, SeenFolderDialog* seen = nullptr)
+        : m_path(path), m_seen(seen) {}
+
+protected:
+    int OnInvoked(wxDirDialog* dlg) const override
+    {
+        if ( m_seen )
+        {
+            m_seen->message = dlg->GetMessage();
+            m_seen->start = ChooserFolder(dlg);
+            m_seen->style = dlg->GetWindowStyle();
+            m_seen->hasParent = dlg->GetParent() != nullptr;
+            ++m_seen->shown;
+        }
+        if ( m_path.empty() )
+            return wxID_CANCEL;
+        // GTK's chooser is told the folder, and the answer is kept where
+        // the toolkit keeps the folder a user accepted.
+        dlg->SetPath(m_path);
+        dlg->wxDirDialogBase::SetPath(m_path);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_path;
+    SeenFolderDialog* m_seen;
 };
 
 #endif
