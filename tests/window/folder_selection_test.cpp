@@ -60,6 +60,10 @@ protected:
         return FormatDiskSpace(total, free);
     }
 
+    // The total of that volume as shown: on a volume that others write to,
+    // the free space moves on its own.
+    static wxString TotalOf(const wxString& folder) { return SpaceOf(folder).BeforeFirst('-'); }
+
     // The card as a camera leaves it and a photo manager adds to it.
     std::vector<wxString> MakeCard()
     {
@@ -107,7 +111,7 @@ TEST_F(FolderSelectionTest, EveryClipOfTheTreeInAnyCaseFolderByFolderInNaturalOr
     EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_FOLDER_TREE);
     EXPECT_EQ(Frame().CurrentSelection().Inputs(), clips);
     EXPECT_EQ(LogText(), "6 clips selected in " + top + " and its sub-folders\n");
-    EXPECT_EQ(StatusText(2), SpaceOf(top));
+    EXPECT_EQ(StatusText(2).BeforeFirst('-'), TotalOf(top));
     // Nothing is converted before Convert.
     EXPECT_EQ(FakeCalls().size(), 1u);
 
@@ -306,7 +310,7 @@ TEST_F(NamedFolderTest, AFolderAloneIsSelectedAsSelectFolderSelectsIt)
         EXPECT_EQ(LogText(), fromDialog) << named;
         EXPECT_EQ(Frame().CurrentSelection().Mode(), SEL_FOLDER_TREE);
         EXPECT_EQ(Frame().CurrentSelection().Inputs(), inputs);
-        EXPECT_EQ(StatusText(2), SpaceOf(top));
+        EXPECT_EQ(StatusText(2).BeforeFirst('-'), TotalOf(top));
     }
 
     // Dropped on the log, the same.
