@@ -154,7 +154,7 @@ TEST_F(FolderSelectionTest, ARunOverTheTreeDeletesEachInputAfterItsOwnConversion
     Convert();
 
     const wxString log = LogText();
-    EXPECT_TRUE(log.EndsWith("5 files processed. 1 errors\n")) << log;
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("5 files processed. 1 errors\n")) << log;
     int last = -1;
     for ( const wxString& input : clips )
     {
@@ -191,7 +191,7 @@ TEST_F(FolderSelectionTest, ARunOverTheTreeDeletesEachInputAfterItsOwnConversion
     Frame().Log()->Clear();
     Convert();
     EXPECT_TRUE(LogText().StartsWith("Convert " + clips[2] + " -> ")) << LogText();
-    EXPECT_TRUE(LogText().EndsWith("1 files processed. 0 errors\n")) << LogText();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("1 files processed. 0 errors\n")) << LogText();
 }
 
 TEST_F(FolderSelectionTest, AnUnreadableFolderIsReportedOnceAndTheRestSelected)
@@ -267,7 +267,7 @@ TEST_F(FolderSelectionTest, AnExtensionInAnyCaseNeverMakesAnInputItsOwnOutput)
     wxTEST_DIALOG(Convert(), ExpectRename(wxID_YES, &seen, true));
     EXPECT_EQ(seen.shown, 1);
     EXPECT_EQ(seen.message, "File " + upper + " exists. Rename? (no abort conversion)");
-    EXPECT_TRUE(LogText().EndsWith("2 files processed. 0 errors\n")) << LogText();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
     EXPECT_NE(LogText().Find("Convert " + upper + " -> clip_1.AVI"), wxNOT_FOUND) << LogText();
     EXPECT_NE(LogText().Find("Convert " + lower + " -> clip_2.AVI"), wxNOT_FOUND) << LogText();
     EXPECT_EQ(ReadFile(upper), upperBytes);
@@ -375,7 +375,7 @@ TEST_F(NamedFolderTest, FilesAndFoldersTogetherAreOneListInTheOrderGiven)
     // Converted in that order, with the counts of a list.
     Start(cases[0].named);
     Convert();
-    EXPECT_TRUE(LogText().EndsWith("4 files processed. 0 errors\n")) << LogText();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("4 files processed. 0 errors\n")) << LogText();
     EXPECT_LT(LogText().Find("Convert " + loose), LogText().Find("Convert " + c));
     EXPECT_LT(LogText().Find("Convert " + c), LogText().Find("Convert " + a));
     EXPECT_TRUE(wxFileExists(OnCard("DCIM/101CANON/MVI_0101.MPG")));
