@@ -210,6 +210,35 @@ void ConversionRun::Stop()
             item.child->Terminate();
         }
     }
+    // Terminate() lets a held child go on, so that it can end.
+    m_paused = false;
+    Pump();
+}
+
+void ConversionRun::Pause()
+{
+    if ( m_paused || m_stopping || m_ended )
+        return;
+    m_paused = true;
+    for ( const auto& item : m_items )
+        if ( item->child && item->child->Running() )
+            item->child->Pause();
+}
+
+void ConversionRun::Resume()
+{
+    if ( !m_paused )
+        return;
+    m_paused = false;
+    bool waiting = false;
+    for ( const auto& item : m_items )
+    {
+        if ( item->child )
+            item->child->Resume();
+        waiting = waiting || item->stage == Item::START_WAIT;
+    }
+    if ( waiting )
+        RetryStarts();
     Pump();
 }
 
@@ -233,7 +262,7 @@ void ConversionRun::Pump()
     if ( m_pumping )
         return;
     m_pumping = true;
-    while ( !m_stopping && m_nextAdmit < m_items.size() &&
+    while ( !m_stopping && !m_paused && m_nextAdmit < m_items.size() &&
             Running() < static_cast<size_t>(m_settings.jobs) )
     {
         if ( Admit(m_nextAdmit) == Admission::Wait )
@@ -406,6 +435,7 @@ void ConversionRun::StartConversion(size_t index)
         item.input, SizeOption(m_settings.sizeChoice), m_settings.quality,
         m_settings.format, item.facts.frameRate, item.temp->Path());
     item.child.reset(new ChildProcess);
+    item.child->SetNiceness(m_settings.niceness);
     item.stage = Item::CONVERTING;
     item.written = -1;
     item.progressPending.clear();
@@ -440,6 +470,9 @@ void ConversionRun::RetryStarts()
     {
         m_retry.reset(new wxTimer);
         m_retry->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            // Resume() starts the timer again.
+            if ( m_paused )
+                return;
             bool othersRunning = false;
             for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
                 if ( m_items[i]->stage == Item::CONVERTING )

@@ -48,6 +48,9 @@ struct RunSettings
     bool deleteInputs = false;
     int jobs = 1;             // conversions side by side
     bool countLine = true;    // a folder run ends with the counts
+    // How much lower than the program's own the conversions' priority is
+    // (a nice increment): the window and the desktop stay responsive.
+    int niceness = 10;
 };
 
 // A run over a list of files: up to settings.jobs conversions side by
@@ -71,7 +74,11 @@ public:
     // Ends every running ffmpeg, starts no further file; the run then ends
     // as soon as they are gone.
     void Stop();
-
+    // Holds every conversion under way where it is and starts no further
+    // file until Resume(). Stop() works on a paused run too.
+    void Pause();
+    void Resume();
+    bool Paused() const { return m_paused; }
 
     // Progress: files finished (whatever their outcome) of all, and the
     // work done of all the work, in seconds of clip: a clip counts by its
@@ -110,6 +117,7 @@ private:
     bool m_pumping = false;
     bool m_pumpAgain = false;
     bool m_stopping = false;
+    bool m_paused = false;
     bool m_ended = false;
     // The answer given "for the rest of this run": -1 none, 0 no, 1 yes.
     int m_standingAnswer = -1;

@@ -19,6 +19,8 @@ enum
     ID_OutputLabel = 11,
     ID_SizeLabel = 12,
     ID_QualityLabel = 13,
+    // Holds a run and lets it go on; the same item reads Continue then.
+    ID_Pause = 14,
     ID_ToolBar = 500
 };
 

@@ -21,6 +21,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_SelectExtension, MyFrame::OnSelectExtension)
     EVT_MENU(ID_Convert, MyFrame::OnConvertSelection)
     EVT_MENU(ID_Stop, MyFrame::OnStop)
+    EVT_MENU(ID_Pause, MyFrame::OnPause)
     EVT_MENU(ID_Exit, MyFrame::OnExit)
     EVT_MENU(ID_About, MyFrame::OnAbout)
     EVT_SIZE(MyFrame::OnResize)
@@ -47,6 +48,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_jobs(UsableProcessors()),
       m_progressGauge(nullptr),
       m_progressTimer(this),
+      m_paused(false),
       m_openQuestion(nullptr),
       m_convertLoop(nullptr),
       m_lastRunConverted(0),
@@ -60,6 +62,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     fileMenu->Append(ID_Convert, "&Convert selection...\tCtrl+Return");
     fileMenu->Append(ID_Stop, "S&top\tEsc");
     fileMenu->Enable(ID_Stop, false);
+    fileMenu->Append(ID_Pause, "&Pause");
+    fileMenu->Enable(ID_Pause, false);
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_About, "&About...");
     fileMenu->AppendSeparator();
@@ -144,6 +148,25 @@ void MyFrame::OnStop(wxCommandEvent& WXUNUSED(event))
 {
     if ( m_run )
         m_run->Stop();
+}
+
+void MyFrame::OnPause(wxCommandEvent& WXUNUSED(event))
+{
+    if ( !m_run )
+        return;
+    m_paused = !m_paused;
+    if ( m_paused )
+    {
+        m_run->Pause();
+        m_runClock.Pause();
+    }
+    else
+    {
+        m_runClock.Resume();
+        m_run->Resume();
+    }
+    ShowPaused(m_paused);
+    ShowProgress();
 }
 
 void MyFrame::OnClose(wxCloseEvent& event)

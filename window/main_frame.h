@@ -62,6 +62,8 @@ private:
     // applies.
     void StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete);
     void EnableForRun(bool running);
+    // The Pause item and tool read Continue while the run is held.
+    void ShowPaused(bool paused);
     void ShowProgress();
     void EndRun();
 
@@ -76,6 +78,7 @@ private:
     void OnSelectExtension(wxCommandEvent& event);
     void OnConvertSelection(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
+    void OnPause(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnProgressTimer(wxTimerEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -105,7 +108,10 @@ private:
     std::unique_ptr<ConversionRun> m_run;
     wxGauge* m_progressGauge;
     wxTimer m_progressTimer;
+    // The time the run has spent converting: held while it waits for an
+    // answer or is paused, since the time left is scaled from it.
     wxStopWatch m_runClock;
+    bool m_paused;
     // The rename question while it is open, so that a signal can answer it.
     wxDialog* m_openQuestion;
     // Set while ConvertFile waits for its run.

@@ -79,8 +79,11 @@ void MyFrame::EnableForRun(bool running)
         GetMenuBar()->Enable(id, !running);
         m_toolBar->EnableTool(id, !running);
     }
-    GetMenuBar()->Enable(ID_Stop, running);
-    m_toolBar->EnableTool(ID_Stop, running);
+    for ( int id : { int(ID_Stop), int(ID_Pause) } )
+    {
+        GetMenuBar()->Enable(id, running);
+        m_toolBar->EnableTool(id, running);
+    }
     for ( wxWindow* setting : std::initializer_list<wxWindow*>{
               m_formatChoice, m_sizeChoice, m_deleteChoice, m_qualitySlider } )
         setting->Enable(!running);
@@ -162,6 +165,12 @@ void MyFrame::EndRun()
     m_lastRunConverted = m_run->Converted();
     m_run.reset();
     m_progressTimer.Stop();
+    if ( m_paused )
+    {
+        m_paused = false;
+        m_runClock.Resume();
+        ShowPaused(false);
+    }
     m_progressGauge->Hide();
     SetStatusText(wxEmptyString, 3);
     EnableForRun(false);

@@ -18,6 +18,7 @@
 #                       a line; the last one counts
 #   FAKE_GROW_INPUT     set: the conversion appends to its input
 #   FAKE_REPLACE_INPUT  a file moved over the input while it converts
+#   FAKE_NICE_TO        file: the conversion writes its niceness there
 if [ -n "$FAKE_CALLS" ]; then
   # Named by the time of the call: copies running side by side never
   # share a name, and the names sort in the order the calls came.
@@ -37,6 +38,8 @@ if [ -n "$FAKE_ASK" ]; then
 fi
 
 [ $# -eq 0 ] && exit "${FAKE_START_STATUS:-0}"
+
+[ -n "$FAKE_NICE_TO" ] && nice >"$FAKE_NICE_TO"
 
 for last; do :; done
 
