@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 
 namespace
@@ -143,6 +144,9 @@ struct ConversionRun::Item
     enum Stage { WAITING, START_WAIT, CONVERTING, FINISHED } stage = WAITING;
     wxFileName output;
     bool named = false;
+    // The answer to the rename question, given before the run's first
+    // conversion: -1 none, 0 no, 1 yes.
+    int answer = -1;
     wxString text;
     ClipFacts facts;
     bool factsRead = false;
@@ -185,7 +189,86 @@ void ConversionRun::Start()
         folders.insert(wxFileName(item->input).GetPath(wxPATH_GET_VOLUME));
     for ( const wxString& folder : folders )
         RemoveStaleTemporaryOutputs(folder);
+    AskUpFront();
     Pump();
+}
+
+// Every file's names as one conversion after the other would find them,
+// each earlier file having gone as planned: converted, and its input
+// deleted where that is asked for. A name that is there on disk is asked
+// about, now, in list order. A name that only an earlier file of this run
+// makes is not asked about: the file is numbered past it, as a Yes would
+// have it, unless a standing answer says otherwise. The answers are kept
+// for each file's turn, where its names are looked at again as they are.
+void ConversionRun::AskUpFront()
+{
+    // Where the run will have changed a name by a file's turn: true for a
+    // name an earlier file makes, false for an input an earlier one deletes.
+    std::map<wxString, bool> planned;
+    auto takenThen = [&](const wxFileName& name) {
+        const auto known = planned.find(name.GetFullPath());
+        return known != planned.end() ? known->second : NameTaken(name);
+    };
+
+    // A Stop() while a question is open ends the run once this is over.
+    m_pumping = true;
+    for ( size_t i = 0; i < m_items.size() && !m_stopping; ++i )
+    {
+        Item& item = *m_items[i];
+        wxFileName output(item.input, wxPATH_NATIVE);
+        output.SetExt(m_settings.format);
+        const auto known = planned.find(output.GetFullPath());
+        if ( takenThen(output) )
+        {
+            if ( known != planned.end() )
+            {
+                const int standing = StandingAnswer(i);
+                item.answer = standing >= 0 ? standing : 1;
+            }
+            else
+            {
+                const bool yes = AskRename(i, output);
+                if ( m_stopping )
+                    break;
+                item.answer = yes ? 1 : 0;
+            }
+            if ( item.answer == 0 )
+                continue;
+            const wxString base = output.GetName();
+            int n = 0;
+            do
+                output.SetName(base + wxString::Format("_%d", ++n));
+            while ( takenThen(output) );
+        }
+        // What fails before ffmpeg starts makes nothing and deletes nothing.
+        if ( IsSpecialFile(item.input) || !NameFits(output) )
+            continue;
+        planned[output.GetFullPath()] = true;
+        if ( m_settings.deleteInputs )
+            planned[item.input] = false;
+    }
+    m_pumping = false;
+}
+
+// The answer "for the rest of this run" that holds for file index: the one
+// given last for a file before it; -1 none.
+int ConversionRun::StandingAnswer(size_t index) const
+{
+    const auto after = m_standing.lower_bound(index);
+    return after == m_standing.begin() ? -1 : std::prev(after)->second;
+}
+
+bool ConversionRun::AskRename(size_t index, const wxFileName& taken)
+{
+    const int standing = StandingAnswer(index);
+    if ( standing >= 0 )
+        return standing == 1;
+    bool forTheRest = false;
+    const bool yes = m_host.RunAskRename(taken.GetFullPath(), index + 1 < m_items.size(),
+                                         &forTheRest);
+    if ( forTheRest )
+        m_standing[index] = yes ? 1 : 0;
+    return yes;
 }
 
 void ConversionRun::Stop()
@@ -331,19 +414,16 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
     if ( ask )
     {
         bool yes;
-        if ( m_standingAnswer >= 0 )
+        if ( item.answer >= 0 )
         {
-            yes = m_standingAnswer == 1;
+            yes = item.answer == 1;
         }
         else
         {
+            // Not known at the start: asked now, and the run waits for it.
             wxFileName taken(item.input, wxPATH_NATIVE);
             taken.SetExt(m_settings.format);
-            bool forTheRest = false;
-            yes = m_host.RunAskRename(taken.GetFullPath(), index + 1 < m_items.size(),
-                                      &forTheRest);
-            if ( forTheRest )
-                m_standingAnswer = yes ? 1 : 0;
+            yes = AskRename(index, taken);
         }
         // Stopped while the question was open: the file is counted as not
         // started already.

@@ -3,10 +3,12 @@
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/longlong.h>
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -58,8 +60,10 @@ struct RunSettings
 // exactly those of one conversion after the other, in list order. Each
 // file's log text is handed on whole once every file before it has had
 // its own; a file is started only when every name it may look at is
-// settled, and asks its question, if any, before it starts and after
-// every earlier file has asked.
+// settled. The rename questions come first, all of them, in list order,
+// before any conversion starts: the run then needs nobody until it ends.
+// Only a question that could not be known then (a name that is taken
+// after all at the file's turn) is asked at that turn.
 class ConversionRun
 {
 public:
@@ -96,6 +100,9 @@ private:
     struct Item;
     enum class Admission { Started, Wait };
 
+    void AskUpFront();
+    int StandingAnswer(size_t index) const;
+    bool AskRename(size_t index, const wxFileName& taken);
     void Pump();
     Admission Admit(size_t index);
     bool PlanName(Item& item, bool* needsAsking, bool* settled);
@@ -119,8 +126,9 @@ private:
     bool m_stopping = false;
     bool m_paused = false;
     bool m_ended = false;
-    // The answer given "for the rest of this run": -1 none, 0 no, 1 yes.
-    int m_standingAnswer = -1;
+    // The answers given "for the rest of this run" (0 no, 1 yes), by the
+    // file they were given for: each holds for the files after it.
+    std::map<size_t, int> m_standing;
     size_t m_filesDone = 0;
     // What is known of the clips read so far, to weigh those not read yet.
     double m_knownSeconds = 0;

@@ -130,7 +130,10 @@ bool MyFrame::RunAskRename(const wxString& outputPath, bool laterFiles, bool* fo
     // Escape, like the close box, declines: nothing is written then.
     question.SetEscapeId(wxID_NO);
     m_openQuestion = &question;
+    // The time the answer takes is no time spent converting.
+    m_runClock.Pause();
     const int answer = m_quitWithoutAsking ? wxID_NO : question.ShowModal();
+    m_runClock.Resume();
     m_openQuestion = nullptr;
     *forTheRest = laterFiles && question.IsCheckBoxChecked();
     return answer != wxID_NO;

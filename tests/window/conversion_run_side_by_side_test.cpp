@@ -162,7 +162,8 @@ TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
         EmptyFolder();
         // Slow ones early, so that side by side they end out of order; a
         // failure, questions answered both ways, a clip that cannot be
-        // read, and MVI_20_1 whose name MVI_20 takes.
+        // read, and MVI_20_1 whose name MVI_20 takes: that one is not
+        // asked about, since the name is the run's own.
         Put("MVI_1-slow.MOV", 3000);
         Put("MVI_2-broken.MOV", 4000);
         Put("MVI_3.MOV", 5000);
@@ -187,11 +188,11 @@ TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
         wxFileName::Mkdir(m_calls);
         SelectSize(1);
         SelectDelete(true);
-        SeenMessage q1, q2, q3, q4;
+        SeenMessage q1, q2, q3;
         wxTEST_DIALOG(Convert(), ExpectRename(wxID_YES, &q1), ExpectRename(wxID_NO, &q2),
-                      ExpectRename(wxID_YES, &q3), ExpectRename(wxID_YES, &q4));
+                      ExpectRename(wxID_YES, &q3));
         return Outcome{ LogText(), FolderState(), Conversions(),
-                        { q1.message, q2.message, q3.message, q4.message } };
+                        { q1.message, q2.message, q3.message } };
     };
 
     const Outcome one = run(1);
@@ -211,7 +212,7 @@ TEST_F(RunEngineTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
               "MVI_1-slow.MOV,MVI_2-broken.MOV,MVI_3.MOV,MVI_4-unreadable.MOV,MVI_6-slow.MOV,"
               "MVI_7.MOV,MVI_10.MOV,MVI_20.MOV,MVI_20_1.MOV");
     EXPECT_TRUE(one.log.EndsWith("7 files processed. 3 errors\n")) << one.log;
-    EXPECT_EQ(one.questions[3], "File " + InFolder("MVI_20_1.MPG") +
+    EXPECT_EQ(one.questions[2], "File " + InFolder("MVI_20.MPG") +
                                 " exists. Rename? (no abort conversion)");
     EXPECT_EQ(one.folder.count("MVI_20_1_1.MPG"), 1u);
     EXPECT_EQ(one.folder.count("MVI_3_1.MPG"), 1u);
