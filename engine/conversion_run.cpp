@@ -3,6 +3,7 @@
 #include "engine/child_process.h"
 #include "engine/clip_facts.h"
 #include "engine/command_lines.h"
+#include "engine/disk_space.h"
 #include "engine/failure_reason.h"
 #include "engine/frame_rate.h"
 #include "engine/output_files.h"
@@ -141,7 +142,9 @@ struct ConversionRun::Item
 {
     wxString input;
     wxFileOffset inputBytes = 0;
-    enum Stage { WAITING, START_WAIT, CONVERTING, FINISHED } stage = WAITING;
+    // SPACE_WAIT: held back, with nothing of it written, until the
+    // outputs' volume has room again.
+    enum Stage { WAITING, START_WAIT, CONVERTING, SPACE_WAIT, FINISHED } stage = WAITING;
     wxFileName output;
     bool named = false;
     // The answer to the rename question, given before the run's first
@@ -156,6 +159,8 @@ struct ConversionRun::Item
     wxDateTime modified;
     bool terminated = false;
     int retries = 0;
+    // Why the file waits for space, for the log should the run be stopped.
+    wxString heldReason;
     // Seconds of the clip that ffmpeg has written; -1 before it says.
     double written = -1;
     std::string progressPending;
@@ -287,6 +292,12 @@ void ConversionRun::Stop()
             item.text += CONVERSION_STOPPED;
             Finish(i, OUT_INTERRUPTED);
         }
+        else if ( item.stage == Item::SPACE_WAIT )
+        {
+            item.text += CONVERSION_ERROR;
+            item.text += ReasonLine(item.heldReason);
+            Finish(i, OUT_FAILED);
+        }
         else if ( item.child && item.child->Running() )
         {
             item.terminated = true;
@@ -295,6 +306,7 @@ void ConversionRun::Stop()
     }
     // Terminate() lets a held child go on, so that it can end.
     m_paused = false;
+    m_diskFull = false;
     Pump();
 }
 
@@ -322,7 +334,35 @@ void ConversionRun::Resume()
     }
     if ( waiting )
         RetryStarts();
+    StartHeld();
     Pump();
+}
+
+void ConversionRun::ContinueAfterDiskFull()
+{
+    if ( !m_diskFull || m_stopping || m_ended )
+        return;
+    m_diskFull = false;
+    StartHeld();
+    Pump();
+}
+
+// The files held back for space are tried again, in list order, unless
+// the run is held itself; one that finds the volume full still waits again,
+// and so do those after it.
+void ConversionRun::StartHeld()
+{
+    bool waiting = false;
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    {
+        if ( m_diskFull || m_paused || m_stopping )
+            break;
+        if ( m_items[i]->stage == Item::SPACE_WAIT )
+            StartConversion(i);
+        waiting = waiting || m_items[i]->stage == Item::START_WAIT;
+    }
+    if ( waiting )
+        RetryStarts();
 }
 
 size_t ConversionRun::Running() const
@@ -331,7 +371,7 @@ size_t ConversionRun::Running() const
     for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         const Item::Stage stage = m_items[i]->stage;
-        if ( stage == Item::START_WAIT || stage == Item::CONVERTING )
+        if ( stage == Item::START_WAIT || stage == Item::CONVERTING || stage == Item::SPACE_WAIT )
             ++running;
     }
     return running;
@@ -345,7 +385,7 @@ void ConversionRun::Pump()
     if ( m_pumping )
         return;
     m_pumping = true;
-    while ( !m_stopping && !m_paused && m_nextAdmit < m_items.size() &&
+    while ( !m_stopping && !m_paused && !m_diskFull && m_nextAdmit < m_items.size() &&
             Running() < static_cast<size_t>(m_settings.jobs) )
     {
         if ( Admit(m_nextAdmit) == Admission::Wait )
@@ -494,11 +534,23 @@ void ConversionRun::StartConversion(size_t index)
             m_knownBytes += static_cast<double>(item.inputBytes);
         }
     }
-    item.temp.reset(new TemporaryOutput(item.output.GetPath(wxPATH_GET_VOLUME), m_settings.format));
+    // A conversion started on a full volume fails when it is half done.
+    const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
+    if ( VolumeFull(folder) )
+    {
+        HoldForSpace(index, REASON_DISK_FULL);
+        return;
+    }
+    item.temp.reset(new TemporaryOutput(folder, m_settings.format));
     const int tempError = errno;
     if ( !item.temp->IsOk() )
     {
         item.temp.reset();
+        if ( tempError == ENOSPC || tempError == EDQUOT )
+        {
+            HoldForSpace(index, REASON_DISK_FULL);
+            return;
+        }
         if ( PassingStartError(tempError) && item.retries < RETRIES_ALONE )
         {
             item.stage = Item::START_WAIT;
@@ -544,14 +596,32 @@ void ConversionRun::StartConversion(size_t index)
     }
 }
 
+// The file waits, its temporary output gone and its input as it was, and
+// the host is told once that the run waits for space.
+void ConversionRun::HoldForSpace(size_t index, const wxString& reason)
+{
+    Item& item = *m_items[index];
+    item.child.reset();
+    item.temp.reset();
+    item.stage = Item::SPACE_WAIT;
+    item.written = -1;
+    item.progressPending.clear();
+    item.heldReason = reason;
+    m_host.RunProgress();
+    if ( m_diskFull )
+        return;
+    m_diskFull = true;
+    m_host.RunDiskFull(item.output.GetFullPath());
+}
+
 void ConversionRun::RetryStarts()
 {
     if ( !m_retry )
     {
         m_retry.reset(new wxTimer);
         m_retry->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            // Resume() starts the timer again.
-            if ( m_paused )
+            // Resume() and ContinueAfterDiskFull() start the timer again.
+            if ( m_paused || m_diskFull )
                 return;
             bool othersRunning = false;
             for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
@@ -586,6 +656,15 @@ void ConversionRun::ConversionEnded(size_t index)
         item.temp.reset();
         item.text += CONVERSION_STOPPED;
         Finish(index, OUT_INTERRUPTED);
+        Pump();
+        return;
+    }
+
+    // Whatever it wrote is not the whole clip: the file is tried again
+    // once there is room, and its log tells of that attempt alone.
+    if ( SaysDiskFull(errors) )
+    {
+        HoldForSpace(index, FfmpegFailureReason(errors, status));
         Pump();
         return;
     }

@@ -35,6 +35,11 @@ public:
     virtual void RunDeleted(const wxString& input) = 0;
     // Something the progress display shows has changed.
     virtual void RunProgress() = 0;
+    // The volume of outputPath is full: no further file is started, and
+    // the file that found it so waits to be tried again, until the host
+    // calls ContinueAfterDiskFull() or Stop(). Called once for each time
+    // the run comes to wait, from inside the run.
+    virtual void RunDiskFull(const wxString& outputPath) = 0;
     // The run is over; its closing text has been logged. Called from inside
     // the run: the host destroys it later, from the event loop.
     virtual void RunEnded() = 0;
@@ -83,6 +88,10 @@ public:
     void Pause();
     void Resume();
     bool Paused() const { return m_paused; }
+    // Space was made: the files that waited for it are tried again, and
+    // the run goes on.
+    void ContinueAfterDiskFull();
+    bool WaitingForSpace() const { return m_diskFull; }
 
     // Progress: files finished (whatever their outcome) of all, and the
     // work done of all the work, in seconds of clip: a clip counts by its
@@ -107,6 +116,8 @@ private:
     Admission Admit(size_t index);
     bool PlanName(Item& item, bool* needsAsking, bool* settled);
     void StartConversion(size_t index);
+    void HoldForSpace(size_t index, const wxString& reason);
+    void StartHeld();
     void RetryStarts();
     void ConversionEnded(size_t index);
     void DeleteInput(size_t index);
@@ -125,6 +136,8 @@ private:
     bool m_pumpAgain = false;
     bool m_stopping = false;
     bool m_paused = false;
+    // The run waits for space on the outputs' volume.
+    bool m_diskFull = false;
     bool m_ended = false;
     // The answers given "for the rest of this run" (0 no, 1 yes), by the
     // file they were given for: each holds for the files after it.

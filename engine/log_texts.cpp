@@ -26,6 +26,8 @@ const char* const REASON_OUTPUT_NOT_WRITABLE = "No file can be made in the outpu
 const char* const REASON_OUTPUT_NAME_TAKEN =
     "Something else took the output's name while it was converted";
 
+const char* const REASON_DISK_FULL = "The disk that holds the output is full";
+
 const char* const REASON_NAME_TOO_LONG = "The output's name is too long for the file system";
 
 wxString UnreadableClipReason(const wxString& why)

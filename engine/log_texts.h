@@ -35,6 +35,9 @@ wxString UnreadableClipReason(const wxString& why);
 // so that no name can break a log line or make up one of its own.
 wxString LoggedName(const wxString& name);
 
+// A file held back for a full disk when the run was stopped.
+extern const char* const REASON_DISK_FULL;
+
 // Failures that are not ffmpeg's to report.
 extern const char* const REASON_NOT_A_PLAIN_FILE;
 extern const char* const REASON_EMPTY_OUTPUT;

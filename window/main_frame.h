@@ -72,7 +72,10 @@ private:
     void RunConverted(const wxString& input) override;
     void RunDeleted(const wxString& input) override;
     void RunProgress() override;
+    void RunDiskFull(const wxString& outputPath) override;
     void RunEnded() override;
+    // Asks whether to go on once space is made, or to stop the run.
+    void AskDiskFull(const wxString& outputPath);
 
     void OnSelectFile(wxCommandEvent& event);
     void OnSelectExtension(wxCommandEvent& event);

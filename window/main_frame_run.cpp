@@ -17,6 +17,7 @@
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
@@ -153,6 +154,49 @@ void MyFrame::RunDeleted(const wxString& input)
 void MyFrame::RunProgress()
 {
     ShowProgress();
+}
+
+void MyFrame::RunDiskFull(const wxString& outputPath)
+{
+    // The run is on the stack: the question comes from the event loop.
+    CallAfter([this, outputPath] { AskDiskFull(outputPath); });
+}
+
+void MyFrame::AskDiskFull(const wxString& outputPath)
+{
+    if ( !m_run || !m_run->WaitingForSpace() )
+        return;
+    if ( m_quitWithoutAsking )
+    {
+        m_run->Stop();
+        return;
+    }
+    wxMessageDialog question(this,
+        "The disk that holds the outputs is full. Free some space, then Continue, "
+        "or Stop the run.",
+        "Disk full", wxYES_NO | wxICON_WARNING);
+    question.SetYesNoLabels("&Continue", "&Stop");
+    // Escape, like the close box, stops: nothing more is written then.
+    question.SetEscapeId(wxID_NO);
+    // The free space shows as the user makes room.
+    ShowDiskSpace(outputPath, this);
+    wxTimer refresh;
+    refresh.Bind(wxEVT_TIMER, [this, outputPath](wxTimerEvent&) { ShowDiskSpace(outputPath, this); });
+    refresh.Start(1000);
+    m_openQuestion = &question;
+    m_runClock.Pause();
+    const int answer = question.ShowModal();
+    m_runClock.Resume();
+    m_openQuestion = nullptr;
+    refresh.Stop();
+    ShowDiskSpace(outputPath, this);
+    // A signal answered it, or the run ended meanwhile.
+    if ( !m_run )
+        return;
+    if ( answer == wxID_YES && !m_quitWithoutAsking )
+        m_run->ContinueAfterDiskFull();
+    else
+        m_run->Stop();
 }
 
 void MyFrame::RunEnded()

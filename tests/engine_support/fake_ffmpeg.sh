@@ -19,6 +19,9 @@
 #   FAKE_GROW_INPUT     set: the conversion appends to its input
 #   FAKE_REPLACE_INPUT  a file moved over the input while it converts
 #   FAKE_NICE_TO        file: the conversion writes its niceness there
+#   FAKE_NO_SPACE_WHILE file: while it is there, a conversion whose input path
+#   FAKE_NO_SPACE_ON    ... contains this (any when unset) writes a little
+#                       and fails as ffmpeg does on a full volume
 if [ -n "$FAKE_CALLS" ]; then
   # Named by the time of the call: copies running side by side never
   # share a name, and the names sort in the order the calls came.
@@ -52,6 +55,15 @@ if [ -n "$FAKE_SLOW_ON" ]; then
 fi
 if [ -n "$FAKE_FAIL_ON" ]; then
   case "$2" in *"$FAKE_FAIL_ON"*) exit 1 ;; esac
+fi
+if [ -n "$FAKE_NO_SPACE_WHILE" ] && [ -e "$FAKE_NO_SPACE_WHILE" ]; then
+  case "$2" in
+    *"$FAKE_NO_SPACE_ON"*)
+      printf 'half' >"$last"
+      echo "[mpeg @ 0x55d0c6a3b240] av_interleaved_write_frame(): No space left on device" >&2
+      echo "Error writing trailer of $last: No space left on device" >&2
+      exit 1 ;;
+  esac
 fi
 [ -n "$FAKE_SIGNAL" ] && kill -"$FAKE_SIGNAL" $$
 [ -n "$FAKE_REMOVE_INPUT" ] && rm -f -- "$2"
