@@ -102,8 +102,10 @@ public:
     double WorkDone() const;
     double WorkTotal() const;
 
-    // How many files were converted.
+    // How many files were converted, and how many failed (a declined
+    // rename among them).
     int Converted() const { return m_converted; }
+    int Failed() const { return m_failed; }
 
 private:
     struct Item;

@@ -157,6 +157,16 @@ wxString RunStoppedText(int converted, int failed, int interrupted, int notStart
         converted, failed, interrupted, notStarted);
 }
 
+const char* const SLEEP_NOT_HELD =
+    "The computer could not be kept awake: it may go to sleep during this run\n";
+
+wxString RunEndNotificationText(int converted, int failed)
+{
+    return wxString::Format(converted == 1 ? "%d clip converted, %d failed"
+                                           : "%d clips converted, %d failed",
+                            converted, failed);
+}
+
 wxArrayString MissingFfmpegHelp()
 {
     const wxString stars(wxUniChar('*'), 78);

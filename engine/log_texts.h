@@ -79,6 +79,14 @@ wxString OutputShortText(const wxString& input, double written, double whole);
 wxString RunCountsText(int converted, int failed);
 wxString RunStoppedText(int converted, int failed, int interrupted, int notStarted);
 
+// Once in a run that goes on although the machine could not be kept from
+// suspending (neither logind nor the desktop portal took the lock).
+extern const char* const SLEEP_NOT_HELD;
+
+// What the desktop notification says when a run ends unseen:
+// "31 clips converted, 1 failed".
+wxString RunEndNotificationText(int converted, int failed);
+
 // What the log says when ffmpeg cannot be started, one entry per append.
 wxArrayString MissingFfmpegHelp();
 

@@ -3,6 +3,7 @@
 #include "window/about_text.h"
 #include "window/gtk/accessibility.h"
 #include "window/gtk/focus_outline.h"
+#include "window/gtk/sleep_inhibitor.h"
 #include "engine/ffmpeg_lookup.h"
 #include "window/ids.h"
 
@@ -49,6 +50,9 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_progressGauge(nullptr),
       m_progressTimer(this),
       m_paused(false),
+      m_title(title),
+      m_sleep(new SleepInhibitor),
+      m_sleepRefusalLogged(false),
       m_openQuestion(nullptr),
       m_convertLoop(nullptr),
       m_lastRunConverted(0),
@@ -119,7 +123,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
 }
 
 // A run still going is ended with the window: its ffmpeg processes are
-// killed and its temporary outputs removed; no input has been touched.
+// killed and its temporary outputs removed; no input has been touched. The
+// sleep lock goes with it.
 MyFrame::~MyFrame() = default;
 
 void MyFrame::AppendToLog(const wxString& text)
@@ -155,15 +160,18 @@ void MyFrame::OnPause(wxCommandEvent& WXUNUSED(event))
     if ( !m_run )
         return;
     m_paused = !m_paused;
+    // Held, the machine may sleep: nothing is lost.
     if ( m_paused )
     {
         m_run->Pause();
         m_runClock.Pause();
+        m_sleep->Release();
     }
     else
     {
         m_runClock.Resume();
         m_run->Resume();
+        HoldSleep();
     }
     ShowPaused(m_paused);
     ShowProgress();

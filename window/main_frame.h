@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class SleepInhibitor;
 class wxChoice;
 class wxDialog;
 class wxGauge;
@@ -76,6 +77,8 @@ private:
     void RunEnded() override;
     // Asks whether to go on once space is made, or to stop the run.
     void AskDiskFull(const wxString& outputPath);
+    // Keeps the machine awake while the run converts.
+    void HoldSleep();
 
     void OnSelectFile(wxCommandEvent& event);
     void OnSelectExtension(wxCommandEvent& event);
@@ -115,6 +118,10 @@ private:
     // answer or is paused, since the time left is scaled from it.
     wxStopWatch m_runClock;
     bool m_paused;
+    // The program's own title; a run puts its progress in front of it.
+    wxString m_title;
+    std::unique_ptr<SleepInhibitor> m_sleep;
+    bool m_sleepRefusalLogged;
     // The rename question while it is open, so that a signal can answer it.
     wxDialog* m_openQuestion;
     // Set while ConvertFile waits for its run.

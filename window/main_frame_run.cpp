@@ -5,6 +5,8 @@
 #include "window/ids.h"
 #include "engine/progress_text.h"
 #include "window/disk_space_field.h"
+#include "window/gtk/desktop_notification.h"
+#include "window/gtk/sleep_inhibitor.h"
 
 #include <wx/choice.h>
 #include <wx/cursor.h>
@@ -65,10 +67,23 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
 
     m_run.reset(new ConversionRun(*this, settings, inputs));
     EnableForRun(true);
+    m_sleepRefusalLogged = false;
+    HoldSleep();
     m_runClock.Start();
     ShowProgress();
     m_progressTimer.Start(1000);
     m_run->Start();
+}
+
+void MyFrame::HoldSleep()
+{
+    m_sleep->Hold([this] {
+        if ( m_run && !m_sleepRefusalLogged )
+        {
+            m_sleepRefusalLogged = true;
+            AppendToLog(SLEEP_NOT_HELD);
+        }
+    });
 }
 
 void MyFrame::EnableForRun(bool running)
@@ -103,8 +118,13 @@ void MyFrame::ShowProgress()
         field.Deflate(2);
         m_progressGauge->SetSize(field);
     }
-    m_progressGauge->SetValue(RunProgressPermille(m_run->FilesDone(), m_run->FilesTotal(),
-                                                  m_run->WorkDone(), m_run->WorkTotal()));
+    const int permille = RunProgressPermille(m_run->FilesDone(), m_run->FilesTotal(),
+                                             m_run->WorkDone(), m_run->WorkTotal());
+    m_progressGauge->SetValue(permille);
+    // Seen in the task bar too, with the window behind another one.
+    const wxString title = ProgressTitle(permille, m_title);
+    if ( GetTitle() != title )
+        SetTitle(title);
     m_progressGauge->Show();
     SetStatusText(RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_run->WorkDone(),
                                   m_run->WorkTotal(), m_runClock.Time() / 1000.0),
@@ -210,7 +230,14 @@ void MyFrame::EndRun()
     if ( !m_run )
         return;
     m_lastRunConverted = m_run->Converted();
+    const int failed = m_run->Failed();
     m_run.reset();
+    m_sleep->Release();
+    SetTitle(m_title);
+    // A run that ends behind another window is told of once, on the
+    // desktop; a window being closed has nobody left to tell.
+    if ( !IsActive() && !m_quitAfterRun )
+        NotifyDesktop(RunEndNotificationText(m_lastRunConverted, failed), wxEmptyString);
     m_progressTimer.Stop();
     if ( m_paused )
     {

@@ -19,6 +19,7 @@
 #   FAKE_GROW_INPUT     set: the conversion appends to its input
 #   FAKE_REPLACE_INPUT  a file moved over the input while it converts
 #   FAKE_NICE_TO        file: the conversion writes its niceness there
+#   FAKE_WAIT_WHILE     file: the conversion waits while it is there
 #   FAKE_NO_SPACE_WHILE file: while it is there, a conversion whose input path
 #   FAKE_NO_SPACE_ON    ... contains this (any when unset) writes a little
 #                       and fails as ffmpeg does on a full volume
@@ -50,6 +51,9 @@ for us in $FAKE_PROGRESS_US; do
   printf 'frame=1\nout_time_us=%s\nprogress=continue\n' "$us"
 done
 [ -n "$FAKE_SLEEP" ] && sleep "$FAKE_SLEEP"
+if [ -n "$FAKE_WAIT_WHILE" ]; then
+  while [ -e "$FAKE_WAIT_WHILE" ]; do sleep 0.05; done
+fi
 if [ -n "$FAKE_SLOW_ON" ]; then
   case "$2" in *"$FAKE_SLOW_ON"*) sleep "${FAKE_SLOW_SECONDS:-1}" ;; esac
 fi
