@@ -11,6 +11,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +58,9 @@ struct ChildProcess::Impl
     int errorFd = -1;
     int outputFd = -1;
     int startError = 0;
+    int niceness = 0;
     bool running = false;
+    bool paused = false;
     int status = 0;
     std::string errorTail;
     Done done;
@@ -173,6 +176,7 @@ struct ChildProcess::Impl
         if ( waitpid(pid, &raw, WNOHANG) != pid )
             return;
         running = false;
+        paused = false;
         poll.Stop();
         kill.Stop();
         exitSource.reset();
@@ -268,6 +272,7 @@ bool ChildProcess::Start(const wxString& program, const wxArrayString& args, Don
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &saved);
     const pid_t parent = getpid();
+    const int niceness = m_impl->niceness;
     volatile int execError = 0;
     const pid_t pid = vfork();
     if ( pid == 0 )
@@ -277,6 +282,10 @@ bool ChildProcess::Start(const wxString& program, const wxArrayString& args, Don
                 signal(sig, SIG_DFL);
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Relative to the program's own: what it is started at stays the
+        // floor. Failing, the child runs at the program's priority.
+        if ( niceness > 0 )
+            setpriority(PRIO_PROCESS, 0, getpriority(PRIO_PROCESS, 0) + niceness);
         if ( getppid() != parent || nullIn < 0 || nullOut < 0 )
             _exit(127);
         dup2(nullIn, 0);
@@ -336,13 +345,45 @@ bool ChildProcess::Start(const wxString& program, const wxArrayString& args, Don
     return true;
 }
 
+void ChildProcess::SetNiceness(int increment)
+{
+    m_impl->niceness = increment > 0 ? increment : 0;
+}
+
 void ChildProcess::Terminate(int graceMs)
 {
     if ( !m_impl->running )
         return;
     ::kill(-m_impl->pid, SIGTERM);
+    // A stopped process only takes SIGTERM once it runs again.
+    if ( m_impl->paused )
+    {
+        ::kill(-m_impl->pid, SIGCONT);
+        m_impl->paused = false;
+    }
     if ( !m_impl->kill.IsRunning() )
         m_impl->kill.StartOnce(graceMs);
+}
+
+void ChildProcess::Pause()
+{
+    if ( !m_impl->running || m_impl->paused )
+        return;
+    ::kill(-m_impl->pid, SIGSTOP);
+    m_impl->paused = true;
+}
+
+void ChildProcess::Resume()
+{
+    if ( !m_impl->running || !m_impl->paused )
+        return;
+    ::kill(-m_impl->pid, SIGCONT);
+    m_impl->paused = false;
+}
+
+bool ChildProcess::Paused() const
+{
+    return m_impl->paused;
 }
 
 int ChildProcess::StartError() const

@@ -46,8 +46,21 @@ public:
     // The system's error number of the last Start() that failed.
     int StartError() const;
 
+    // The child and what it starts run at this much lower a priority than
+    // the program (a nice increment, up to the system's lowest), so that
+    // the desktop stays responsive while they use every processor. Takes
+    // effect at the next Start().
+    void SetNiceness(int increment);
+
     // Asks the child to end (SIGTERM), and makes sure after graceMs (SIGKILL).
+    // A child on hold is let go on first, so that it can end.
     void Terminate(int graceMs = 2000);
+
+    // Holds the child's whole process group (SIGSTOP) and lets it go on
+    // (SIGCONT). Nothing happens to a child that is not running.
+    void Pause();
+    void Resume();
+    bool Paused() const;
 
     bool Running() const;
     // The exit status, or minus the signal that ended the child.

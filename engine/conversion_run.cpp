@@ -3,6 +3,7 @@
 #include "engine/child_process.h"
 #include "engine/clip_facts.h"
 #include "engine/command_lines.h"
+#include "engine/disk_space.h"
 #include "engine/failure_reason.h"
 #include "engine/frame_rate.h"
 #include "engine/output_files.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 
 namespace
@@ -140,9 +142,14 @@ struct ConversionRun::Item
 {
     wxString input;
     wxFileOffset inputBytes = 0;
-    enum Stage { WAITING, START_WAIT, CONVERTING, FINISHED } stage = WAITING;
+    // SPACE_WAIT: held back, with nothing of it written, until the
+    // outputs' volume has room again.
+    enum Stage { WAITING, START_WAIT, CONVERTING, SPACE_WAIT, FINISHED } stage = WAITING;
     wxFileName output;
     bool named = false;
+    // The answer to the rename question, given before the run's first
+    // conversion: -1 none, 0 no, 1 yes.
+    int answer = -1;
     wxString text;
     ClipFacts facts;
     bool factsRead = false;
@@ -152,6 +159,8 @@ struct ConversionRun::Item
     wxDateTime modified;
     bool terminated = false;
     int retries = 0;
+    // Why the file waits for space, for the log should the run be stopped.
+    wxString heldReason;
     // Seconds of the clip that ffmpeg has written; -1 before it says.
     double written = -1;
     std::string progressPending;
@@ -192,7 +201,89 @@ void ConversionRun::Start()
     for ( const wxString& folder : folders )
         for ( const wxString& removed : RemoveStaleTemporaryOutputs(folder) )
             m_host.RunLog(LeftoverRemovedText(removed));
+    AskUpFront();
     Pump();
+}
+
+// Every file's names as one conversion after the other would find them,
+// each earlier file having gone as planned: converted, and its input
+// deleted where that is asked for. A name that is there on disk is asked
+// about, now, in list order. A name that only an earlier file of this run
+// makes is not asked about: the file is numbered past it, as a Yes would
+// have it, unless a standing answer says otherwise. The answers are kept
+// for each file's turn, where its names are looked at again as they are.
+void ConversionRun::AskUpFront()
+{
+    // Where the run will have changed a name by a file's turn: true for a
+    // name an earlier file makes, false for an input an earlier one deletes.
+    std::map<wxString, bool> planned;
+    auto takenThen = [&](const wxFileName& name) {
+        const auto known = planned.find(name.GetFullPath());
+        return known != planned.end() ? known->second : NameTaken(name);
+    };
+
+    // A Stop() while a question is open ends the run once this is over.
+    m_pumping = true;
+    for ( size_t i = 0; i < m_items.size() && !m_stopping; ++i )
+    {
+        Item& item = *m_items[i];
+        wxFileName output(item.input, wxPATH_NATIVE);
+        output.SetExt(m_settings.format);
+        const auto known = planned.find(output.GetFullPath());
+        if ( takenThen(output) )
+        {
+            // Always numbered from the input's own name: clip_2, never clip_1_1.
+            wxFileName numbered(output);
+            const wxString base = output.GetName();
+            int n = 0;
+            do
+                numbered.SetName(base + wxString::Format("_%d", ++n));
+            while ( takenThen(numbered) );
+            if ( known != planned.end() )
+            {
+                const int standing = StandingAnswer(i);
+                item.answer = standing >= 0 ? standing : 1;
+            }
+            else
+            {
+                const bool yes = AskRename(i, output, numbered);
+                if ( m_stopping )
+                    break;
+                item.answer = yes ? 1 : 0;
+            }
+            if ( item.answer == 0 )
+                continue;
+            output = numbered;
+        }
+        // What fails before ffmpeg starts makes nothing and deletes nothing.
+        if ( IsSpecialFile(item.input) || !NameFits(output) )
+            continue;
+        planned[output.GetFullPath()] = true;
+        if ( m_settings.deleteInputs )
+            planned[item.input] = false;
+    }
+    m_pumping = false;
+}
+
+// The answer "for the rest of this run" that holds for file index: the one
+// given last for a file before it; -1 none.
+int ConversionRun::StandingAnswer(size_t index) const
+{
+    const auto after = m_standing.lower_bound(index);
+    return after == m_standing.begin() ? -1 : std::prev(after)->second;
+}
+
+bool ConversionRun::AskRename(size_t index, const wxFileName& taken, const wxFileName& numbered)
+{
+    const int standing = StandingAnswer(index);
+    if ( standing >= 0 )
+        return standing == 1;
+    bool forTheRest = false;
+    const bool yes = m_host.RunAskRename(taken.GetFullPath(), numbered.GetFullPath(),
+                                         index + 1 < m_items.size(), &forTheRest);
+    if ( forTheRest )
+        m_standing[index] = yes ? 1 : 0;
+    return yes;
 }
 
 void ConversionRun::Stop()
@@ -211,13 +302,77 @@ void ConversionRun::Stop()
             item.text += CONVERSION_STOPPED;
             Finish(i, OUT_INTERRUPTED);
         }
+        else if ( item.stage == Item::SPACE_WAIT )
+        {
+            item.text += CONVERSION_ERROR;
+            item.text += ReasonLine(item.heldReason);
+            Finish(i, OUT_FAILED);
+        }
         else if ( item.child && item.child->Running() )
         {
             item.terminated = true;
             item.child->Terminate();
         }
     }
+    // Terminate() lets a held child go on, so that it can end.
+    m_paused = false;
+    m_diskFull = false;
     Pump();
+}
+
+void ConversionRun::Pause()
+{
+    if ( m_paused || m_stopping || m_ended )
+        return;
+    m_paused = true;
+    for ( const auto& item : m_items )
+        if ( item->child && item->child->Running() )
+            item->child->Pause();
+}
+
+void ConversionRun::Resume()
+{
+    if ( !m_paused )
+        return;
+    m_paused = false;
+    bool waiting = false;
+    for ( const auto& item : m_items )
+    {
+        if ( item->child )
+            item->child->Resume();
+        waiting = waiting || item->stage == Item::START_WAIT;
+    }
+    if ( waiting )
+        RetryStarts();
+    StartHeld();
+    Pump();
+}
+
+void ConversionRun::ContinueAfterDiskFull()
+{
+    if ( !m_diskFull || m_stopping || m_ended )
+        return;
+    m_diskFull = false;
+    StartHeld();
+    Pump();
+}
+
+// The files held back for space are tried again, in list order, unless
+// the run is held itself; one that finds the volume full still waits again,
+// and so do those after it.
+void ConversionRun::StartHeld()
+{
+    bool waiting = false;
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    {
+        if ( m_diskFull || m_paused || m_stopping )
+            break;
+        if ( m_items[i]->stage == Item::SPACE_WAIT )
+            StartConversion(i);
+        waiting = waiting || m_items[i]->stage == Item::START_WAIT;
+    }
+    if ( waiting )
+        RetryStarts();
 }
 
 size_t ConversionRun::Running() const
@@ -226,7 +381,7 @@ size_t ConversionRun::Running() const
     for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         const Item::Stage stage = m_items[i]->stage;
-        if ( stage == Item::START_WAIT || stage == Item::CONVERTING )
+        if ( stage == Item::START_WAIT || stage == Item::CONVERTING || stage == Item::SPACE_WAIT )
             ++running;
     }
     return running;
@@ -240,7 +395,7 @@ void ConversionRun::Pump()
     if ( m_pumping )
         return;
     m_pumping = true;
-    while ( !m_stopping && m_nextAdmit < m_items.size() &&
+    while ( !m_stopping && !m_paused && !m_diskFull && m_nextAdmit < m_items.size() &&
             Running() < static_cast<size_t>(m_settings.jobs) )
     {
         if ( Admit(m_nextAdmit) == Admission::Wait )
@@ -309,19 +464,16 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
     if ( ask )
     {
         bool yes;
-        if ( m_standingAnswer >= 0 )
+        if ( item.answer >= 0 )
         {
-            yes = m_standingAnswer == 1;
+            yes = item.answer == 1;
         }
         else
         {
+            // Not known at the start: asked now, and the run waits for it.
             wxFileName taken(item.input, wxPATH_NATIVE);
             taken.SetExt(m_settings.format);
-            bool forTheRest = false;
-            yes = m_host.RunAskRename(taken.GetFullPath(), item.output.GetFullPath(),
-                                      index + 1 < m_items.size(), &forTheRest);
-            if ( forTheRest )
-                m_standingAnswer = yes ? 1 : 0;
+            yes = AskRename(index, taken, item.output);
         }
         // Stopped while the question was open: the file is counted as not
         // started already.
@@ -388,11 +540,23 @@ void ConversionRun::StartConversion(size_t index)
             m_knownBytes += static_cast<double>(item.inputBytes);
         }
     }
-    item.temp.reset(new TemporaryOutput(item.output.GetPath(wxPATH_GET_VOLUME), m_settings.format));
+    // A conversion started on a full volume fails when it is half done.
+    const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
+    if ( VolumeFull(folder) )
+    {
+        HoldForSpace(index, REASON_DISK_FULL);
+        return;
+    }
+    item.temp.reset(new TemporaryOutput(folder, m_settings.format));
     const int tempError = errno;
     if ( !item.temp->IsOk() )
     {
         item.temp.reset();
+        if ( tempError == ENOSPC || tempError == EDQUOT )
+        {
+            HoldForSpace(index, REASON_DISK_FULL);
+            return;
+        }
         if ( PassingStartError(tempError) && item.retries < RETRIES_ALONE )
         {
             item.stage = Item::START_WAIT;
@@ -407,6 +571,7 @@ void ConversionRun::StartConversion(size_t index)
         item.input, SizeOption(m_settings.sizeChoice), m_settings.quality,
         m_settings.format, item.facts.frameRate, item.temp->Path());
     item.child.reset(new ChildProcess);
+    item.child->SetNiceness(m_settings.niceness);
     item.stage = Item::CONVERTING;
     item.written = -1;
     item.progressPending.clear();
@@ -433,12 +598,33 @@ void ConversionRun::StartConversion(size_t index)
     }
 }
 
+// The file waits, its temporary output gone and its input as it was, and
+// the host is told once that the run waits for space.
+void ConversionRun::HoldForSpace(size_t index, const wxString& reason)
+{
+    Item& item = *m_items[index];
+    item.child.reset();
+    item.temp.reset();
+    item.stage = Item::SPACE_WAIT;
+    item.written = -1;
+    item.progressPending.clear();
+    item.heldReason = reason;
+    m_host.RunProgress();
+    if ( m_diskFull )
+        return;
+    m_diskFull = true;
+    m_host.RunDiskFull(item.output.GetFullPath());
+}
+
 void ConversionRun::RetryStarts()
 {
     if ( !m_retry )
     {
         m_retry.reset(new wxTimer);
         m_retry->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            // Resume() and ContinueAfterDiskFull() start the timer again.
+            if ( m_paused || m_diskFull )
+                return;
             bool othersRunning = false;
             for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
                 if ( m_items[i]->stage == Item::CONVERTING )
@@ -472,6 +658,15 @@ void ConversionRun::ConversionEnded(size_t index)
         item.temp.reset();
         item.text += CONVERSION_STOPPED;
         Finish(index, OUT_INTERRUPTED);
+        Pump();
+        return;
+    }
+
+    // Whatever it wrote is not the whole clip: the file is tried again
+    // once there is room, and its log tells of that attempt alone.
+    if ( SaysDiskFull(errors) )
+    {
+        HoldForSpace(index, FfmpegFailureReason(errors, status));
         Pump();
         return;
     }

@@ -3,10 +3,12 @@
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/longlong.h>
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,11 @@ public:
     virtual void RunDeleted(const wxString& input) = 0;
     // Something the progress display shows has changed.
     virtual void RunProgress() = 0;
+    // The volume of outputPath is full: no further file is started, and
+    // the file that found it so waits to be tried again, until the host
+    // calls ContinueAfterDiskFull() or Stop(). Called once for each time
+    // the run comes to wait, from inside the run.
+    virtual void RunDiskFull(const wxString& outputPath) = 0;
     // The run is over; its closing text has been logged. Called from inside
     // the run: the host destroys it later, from the event loop.
     virtual void RunEnded() = 0;
@@ -49,6 +56,9 @@ struct RunSettings
     bool deleteInputs = false;
     int jobs = 1;             // conversions side by side
     bool countLine = true;    // a folder run ends with the counts
+    // How much lower than the program's own the conversions' priority is
+    // (a nice increment): the window and the desktop stay responsive.
+    int niceness = 10;
 };
 
 // A run over a list of files: up to settings.jobs conversions side by
@@ -56,8 +66,10 @@ struct RunSettings
 // exactly those of one conversion after the other, in list order. Each
 // file's log text is handed on whole once every file before it has had
 // its own; a file is started only when every name it may look at is
-// settled, and asks its question, if any, before it starts and after
-// every earlier file has asked.
+// settled. The rename questions come first, all of them, in list order,
+// before any conversion starts: the run then needs nobody until it ends.
+// Only a question that could not be known then (a name that is taken
+// after all at the file's turn) is asked at that turn.
 class ConversionRun
 {
 public:
@@ -72,7 +84,15 @@ public:
     // Ends every running ffmpeg, starts no further file; the run then ends
     // as soon as they are gone.
     void Stop();
-
+    // Holds every conversion under way where it is and starts no further
+    // file until Resume(). Stop() works on a paused run too.
+    void Pause();
+    void Resume();
+    bool Paused() const { return m_paused; }
+    // Space was made: the files that waited for it are tried again, and
+    // the run goes on.
+    void ContinueAfterDiskFull();
+    bool WaitingForSpace() const { return m_diskFull; }
 
     // Progress: files finished (whatever their outcome) of all, and the
     // work done of all the work, in seconds of clip: a clip counts by its
@@ -101,10 +121,15 @@ private:
     struct Item;
     enum class Admission { Started, Wait };
 
+    void AskUpFront();
+    int StandingAnswer(size_t index) const;
+    bool AskRename(size_t index, const wxFileName& taken, const wxFileName& numbered);
     void Pump();
     Admission Admit(size_t index);
     bool PlanName(Item& item, bool* needsAsking, bool* settled);
     void StartConversion(size_t index);
+    void HoldForSpace(size_t index, const wxString& reason);
+    void StartHeld();
     void RetryStarts();
     void ConversionEnded(size_t index);
     void DeleteInput(size_t index);
@@ -123,9 +148,13 @@ private:
     bool m_pumping = false;
     bool m_pumpAgain = false;
     bool m_stopping = false;
+    bool m_paused = false;
+    // The run waits for space on the outputs' volume.
+    bool m_diskFull = false;
     bool m_ended = false;
-    // The answer given "for the rest of this run": -1 none, 0 no, 1 yes.
-    int m_standingAnswer = -1;
+    // The answers given "for the rest of this run" (0 no, 1 yes), by the
+    // file they were given for: each holds for the files after it.
+    std::map<size_t, int> m_standing;
     size_t m_filesDone = 0;
     // What is known of the clips read so far, to weigh those not read yet.
     double m_knownSeconds = 0;

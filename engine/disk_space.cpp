@@ -2,9 +2,28 @@
 
 #include "engine/number_format.h"
 
+#include <wx/log.h>
+#include <wx/utils.h>
+
 wxString FormatDiskSpace(wxLongLong totalBytes, wxLongLong freeBytes)
 {
     const double perByte = 1.0 / 1073741824.0;
     return "total " + FormatTwoDecimals(totalBytes.ToDouble() * perByte) +
            " GB - free " + FormatTwoDecimals(freeBytes.ToDouble() * perByte) + " GB";
+}
+
+wxLongLong OutputReserve(wxLongLong totalBytes)
+{
+    const wxLongLong most = wxLongLong(16) << 20;
+    const wxLongLong share = totalBytes / 8;
+    return share < most ? share : most;
+}
+
+bool VolumeFull(const wxString& folder)
+{
+    wxDiskspaceSize_t total, free;
+    wxLogNull quiet;
+    if ( folder.empty() || !wxGetDiskSpace(folder, &total, &free) )
+        return false;
+    return free < OutputReserve(total);
 }

@@ -8,4 +8,13 @@
 // point as the decimal separator.
 wxString FormatDiskSpace(wxLongLong totalBytes, wxLongLong freeBytes);
 
+// How much room a volume must have left before another conversion is
+// started on it: 16 MB, or an eighth of a volume smaller than 128 MB, so
+// that a small card still takes clips.
+wxLongLong OutputReserve(wxLongLong totalBytes);
+
+// Whether the volume that holds folder has less room than its reserve left
+// for this user. False when that cannot be told.
+bool VolumeFull(const wxString& folder);
+
 #endif

@@ -147,3 +147,10 @@ wxString FfmpegFailureReason(const std::string& stderrTail, int status)
         return wxString::Format("ffmpeg was ended by signal %d", -status);
     return wxString::Format("ffmpeg ended with exit status %d and gave no reason", status);
 }
+
+bool SaysDiskFull(const std::string& stderrTail)
+{
+    // strerror(ENOSPC) as ffmpeg prints it, whatever the locale: ffmpeg's
+    // own error texts are not translated.
+    return stderrTail.find("No space left on device") != std::string::npos;
+}

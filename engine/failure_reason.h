@@ -19,4 +19,8 @@ wxString FailureReason(const std::string& stderrTail);
 // status, or minus the signal that ended it.
 wxString FfmpegFailureReason(const std::string& stderrTail, int status);
 
+// Whether what ffmpeg wrote to its standard error says that the volume it
+// wrote to is full.
+bool SaysDiskFull(const std::string& stderrTail);
+
 #endif

@@ -36,6 +36,8 @@ const char* const REASON_OUTPUT_NOT_WRITABLE = "No file can be made in the outpu
 const char* const REASON_OUTPUT_NAME_TAKEN =
     "Something else took the output's name while it was converted";
 
+const char* const REASON_DISK_FULL = "The disk that holds the output is full";
+
 const char* const REASON_NAME_TOO_LONG = "The output's name is too long for the file system";
 
 wxString UnreadableClipReason(const wxString& why)
@@ -243,6 +245,16 @@ wxString RunSummaryText(const RunSummary& summary)
     if ( summary.stopped && summary.notStarted > 0 )
         text += Files(summary.notStarted) + " not started, since the run was stopped\n";
     return text;
+}
+
+const char* const SLEEP_NOT_HELD =
+    "The computer could not be kept awake: it may go to sleep during this run\n";
+
+wxString RunEndNotificationText(int converted, int failed)
+{
+    return wxString::Format(converted == 1 ? "%d clip converted, %d failed"
+                                           : "%d clips converted, %d failed",
+                            converted, failed);
 }
 
 wxArrayString MissingFfmpegHelp()

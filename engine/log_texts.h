@@ -41,6 +41,9 @@ wxString UnreadableClipReason(const wxString& why);
 // so that no name can break a log line or make up one of its own.
 wxString LoggedName(const wxString& name);
 
+// A file held back for a full disk when the run was stopped.
+extern const char* const REASON_DISK_FULL;
+
 // Failures that are not ffmpeg's to report.
 extern const char* const REASON_NOT_A_PLAIN_FILE;
 extern const char* const REASON_EMPTY_OUTPUT;
@@ -121,6 +124,14 @@ const size_t DECLINED_NAMED_UP_TO = 5;
 // space saved, the failed files with their reasons, the declined ones and,
 // for a stopped run, the files not started.
 wxString RunSummaryText(const RunSummary& summary);
+
+// Once in a run that goes on although the machine could not be kept from
+// suspending (neither logind nor the desktop portal took the lock).
+extern const char* const SLEEP_NOT_HELD;
+
+// What the desktop notification says when a run ends unseen:
+// "31 clips converted, 1 failed".
+wxString RunEndNotificationText(int converted, int failed);
 
 // What the log says when ffmpeg cannot be started, one entry per append.
 wxArrayString MissingFfmpegHelp();

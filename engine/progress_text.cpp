@@ -26,3 +26,9 @@ int RunProgressPermille(size_t filesDone, size_t filesTotal, double workDone,
         return static_cast<int>(filesDone * 1000 / filesTotal);
     return 0;
 }
+
+wxString ProgressTitle(int permille, const wxString& title)
+{
+    const int percent = std::max(0, std::min(100, permille / 10));
+    return wxString::Format("%d%% ", percent) + wxString(wxUniChar(0x00B7)) + " " + title;
+}

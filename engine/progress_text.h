@@ -14,4 +14,8 @@ wxString RunProgressText(size_t filesDone, size_t filesTotal, double workDone,
 int RunProgressPermille(size_t filesDone, size_t filesTotal, double workDone,
                         double workTotal);
 
+// The window's title while a run goes on: "42% · Reelpress 1.2", the whole
+// percent done (of permille) in front of the program's title.
+wxString ProgressTitle(int permille, const wxString& title);
+
 #endif

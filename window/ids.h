@@ -20,6 +20,8 @@ enum
     ID_SizeLabel = 12,
     ID_QualityLabel = 13,
     ID_SelectFolder = 14,
+    // Holds a run and lets it go on; the same item reads Continue then.
+    ID_Pause = 15,
     ID_ToolBar = 500
 };
 

@@ -28,6 +28,8 @@ wxBitmapBundle ResourceImage(const wxString& name)
         svg = convert_svg;
     else if ( name == "IDB_STOP" )
         svg = stop_svg;
+    else if ( name == "IDB_PAUSE" )
+        svg = pause_svg;
     if ( !svg )
         return wxBitmapBundle();
     return wxBitmapBundle::FromSVG(svg, TOOL_IMAGE_SIZE);

@@ -9,7 +9,7 @@
 
 // The program's pictures are compiled in as SVG and found by the names the
 // tool bar asks for: "IDB_LOAD_VIDEO", "IDB_LOAD_FOLDER", "IDB_CONVERT",
-// "IDB_STOP" and the icon "IDI_APPLICATION". An unknown name gives an
+// "IDB_STOP", "IDB_PAUSE" and the icon "IDI_APPLICATION". An unknown name gives an
 // invalid image.
 
 // The size every tool picture is drawn for at scale 1.

@@ -9,6 +9,7 @@
 #include "window/gtk/accessibility.h"
 #include "window/gtk/focus_outline.h"
 #include "window/gtk/gauge_style.h"
+#include "window/gtk/sleep_inhibitor.h"
 #include "window/ids.h"
 #include "window/tool_run.h"
 
@@ -31,6 +32,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_SelectFolder, MyFrame::OnSelectFolder)
     EVT_MENU(ID_Convert, MyFrame::OnConvertSelection)
     EVT_MENU(ID_Stop, MyFrame::OnStop)
+    EVT_MENU(ID_Pause, MyFrame::OnPause)
     EVT_MENU(ID_Exit, MyFrame::OnExit)
     EVT_MENU(ID_About, MyFrame::OnAbout)
     EVT_SIZE(MyFrame::OnResize)
@@ -59,6 +61,10 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_jobs(UsableProcessors()),
       m_progressGauge(nullptr),
       m_progressTimer(this),
+      m_paused(false),
+      m_title(title),
+      m_sleep(new SleepInhibitor),
+      m_sleepRefusalLogged(false),
       m_openQuestion(nullptr),
       m_quitAfterRun(false),
       m_quitWithoutAsking(false)
@@ -71,6 +77,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     fileMenu->Append(ID_Convert, "&Convert selection...\tCtrl+Return");
     fileMenu->Append(ID_Stop, "S&top\tEsc");
     fileMenu->Enable(ID_Stop, false);
+    fileMenu->Append(ID_Pause, "&Pause");
+    fileMenu->Enable(ID_Pause, false);
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_About, "&About...");
     fileMenu->AppendSeparator();
@@ -132,7 +140,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
 }
 
 // A run still going is ended with the window: its ffmpeg processes are
-// killed and its temporary outputs removed; no input has been touched.
+// killed and its temporary outputs removed; no input has been touched. The
+// sleep lock goes with it.
 MyFrame::~MyFrame() = default;
 
 void MyFrame::AppendToLog(const wxString& text)
@@ -163,6 +172,28 @@ void MyFrame::OnStop(wxCommandEvent& WXUNUSED(event))
 {
     if ( m_run )
         m_run->Stop();
+}
+
+void MyFrame::OnPause(wxCommandEvent& WXUNUSED(event))
+{
+    if ( !m_run )
+        return;
+    m_paused = !m_paused;
+    // Held, the machine may sleep: nothing is lost.
+    if ( m_paused )
+    {
+        m_run->Pause();
+        m_runClock.Pause();
+        m_sleep->Release();
+    }
+    else
+    {
+        m_runClock.Resume();
+        m_run->Resume();
+        HoldSleep();
+    }
+    ShowPaused(m_paused);
+    ShowProgress();
 }
 
 void MyFrame::OnClose(wxCloseEvent& event)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class SleepInhibitor;
 class wxChoice;
 class wxDialog;
 class wxGauge;
@@ -68,6 +69,8 @@ private:
     // applies.
     void StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete);
     void EnableForRun(bool running);
+    // The Pause item and tool read Continue while the run is held.
+    void ShowPaused(bool paused);
     void ShowProgress();
     void EndRun();
 
@@ -77,13 +80,19 @@ private:
     void RunConverted(const wxString& input) override;
     void RunDeleted(const wxString& input) override;
     void RunProgress() override;
+    void RunDiskFull(const wxString& outputPath) override;
     void RunEnded() override;
+    // Asks whether to go on once space is made, or to stop the run.
+    void AskDiskFull(const wxString& outputPath);
+    // Keeps the machine awake while the run converts.
+    void HoldSleep();
 
     void OnSelectFile(wxCommandEvent& event);
     void OnSelectExtension(wxCommandEvent& event);
     void OnSelectFolder(wxCommandEvent& event);
     void OnConvertSelection(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
+    void OnPause(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnProgressTimer(wxTimerEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -114,7 +123,14 @@ private:
     std::unique_ptr<ConversionRun> m_run;
     wxGauge* m_progressGauge;
     wxTimer m_progressTimer;
+    // The time the run has spent converting: held while it waits for an
+    // answer or is paused, since the time left is scaled from it.
     wxStopWatch m_runClock;
+    bool m_paused;
+    // The program's own title; a run puts its progress in front of it.
+    wxString m_title;
+    std::unique_ptr<SleepInhibitor> m_sleep;
+    bool m_sleepRefusalLogged;
     // The rename question while it is open, so that a signal can answer it.
     wxDialog* m_openQuestion;
     bool m_quitAfterRun;

@@ -5,6 +5,8 @@
 #include "window/ids.h"
 #include "engine/progress_text.h"
 #include "window/disk_space_field.h"
+#include "window/gtk/desktop_notification.h"
+#include "window/gtk/sleep_inhibitor.h"
 
 #include <wx/choice.h>
 #include <wx/cursor.h>
@@ -16,6 +18,7 @@
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
@@ -63,10 +66,23 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
 
     m_run.reset(new ConversionRun(*this, settings, inputs));
     EnableForRun(true);
+    m_sleepRefusalLogged = false;
+    HoldSleep();
     m_runClock.Start();
     ShowProgress();
     m_progressTimer.Start(1000);
     m_run->Start();
+}
+
+void MyFrame::HoldSleep()
+{
+    m_sleep->Hold([this] {
+        if ( m_run && !m_sleepRefusalLogged )
+        {
+            m_sleepRefusalLogged = true;
+            AppendToLog(SLEEP_NOT_HELD);
+        }
+    });
 }
 
 void MyFrame::EnableForRun(bool running)
@@ -79,8 +95,11 @@ void MyFrame::EnableForRun(bool running)
         GetMenuBar()->Enable(id, !running);
         m_toolBar->EnableTool(id, !running);
     }
-    GetMenuBar()->Enable(ID_Stop, running);
-    m_toolBar->EnableTool(ID_Stop, running);
+    for ( int id : { int(ID_Stop), int(ID_Pause) } )
+    {
+        GetMenuBar()->Enable(id, running);
+        m_toolBar->EnableTool(id, running);
+    }
     for ( wxWindow* setting : std::initializer_list<wxWindow*>{
               m_formatChoice, m_sizeChoice, m_deleteChoice, m_qualitySlider } )
         setting->Enable(!running);
@@ -99,8 +118,13 @@ void MyFrame::ShowProgress()
         field.Deflate(2);
         m_progressGauge->SetSize(field);
     }
-    m_progressGauge->SetValue(RunProgressPermille(m_run->FilesDone(), m_run->FilesTotal(),
-                                                  m_run->WorkDone(), m_run->WorkTotal()));
+    const int permille = RunProgressPermille(m_run->FilesDone(), m_run->FilesTotal(),
+                                             m_run->WorkDone(), m_run->WorkTotal());
+    m_progressGauge->SetValue(permille);
+    // Seen in the task bar too, with the window behind another one.
+    const wxString title = ProgressTitle(permille, m_title);
+    if ( GetTitle() != title )
+        SetTitle(title);
     m_progressGauge->Show();
     SetStatusText(RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_run->WorkDone(),
                                   m_run->WorkTotal(), m_runClock.Time() / 1000.0),
@@ -132,7 +156,10 @@ bool MyFrame::RunAskRename(const wxString& outputPath, const wxString& numberedP
     // Escape, like the close box, declines: nothing is written then.
     question.SetEscapeId(wxID_NO);
     m_openQuestion = &question;
+    // The time the answer takes is no time spent converting.
+    m_runClock.Pause();
     const int answer = m_quitWithoutAsking ? wxID_NO : question.ShowModal();
+    m_runClock.Resume();
     m_openQuestion = nullptr;
     *forTheRest = laterFiles && question.IsCheckBoxChecked();
     return answer != wxID_NO;
@@ -159,6 +186,49 @@ void MyFrame::RunProgress()
     ShowProgress();
 }
 
+void MyFrame::RunDiskFull(const wxString& outputPath)
+{
+    // The run is on the stack: the question comes from the event loop.
+    CallAfter([this, outputPath] { AskDiskFull(outputPath); });
+}
+
+void MyFrame::AskDiskFull(const wxString& outputPath)
+{
+    if ( !m_run || !m_run->WaitingForSpace() )
+        return;
+    if ( m_quitWithoutAsking )
+    {
+        m_run->Stop();
+        return;
+    }
+    wxMessageDialog question(this,
+        "The disk that holds the outputs is full. Free some space, then Continue, "
+        "or Stop the run.",
+        "Disk full", wxYES_NO | wxICON_WARNING);
+    question.SetYesNoLabels("&Continue", "&Stop");
+    // Escape, like the close box, stops: nothing more is written then.
+    question.SetEscapeId(wxID_NO);
+    // The free space shows as the user makes room.
+    ShowDiskSpace(outputPath, this);
+    wxTimer refresh;
+    refresh.Bind(wxEVT_TIMER, [this, outputPath](wxTimerEvent&) { ShowDiskSpace(outputPath, this); });
+    refresh.Start(1000);
+    m_openQuestion = &question;
+    m_runClock.Pause();
+    const int answer = question.ShowModal();
+    m_runClock.Resume();
+    m_openQuestion = nullptr;
+    refresh.Stop();
+    ShowDiskSpace(outputPath, this);
+    // A signal answered it, or the run ended meanwhile.
+    if ( !m_run )
+        return;
+    if ( answer == wxID_YES && !m_quitWithoutAsking )
+        m_run->ContinueAfterDiskFull();
+    else
+        m_run->Stop();
+}
+
 void MyFrame::RunEnded()
 {
     // The run is still on the stack: it goes once the event loop has it back.
@@ -173,8 +243,22 @@ void MyFrame::EndRun()
     const wxString saved = m_run->FilesTotal() > 0
                                ? SavedStatusText(m_run->BytesIn(), m_run->BytesOut())
                                : wxString();
+    const int converted = m_run->Converted();
+    const int failed = m_run->Failed();
     m_run.reset();
+    m_sleep->Release();
+    SetTitle(m_title);
+    // A run that ends behind another window is told of once, on the
+    // desktop; a window being closed has nobody left to tell.
+    if ( !IsActive() && !m_quitAfterRun )
+        NotifyDesktop(RunEndNotificationText(converted, failed), wxEmptyString);
     m_progressTimer.Stop();
+    if ( m_paused )
+    {
+        m_paused = false;
+        m_runClock.Resume();
+        ShowPaused(false);
+    }
     m_progressGauge->Hide();
     SetStatusText(saved, 3);
     EnableForRun(false);

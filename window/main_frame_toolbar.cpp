@@ -7,6 +7,7 @@
 #include "window/gtk/toolbar_fit.h"
 
 #include <wx/choice.h>
+#include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
@@ -19,8 +20,9 @@ namespace
 // The sizes below were chosen for narrower native controls: under GTK a
 // 50 pixel choice shows an ellipsis instead of "MPG". A control gets its
 // given size or what it needs to show its longest entry, whichever is more.
-// The slider gets what a 1024 pixel screen leaves it: at 120 pixels its 30
-// steps are still 4 pixels apart and its value stays readable above it.
+// The slider gets what a 1024 pixel screen leaves it: at 108 pixels its 30
+// steps are still more than 3 pixels apart and its value stays readable
+// above it.
 void GrowToFit(wxWindow* control)
 {
     const wxSize given = control->GetSize();
@@ -30,7 +32,12 @@ void GrowToFit(wxWindow* control)
     control->SetSize(size);
 }
 
-const int QUALITY_SLIDER_WIDTH = 120;
+const int QUALITY_SLIDER_WIDTH = 108;
+
+const char* const PAUSE_LABEL = "Pause";
+const char* const PAUSE_TIP = "Hold the conversion run";
+const char* const CONTINUE_LABEL = "Continue";
+const char* const CONTINUE_TIP = "Go on with the conversion run";
 
 // The log keeps at least this much room under the tool bar, a few lines.
 const int MIN_LOG_HEIGHT = 60;
@@ -56,6 +63,7 @@ void MyFrame::BuildToolBar()
     const wxBitmapBundle loadFolder = ResourceImage("IDB_LOAD_FOLDER");
     const wxBitmapBundle convert = ResourceImage("IDB_CONVERT");
     const wxBitmapBundle stop = ResourceImage("IDB_STOP");
+    const wxBitmapBundle pause = ResourceImage("IDB_PAUSE");
 
     m_toolBar->SetToolBitmapSize(TOOL_IMAGE_SIZE);
     m_toolBar->AddTool(ID_SelectFile, "Select file", loadVideo,
@@ -67,7 +75,10 @@ void MyFrame::BuildToolBar()
     // Only a run under way can be stopped.
     m_toolBar->AddTool(ID_Stop, "Stop", stop, "Stop the conversion run");
     m_toolBar->EnableTool(ID_Stop, false);
+    m_toolBar->AddTool(ID_Pause, PAUSE_LABEL, pause, PAUSE_TIP);
+    m_toolBar->EnableTool(ID_Pause, false);
     WrapToolLabels(m_toolBar);
+    ReserveToolLabelWidth(m_toolBar, ID_Pause, CONTINUE_LABEL);
     m_toolBar->AddSeparator();
 
     m_outputLabel = new wxStaticText(m_toolBar, ID_OutputLabel, " Output ",
@@ -123,7 +134,7 @@ void MyFrame::BuildToolBar()
     SetAccessibleName(m_deleteChoice, "Input files after conversion");
     SetAccessibleName(m_qualitySlider, "Quality");
     SetLabelledBy(m_qualitySlider, m_qualityLabel);
-    for ( int id : { ID_SelectFile, ID_SelectExtension, ID_Convert, ID_Stop } )
+    for ( int id : { ID_SelectFile, ID_SelectExtension, ID_Convert, ID_Stop, ID_Pause } )
         SetToolAccessibleName(m_toolBar, id, m_toolBar->FindById(id)->GetLabel());
 
     m_toolBar->Realize();
@@ -160,6 +171,15 @@ void MyFrame::KeepSettingsNow()
     settings.sizeChoice = m_sizeChoice->GetSelection();
     settings.quality = m_quality;
     KeepSettings(settings);
+}
+
+void MyFrame::ShowPaused(bool paused)
+{
+    const wxString label = paused ? CONTINUE_LABEL : PAUSE_LABEL;
+    GetMenuBar()->SetLabel(ID_Pause, paused ? "&Continue" : "&Pause");
+    SetToolLabel(m_toolBar, ID_Pause, label);
+    m_toolBar->SetToolShortHelp(ID_Pause, paused ? CONTINUE_TIP : PAUSE_TIP);
+    SetToolAccessibleName(m_toolBar, ID_Pause, label);
 }
 
 void MyFrame::OnQualitySlider(wxCommandEvent& WXUNUSED(event))

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Faults, each with nothing lost: ffmpeg killed in the middle of a
 # conversion, an input removed after the selection, an output that cannot
-# be written (a folder that cannot change, a full volume), a deletion that
-# fails, a "dummy.jpg" of the user's in the working folder, and ffmpegs that
+# be written (a folder that cannot change), a full volume that the run
+# waits on (Continue once space is made, or Stop), a deletion that fails, a "dummy.jpg" of the user's in the working folder, and ffmpegs that
 # write nothing, an empty file, megabytes of messages, or ask a question on
 # standard input. Inputs are to be deleted throughout: only a file that was
 # really converted may go.
@@ -92,7 +92,7 @@ check_kept "$WORK/locked.before"
 [ "$(ls "$LOCKED")" = MVI_0001.AVI ] || fail "the locked folder holds: $(ls "$LOCKED")"
 mutable "$LOCKED"
 
-step "an output that cannot be written: the volume is full"
+step "the volume of the outputs is full: the run waits, Continue once space is made"
 FULL=$WORK/full
 small_volume "$FULL" 840
 make_clip "$FULL/MVI_0001.AVI"
@@ -102,9 +102,38 @@ check_status "$FULL"
 manifest "$FULL" "$WORK/full.before"
 mark_closing
 menu convert
-wait_closing "0 files processed. 1 errors"
-log_has_error_for "$FULL/MVI_0001.AVI" MVI_0001.MPG 4
+disk_question=$(wait_window '^Disk full$' 60 "the question about the full disk")
+# Nothing of the clip is left half written, nothing is deleted, and no
+# other conversion is under way while the question waits.
 check_kept "$WORK/full.before"
+[ "$(ls -A "$FULL")" = MVI_0001.AVI ] || fail "the full volume holds: $(ls -A "$FULL")"
+no_children
+mount -o remount,size=8m "$FULL" || fail "the small volume cannot be made larger"
+answer_disk_full continue "$disk_question"
+wait_closing "1 files processed. 0 errors"
+log_has_done_for "$FULL/MVI_0001.AVI" MVI_0001.MPG 4
+log_has_line "File $FULL/MVI_0001.AVI deleted"
+[ "$(grep -c "^Convert $FULL/MVI_0001.AVI " "$LOG")" -eq 1 ] ||
+  fail "the retried clip is not in the log once; it reads:
+$(cat "$LOG")"
+check_media "$FULL/MVI_0001.MPG" 640x480 mpeg
+
+step "the volume of the outputs is full before a clip starts: Escape stops the run"
+make_clip "$FULL/MVI_0002.AVI"
+select_extension "$FULL/MVI_0002.AVI" 1
+head -c 16M /dev/zero >"$FULL/filler" 2>/dev/null || true
+manifest "$FULL" "$WORK/full.before"
+menu convert
+disk_question=$(wait_window '^Disk full$' 60 "the question about the full disk")
+answer_disk_full stop "$disk_question"
+wait_log '^Run stopped: ' 20
+log_has_line "Run stopped: 0 files converted, 1 failed, 0 stopped midway, 0 not started"
+log_has_error_for "$FULL/MVI_0002.AVI" MVI_0002.MPG 4
+log_has_line "            The disk that holds the output is full"
+check_kept "$WORK/full.before"
+[ -z "$(find "$FULL" -name '.reelpress-*')" ] || fail "a temporary output is left on the full volume"
+[ ! -e "$FULL/MVI_0002.MPG" ] || fail "the stopped clip has an output"
+rm -f "$FULL/filler"
 
 step "a deletion that fails: one input is immutable; each clip at 1/2"
 choose size 1

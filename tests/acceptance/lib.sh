@@ -581,6 +581,18 @@ answer_dialog() {
   wait_gone "$dialog" 10 "the \"$1\" question"
 }
 
+# answer_disk_full continue|stop DIALOG: answers the question about the full
+# disk: Continue by its underlined letter, Stop with Escape.
+answer_disk_full() {
+  focus "$2"
+  case $1 in
+    continue) xdotool key alt+c ;;
+    stop) xdotool key Escape ;;
+    *) fail "no answer $1 to the full disk" ;;
+  esac
+  wait_gone "$2" 10 "the question about the full disk"
+}
+
 # answer_question yes|no: answers the "File exists" question.
 answer_question() { answer_dialog 'File exists' "$1"; }
 

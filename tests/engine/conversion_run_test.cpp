@@ -89,6 +89,7 @@ public:
     void RunConverted(const wxString& input) override { converted.push_back(input); }
     void RunDeleted(const wxString& input) override { deleted.push_back(input); }
     void RunProgress() override {}
+    void RunDiskFull(const wxString& /*outputPath*/) override { ADD_FAILURE() << "no disk is full here"; }
     void RunEnded() override { ++ended; }
 
 private:
@@ -276,9 +277,8 @@ TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions
         { InFolder("MVI_3.MPG"), true },
         { InFolder("MVI_5.MPG"), true },
         { InFolder("MVI_20.MPG"), true },
-        // What MVI_20 has just written; the last file has no rest to
-        // answer for.
-        { InFolder("MVI_20_1.MPG"), false },
+        // MVI_20_1.MPG is a name that MVI_20 makes in this very run: not
+        // asked about, and numbered past as the Yes before implies.
     };
     EXPECT_EQ(one.questions, asked);
     const std::map<wxString, wxULongLong> folder = {

@@ -33,4 +33,25 @@ TEST(FormatDiskSpace, APointInALocaleThatWritesACommaAndOutsideTheProgram)
     setlocale(LC_ALL, saved.c_str());
 }
 
+TEST(OutputReserve, SixteenMegabytesOrAnEighthOfASmallVolume)
+{
+    const wxLongLong MB = wxLongLong(1) << 20;
+    struct Case { wxLongLong total, reserve; };
+    const Case cases[] = {
+        { GB << 10, MB * 16 },
+        { MB * 128, MB * 16 },
+        { MB * 64, MB * 8 },
+        { MB * 2, MB / 4 },
+        { 0, 0 },
+    };
+    for ( const Case& c : cases )
+        EXPECT_EQ(OutputReserve(c.total), c.reserve) << c.total.ToString();
+}
+
+TEST(VolumeFull, AFolderThatCannotBeAskedAboutIsNotFull)
+{
+    EXPECT_FALSE(VolumeFull("/no/such/folder"));
+    EXPECT_FALSE(VolumeFull(""));
+}
+
 } // namespace

@@ -150,4 +150,15 @@ TEST(FailureReason, TheLineUnderTheErrorLine)
     }
 }
 
+TEST(SaysDiskFull, WhatFfmpegPrintsWhenTheOutputsVolumeIsFull)
+{
+    // As Debian's ffmpeg 5.1 printed it, writing to a full tmpfs.
+    EXPECT_TRUE(SaysDiskFull("av_interleaved_write_frame(): No space left on device\n"
+                             "    Last message repeated 1 times\n"
+                             "Error writing trailer of /media/card/out.mpg: No space left on device\n"
+                             "Error closing file /media/card/out.mpg: No space left on device\n"));
+    EXPECT_FALSE(SaysDiskFull("Invalid frame size: 0x0.\n"));
+    EXPECT_FALSE(SaysDiskFull(""));
+}
+
 } // namespace

@@ -18,6 +18,11 @@
 #                       a line; the last one counts
 #   FAKE_GROW_INPUT     set: the conversion appends to its input
 #   FAKE_REPLACE_INPUT  a file moved over the input while it converts
+#   FAKE_NICE_TO        file: the conversion writes its niceness there
+#   FAKE_WAIT_WHILE     file: the conversion waits while it is there
+#   FAKE_NO_SPACE_WHILE file: while it is there, a conversion whose input path
+#   FAKE_NO_SPACE_ON    ... contains this (any when unset) writes a little
+#                       and fails as ffmpeg does on a full volume
 if [ -n "$FAKE_CALLS" ]; then
   # Named by the time of the call: copies running side by side never
   # share a name, and the names sort in the order the calls came.
@@ -38,17 +43,31 @@ fi
 
 [ $# -eq 0 ] && exit "${FAKE_START_STATUS:-0}"
 
+[ -n "$FAKE_NICE_TO" ] && nice >"$FAKE_NICE_TO"
+
 for last; do :; done
 
 for us in $FAKE_PROGRESS_US; do
   printf 'frame=1\nout_time_us=%s\nprogress=continue\n' "$us"
 done
 [ -n "$FAKE_SLEEP" ] && sleep "$FAKE_SLEEP"
+if [ -n "$FAKE_WAIT_WHILE" ]; then
+  while [ -e "$FAKE_WAIT_WHILE" ]; do sleep 0.05; done
+fi
 if [ -n "$FAKE_SLOW_ON" ]; then
   case "$2" in *"$FAKE_SLOW_ON"*) sleep "${FAKE_SLOW_SECONDS:-1}" ;; esac
 fi
 if [ -n "$FAKE_FAIL_ON" ]; then
   case "$2" in *"$FAKE_FAIL_ON"*) exit 1 ;; esac
+fi
+if [ -n "$FAKE_NO_SPACE_WHILE" ] && [ -e "$FAKE_NO_SPACE_WHILE" ]; then
+  case "$2" in
+    *"$FAKE_NO_SPACE_ON"*)
+      printf 'half' >"$last"
+      echo "[mpeg @ 0x55d0c6a3b240] av_interleaved_write_frame(): No space left on device" >&2
+      echo "Error writing trailer of $last: No space left on device" >&2
+      exit 1 ;;
+  esac
 fi
 [ -n "$FAKE_SIGNAL" ] && kill -"$FAKE_SIGNAL" $$
 [ -n "$FAKE_REMOVE_INPUT" ] && rm -f -- "$2"

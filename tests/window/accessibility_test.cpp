@@ -89,7 +89,7 @@ TEST_F(AccessibilityTest, EveryToolIsNamedByItsLabel)
     wxToolBar* bar = Frame().GetToolBar();
     GtkWidget* toolbar = FindGtkWidget(bar->GetHandle(), GTK_TYPE_TOOLBAR);
     ASSERT_NE(toolbar, nullptr);
-    for ( int id : { ID_SelectFile, ID_SelectExtension, ID_Convert, ID_Stop } )
+    for ( int id : { ID_SelectFile, ID_SelectExtension, ID_Convert, ID_Stop, ID_Pause } )
     {
         GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), bar->GetToolPos(id));
         GtkWidget* button = FindGtkWidget(GTK_WIDGET(item), GTK_TYPE_BUTTON);

@@ -19,11 +19,13 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/stopwatch.h>
 #include <wx/toolbar.h>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,6 +90,40 @@ protected:
                 ++running;
         }
         return running;
+    }
+
+    // The state of each running copy of the fake ffmpeg, as /proc tells
+    // it: 'T' for one held by SIGSTOP.
+    std::string FakeStates()
+    {
+        std::string states;
+        wxDir proc("/proc");
+        wxString name;
+        for ( bool more = proc.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
+              more = proc.GetNext(&name) )
+        {
+            if ( !name.IsNumber() )
+                continue;
+            std::ifstream in(("/proc/" + name + "/cmdline").fn_str(), std::ios::binary);
+            const std::string cmdline((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+            if ( cmdline.find(std::string(m_bin.fn_str())) == std::string::npos )
+                continue;
+            std::ifstream stat(("/proc/" + name + "/stat").fn_str());
+            const std::string line((std::istreambuf_iterator<char>(stat)),
+                                   std::istreambuf_iterator<char>());
+            // After the name in parentheses, which may hold anything.
+            const size_t close = line.rfind(')');
+            if ( close != std::string::npos && close + 2 < line.size() )
+                states += line[close + 2];
+        }
+        std::sort(states.begin(), states.end());
+        return states;
+    }
+
+    wxString PauseToolLabel()
+    {
+        return Frame().GetToolBar()->FindById(ID_Pause)->GetLabel();
     }
 
     size_t ConversionsStarted()
@@ -191,6 +227,112 @@ TEST_F(RunEngineTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     EXPECT_FALSE(Enabled(ID_Stop));
     EXPECT_TRUE(Enabled(ID_Convert));
     EXPECT_TRUE(FindControl<wxChoice>(Frame(), ID_OutputFormat)->IsEnabled());
+}
+
+TEST_F(RunEngineTest, PauseHoldsTheConversionsAndTheTimeLeftUntilContinue)
+{
+    for ( int n = 1; n <= 4; ++n )
+        Put(wxString::Format("clip%d.MOV", n), 2048);
+    SetFake("FAKE_SLEEP", "1");
+    // Some of each clip is reported written at once: the time left shows.
+    SetFake("FAKE_PROGRESS_US", "10000");
+    MakeFrame();
+    Frame().SetJobs(2);
+    SelectExtension(InFolder("clip1.MOV"));
+    EXPECT_FALSE(Enabled(ID_Pause));
+
+    Command(ID_Convert);
+    ASSERT_TRUE(RunLoopUntil([this] { return ConversionsStarted() == 2; }, 20000));
+    EXPECT_TRUE(Enabled(ID_Pause));
+    EXPECT_EQ(Frame().GetMenuBar()->GetLabel(ID_Pause), "&Pause");
+    EXPECT_EQ(PauseToolLabel(), "Pause");
+    ASSERT_TRUE(RunLoopUntil([this] { return StatusText(3).EndsWith(" left"); }, 20000))
+        << StatusText(3);
+
+    Command(ID_Pause);
+    EXPECT_EQ(Frame().GetMenuBar()->GetLabel(ID_Pause), "&Continue");
+    EXPECT_EQ(PauseToolLabel(), "Continue");
+    EXPECT_TRUE(RunLoopUntil([this] { return FakeStates() == "TT"; }, 10000)) << FakeStates();
+    // Longer than a conversion takes, and past a refresh of the status bar:
+    // nothing ends, nothing starts, the time left stands still.
+    const wxString held = StatusText(3);
+    wxStopWatch clock;
+    RunLoopUntil([&] { return clock.Time() > 1500; });
+    EXPECT_EQ(ConversionsStarted(), 2u);
+    EXPECT_EQ(FakeStates(), "TT");
+    EXPECT_EQ(StatusText(3), held);
+    EXPECT_TRUE(Frame().RunGoingOn());
+
+    Command(ID_Pause);
+    EXPECT_EQ(Frame().GetMenuBar()->GetLabel(ID_Pause), "&Pause");
+    EXPECT_EQ(PauseToolLabel(), "Pause");
+    WaitForRun();
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("4 files processed. 0 errors\n")) << LogText();
+    EXPECT_FALSE(Enabled(ID_Pause));
+}
+
+TEST_F(RunEngineTest, APausedRunEndsByStopExitOrSignalWithNothingLeft)
+{
+    for ( const char* way : { "stop", "exit", "signal" } )
+    {
+        SCOPED_TRACE(way);
+        EmptyFolder();
+        for ( int n = 1; n <= 4; ++n )
+            Put(wxString::Format("clip%d.MOV", n), 2048);
+        const auto before = FolderState();
+        SetFake("FAKE_SLEEP", "30");
+        MakeFrame();
+        Frame().SetJobs(2);
+        SelectExtension(InFolder("clip1.MOV"));
+        SelectDelete(true);
+        CatchQuitSignals([this] {
+            if ( !FrameGone() )
+                Frame().QuitOnSignal();
+        });
+
+        Command(ID_Convert);
+        ASSERT_TRUE(RunLoopUntil([this] { return ConversionsStarted() == 2; }, 20000));
+        Command(ID_Pause);
+        ASSERT_TRUE(RunLoopUntil([this] { return FakeStates() == "TT"; }, 10000)) << FakeStates();
+
+        if ( wxString(way) == "stop" )
+        {
+            Command(ID_Stop);
+            WaitForRun();
+            EXPECT_TRUE(LogBeforeSummary().EndsWith(
+                "Run stopped: 0 files converted, 0 failed, 2 stopped midway, 2 not started\n"))
+                << LogText();
+            EXPECT_EQ(Frame().GetMenuBar()->GetLabel(ID_Pause), "&Pause");
+            EXPECT_FALSE(Enabled(ID_Pause));
+        }
+        else
+        {
+            if ( wxString(way) == "exit" )
+            {
+                wxTEST_DIALOG(Command(ID_Exit), wxExpectModal<wxMessageDialog>(wxID_YES));
+            }
+            else
+            {
+                kill(getpid(), SIGTERM);
+            }
+            EXPECT_TRUE(RunLoopUntil([this] { return FrameGone(); }, 10000));
+        }
+        EXPECT_EQ(FakesRunning(), 0);
+        EXPECT_EQ(FolderState(), before);
+    }
+    for ( int sig : { SIGTERM, SIGINT, SIGHUP } )
+        signal(sig, SIG_DFL);
+}
+
+TEST_F(RunEngineTest, ConversionsRunAtALowerPriorityThanTheWindow)
+{
+    Put("a.MOV");
+    const wxString seen = m_tmp.File("niceness");
+    SetFake("FAKE_NICE_TO", seen);
+    MakeFrame();
+    SelectExtension(InFolder("a.MOV"));
+    Convert();
+    EXPECT_EQ(std::stoi(ReadFile(seen)), std::min(19, getpriority(PRIO_PROCESS, 0) + 10));
 }
 
 TEST_F(RunEngineTest, ClosingDuringARunAsksFirst)

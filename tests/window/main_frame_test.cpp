@@ -73,13 +73,14 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
           "Ctrl+Shift+F" },
         { ID_Convert, "&Convert selection...", wxACCEL_CTRL, WXK_RETURN, "Ctrl+Enter" },
         { ID_Stop, "S&top", wxACCEL_NORMAL, WXK_ESCAPE, "Esc" },
+        { ID_Pause, "&Pause", 0, 0, "" },
         { wxID_SEPARATOR, "", 0, 0, "" },
         { ID_About, "&About...", 0, 0, "" },
         { wxID_SEPARATOR, "", 0, 0, "" },
         { ID_Exit, "&Exit", wxACCEL_CTRL, 'Q', "Ctrl+Q" },
     };
     const wxMenuItemList& list = bar->GetMenu(0)->GetMenuItems();
-    ASSERT_EQ(list.size(), 9u);
+    ASSERT_EQ(list.size(), 10u);
     size_t n = 0;
     for ( const wxMenuItem* item : list )
     {
@@ -107,6 +108,7 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
     }
     // Stop, and with it its Escape, is off until a run is under way.
     EXPECT_FALSE(bar->IsEnabled(ID_Stop));
+    EXPECT_FALSE(bar->IsEnabled(ID_Pause));
 
     wxStatusBar* status = Frame().GetStatusBar();
     ASSERT_EQ(status->GetFieldsCount(), 4);

@@ -61,24 +61,25 @@ TEST_F(ToolBarTest, ItemsInOrderWithTheirIdsLabelsAndTips)
           "Select the file extension to convert in a given folder" },
         { ID_Convert, "Convert selection", "Convert the selected file(s)" },
         { ID_Stop, "Stop", "Stop the conversion run" },
+        { ID_Pause, "Pause", "Hold the conversion run" },
     };
     wxControl* const controls[] = {
-        nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
         FindControl<wxStaticText>(Frame(), ID_OutputLabel), FindControl<wxChoice>(Frame(), ID_OutputFormat), nullptr,
         FindControl<wxStaticText>(Frame(), ID_SizeLabel), FindControl<wxChoice>(Frame(), ID_FrameSize), nullptr,
         FindControl<wxChoice>(Frame(), ID_DeleteInput), nullptr,
         FindControl<wxStaticText>(Frame(), ID_QualityLabel), FindControl<wxSlider>(Frame(), ID_Quality), nullptr,
     };
-    const bool separator[] = { false, false, false, false, true, false, false, true,
+    const bool separator[] = { false, false, false, false, false, true, false, false, true,
                                false, false, true, false, true, false, false, true };
 
-    ASSERT_EQ(bar->GetToolsCount(), 16u);
-    for ( int pos = 0; pos < 16; ++pos )
+    ASSERT_EQ(bar->GetToolsCount(), 17u);
+    for ( int pos = 0; pos < 17; ++pos )
     {
         const wxToolBarToolBase* item = bar->GetToolByPos(pos);
         ASSERT_NE(item, nullptr);
         SCOPED_TRACE(testing::Message() << "item " << pos + 1);
-        if ( pos < 4 )
+        if ( pos < 5 )
         {
             EXPECT_TRUE(item->IsButton());
             EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
@@ -87,8 +88,8 @@ TEST_F(ToolBarTest, ItemsInOrderWithTheirIdsLabelsAndTips)
             EXPECT_EQ(item->GetShortHelp(), tools[pos].tip);
             EXPECT_EQ(item->GetLongHelp(), "");
             EXPECT_TRUE(item->GetNormalBitmap().IsOk());
-            // Stop waits for a run.
-            EXPECT_EQ(item->IsEnabled(), tools[pos].id != ID_Stop);
+            // Stop and Pause wait for a run.
+            EXPECT_EQ(item->IsEnabled(), tools[pos].id != ID_Stop && tools[pos].id != ID_Pause);
         }
         else if ( separator[pos] )
         {
@@ -227,7 +228,7 @@ TEST_F(ToolBarTest, EveryControlShowsItsLongestEntry)
         { FindControl<wxChoice>(Frame(), ID_OutputFormat), wxSize(50, 40) },
         { FindControl<wxChoice>(Frame(), ID_FrameSize), wxSize(40, 40) },
         { FindControl<wxChoice>(Frame(), ID_DeleteInput), wxSize(130, 40) },
-        { FindControl<wxSlider>(Frame(), ID_Quality), wxSize(120, 40) },
+        { FindControl<wxSlider>(Frame(), ID_Quality), wxSize(108, 40) },
     };
     for ( const SizeCase& c : cases )
     {
@@ -267,6 +268,25 @@ TEST_F(ToolBarTest, AtItsMinimumWidthNothingIsCutOff)
     EXPECT_GE(Frame().Log()->GetSize().y, 60);
 }
 
+TEST_F(ToolBarTest, PausedTheBarStillFitsAndNothingOnItMoves)
+{
+    Put("a.MOV");
+    SetFake("FAKE_SLEEP", "30");
+    Frame().SelectFiles({ InFolder("a.MOV") });
+    const int width = Frame().GetSize().x;
+    WaitForLayout(Frame(), width);
+    const std::vector<wxRect> before = ItemRects(Frame().GetToolBar());
+
+    Command(ID_Convert);
+    Command(ID_Pause);
+    ASSERT_EQ(Frame().GetToolBar()->FindById(ID_Pause)->GetLabel(), "Continue");
+    WaitForLayout(Frame(), width);
+    ExpectWholeBarShown(Frame());
+    EXPECT_EQ(ItemRects(Frame().GetToolBar()), before);
+    Command(ID_Stop);
+    WaitForRun();
+}
+
 TEST_F(ToolBarTest, TheSliderIsMirroredIntoTheQuality)
 {
     for ( int value : { 2, 31, 17 } )
@@ -302,7 +322,8 @@ TEST(ResourceImages, ToolPicturesAreSharpAndTransparentAtEveryScale)
     for ( const ImageCase& c : { ImageCase{ "IDB_LOAD_VIDEO", wxPoint(-1, -1) },
                                  ImageCase{ "IDB_LOAD_FOLDER", wxPoint(-1, -1) },
                                  ImageCase{ "IDB_CONVERT", wxPoint(10, 10) },
-                                 ImageCase{ "IDB_STOP", wxPoint(-1, -1) } } )
+                                 ImageCase{ "IDB_STOP", wxPoint(-1, -1) },
+                                 ImageCase{ "IDB_PAUSE", wxPoint(-1, -1) } } )
     {
         SCOPED_TRACE(c.name);
         const wxBitmapBundle bundle = ResourceImage(c.name);

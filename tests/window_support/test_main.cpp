@@ -5,6 +5,7 @@
 #include "engine/config_store.h"
 #include "window/window_place.h"
 #include "engine_support/test_run.h"
+#include "window_support/private_bus.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -58,6 +59,29 @@ int main(int argc, char** argv)
     TempFolder settings("reelpress-test-settings-");
     if ( !UseTestRunHome(settings) )
         return 1;
+
+    // The system bus and the session bus are the tests' own, with logind's
+    // stand-in on it: a run takes its sleep lock there, and nothing of the
+    // machine's or the user's desktop is reached. Tests of the buses make
+    // buses of their own.
+    PrivateBus bus;
+    if ( !bus.StartMock("logind", "org.freedesktop.login1") )
+    {
+        fprintf(stderr, "The tests need dbus-daemon and python3-dbusmock "
+                        "(tools/setup-debian test installs them).\n");
+        return 1;
+    }
+    BusAddresses addresses(bus.Address());
+    // GTK would look for the screen reader's bus on it, and warn that there
+    // is none; the accessibility tests read GTK's objects themselves.
+    wxSetEnv("NO_AT_BRIDGE", "1");
+    // What GTK itself does on a bus (the file chooser's volume monitor) goes
+    // through GIO's one shared connection per bus. Made now, it stays on
+    // this bus while a test points the addresses at a bus of its own, and
+    // its bus going at the end does not end the program.
+    for ( GBusType type : { G_BUS_TYPE_SYSTEM, G_BUS_TYPE_SESSION } )
+        if ( GDBusConnection* shared = g_bus_get_sync(type, nullptr, nullptr) )
+            g_dbus_connection_set_exit_on_close(shared, FALSE);
 
     wxApp::SetInstance(new TestApp);
     if ( !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit() )

@@ -2,9 +2,11 @@
 
 #include "window/gtk/gtk_widgets.h"
 
+#include <wx/arrstr.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -13,9 +15,9 @@ namespace
 // that the bar's longest texts need more (measured under Adwaita: 12 to 14
 // pixels a side). The widget name keeps the rules to this one bar.
 const char TOOLBAR_CSS[] =
-    "#reelpress-toolbar toolbutton button { padding-left: 3px; padding-right: 3px; }\n"
+    "#reelpress-toolbar toolbutton button { padding-left: 2px; padding-right: 2px; }\n"
     "#reelpress-toolbar combobox button { padding-left: 4px; padding-right: 4px; }\n"
-    "#reelpress-toolbar separator { margin-left: 2px; margin-right: 2px; }\n";
+    "#reelpress-toolbar separator { margin-left: 1px; margin-right: 1px; }\n";
 
 GtkWidget* ToolbarOf(wxToolBar* bar)
 {
@@ -68,6 +70,20 @@ void WrapToolLabel(GtkToolButton* button, int height)
     gtk_tool_button_set_label_widget(button, label);
 }
 
+// The label that WrapToolLabel made for a tool, if any.
+GtkLabel* WrappedLabelOf(wxToolBar* bar, int id)
+{
+    GtkWidget* toolbar = ToolbarOf(bar);
+    const int pos = bar->GetToolPos(id);
+    if ( !toolbar || pos == wxNOT_FOUND )
+        return nullptr;
+    GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), pos);
+    if ( !item || !GTK_IS_TOOL_BUTTON(item) )
+        return nullptr;
+    GtkWidget* label = gtk_tool_button_get_label_widget(GTK_TOOL_BUTTON(item));
+    return label && GTK_IS_LABEL(label) ? GTK_LABEL(label) : nullptr;
+}
+
 } // namespace
 
 void UseCompactToolBarStyle(wxToolBar* bar)
@@ -99,4 +115,33 @@ void WrapToolLabels(wxToolBar* bar)
         // GTK gives all tools the width of the widest one otherwise.
         gtk_tool_item_set_homogeneous(item, FALSE);
     }
+}
+
+void ReserveToolLabelWidth(wxToolBar* bar, int id, const wxString& longest)
+{
+    GtkLabel* label = WrappedLabelOf(bar, id);
+    if ( !label )
+        return;
+    // Measured by the label itself, in the font it is drawn in, with the
+    // longest text in it for a moment.
+    const std::string shown = gtk_label_get_text(label);
+    gtk_label_set_max_width_chars(label, std::max(LongestWord(longest),
+                                                  gtk_label_get_max_width_chars(label)));
+    gtk_label_set_text(label, longest.utf8_str());
+    int widest = 0;
+    gtk_widget_get_preferred_width(GTK_WIDGET(label), &widest, nullptr);
+    gtk_label_set_text(label, shown.c_str());
+    int height = -1;
+    gtk_widget_get_size_request(GTK_WIDGET(label), nullptr, &height);
+    gtk_widget_set_size_request(GTK_WIDGET(label), widest, height);
+}
+
+void SetToolLabel(wxToolBar* bar, int id, const wxString& label)
+{
+    wxToolBarToolBase* tool = bar->FindById(id);
+    if ( !tool )
+        return;
+    tool->SetLabel(label);
+    if ( GtkLabel* shown = WrappedLabelOf(bar, id) )
+        gtk_label_set_text(shown, label.utf8_str());
 }
