@@ -20,6 +20,7 @@ EXPECTED = [
     ("push button", "Select extension", None),
     ("push button", "Convert selection", None),
     ("push button", "Stop", None),
+    ("push button", "Pause", None),
     ("label", " Output ", None),
     ("combo box", "Output", " Output "),
     ("label", " Frame size ", None),
@@ -117,7 +118,7 @@ def main():
                  % (role, name, box, window, screen))
         if label is not None and labels_of(item) != [label]:
             fail("%s \"%s\" is labelled by %s, not \"%s\"" % (role, name, labels_of(item), label))
-        if role == "push button" and name != "Stop" and \
+        if role == "push button" and name not in ("Stop", "Pause") and \
                 not item.getState().contains(pyatspi.STATE_SENSITIVE):
             fail("the tool \"%s\" is disabled" % name)
 

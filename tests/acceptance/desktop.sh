@@ -105,7 +105,10 @@ wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
 settle
 
 step "the window comes back where it was left"
-xdotool windowsize "$MAIN" $((width + 40)) 420 windowmove "$MAIN" 20 60
+# Wider than its least, and still inside the 1024 pixel screen with the
+# borders.
+wider=$((width + 40 < 1010 ? width + 40 : 1010))
+xdotool windowsize "$MAIN" "$wider" 420 windowmove "$MAIN" 10 60
 settle
 read -r x y w h < <(geometry)
 quit_by_shortcut

@@ -60,6 +60,10 @@ declare -A CHOICE_SIZE=([format]=11 [size]=4 [delete]=2)
 APP_PATH=/usr/bin:/bin
 # No screen reader bus unless a scenario starts one (private_desktop).
 APP_A11Y=(NO_AT_BRIDGE=1)
+# Neither the machine's system bus nor a session's: no bus at all unless a
+# scenario starts one of its own (private_logind, private_desktop).
+APP_BUS=(DBUS_SYSTEM_BUS_ADDRESS="unix:path=$WORK/run/no-system-bus"
+         DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/run/no-session-bus")
 # Servers a scenario started for itself, ended with it.
 HELPER_PIDS=()
 APP_CWD=$WORK/cwd
@@ -196,7 +200,8 @@ start_app() {
     cd "$APP_CWD"
     exec env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$WORK/home" \
       TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" LANG=C.UTF-8 \
-      PATH="$APP_PATH" GSETTINGS_BACKEND=memory "${APP_A11Y[@]}" "$@" "$APP" "${APP_ARGS[@]}"
+      PATH="$APP_PATH" GSETTINGS_BACKEND=memory "${APP_BUS[@]}" "${APP_A11Y[@]}" "$@" \
+      "$APP" "${APP_ARGS[@]}"
   ) </dev/null >"$APP_LOG" 2>&1 &
   APP_PID=$!
   main_window_up
@@ -320,13 +325,15 @@ menu() {
   xdotool key Return
 }
 
-# run_menu ITEM: picks stop, about or exit from the File menu while a run
+# run_menu ITEM: picks stop, pause, continue, about or exit from the File menu while a run
 # goes on. The commands that would change the run are off then, and the
 # arrows skip them: the item is reached by its underlined letter instead.
 run_menu() {
   local key
   case $1 in
     stop) key=t ;;
+    pause) key=p ;;
+    continue) key=c ;;
     about) key=a ;;
     exit) key=e ;;
     *) fail "no menu item $1 during a run" ;;
@@ -841,7 +848,8 @@ exit_app() {
   no_children
   menu exit
   ended_within 15 "File > Exit"
-  left=$(pgrep -a -f -- "$WORK" || true)
+  # The scenario's own servers (a bus, a stand-in) are not the program's.
+  left=$(pgrep -a -f -- "$WORK" | grep -vE "^($(IFS='|'; echo "${HELPER_PIDS[*]:-none}")) " || true)
   [ -z "$left" ] || fail "left running: $left"
   [ -z "$(ls -A "$WORK/tmp")" ] || fail "left in the temporary folder: $(ls -A "$WORK/tmp")"
 }
@@ -918,4 +926,69 @@ select_folder() {
   menu select-folder
   answer_file_dialog "Select a folder to convert with all its sub-folders" "$1"
   wait_line "$line" $((n + 1))
+}
+
+# private_logind: from here on the program's system bus is one of the
+# scenario's own, with python-dbusmock's stand-in for logind on it, which
+# grants sleep locks and lists them (inhibitors).
+LOGIND_BUS=
+private_logind() {
+  local config=$WORK/bus.conf bus pid deadline
+  for tool in dbus-daemon gdbus; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: run tools/setup-debian acceptance"
+  done
+  /usr/bin/python3 -c 'import dbusmock' 2>/dev/null ||
+    fail "python3-dbusmock is missing: run tools/setup-debian acceptance"
+  mkdir -p "$WORK/bus"
+  # No service files: nothing of the machine's is started on it.
+  cat >"$config" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:dir=$WORK/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  bus=$(dbus-daemon --config-file="$config" --fork --print-address=1 --print-pid=1 \
+          --nopidfile 2>/dev/null) || fail "no bus of the scenario's own"
+  LOGIND_BUS=$(head -n 1 <<<"$bus")
+  HELPER_PIDS+=("$(sed -n 2p <<<"$bus")")
+  DBUS_SYSTEM_BUS_ADDRESS=$LOGIND_BUS /usr/bin/python3 -m dbusmock --template logind \
+    >"$WORK/logind.log" 2>&1 &
+  HELPER_PIDS+=($!)
+  deadline=$((SECONDS + 30))
+  until gdbus call --address "$LOGIND_BUS" --dest org.freedesktop.DBus \
+          --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
+          org.freedesktop.login1 2>/dev/null | grep -q true; do
+    [ $SECONDS -le $deadline ] || fail "logind's stand-in did not start: $(cat "$WORK/logind.log")"
+    sleep 0.1
+  done
+  APP_BUS=(DBUS_SYSTEM_BUS_ADDRESS="$LOGIND_BUS"
+           DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/run/no-session-bus")
+}
+
+# inhibitors: the locks logind's stand-in holds, "what who why mode" a line.
+inhibitors() {
+  gdbus call --address "$LOGIND_BUS" --dest org.freedesktop.login1 \
+    --object-path /org/freedesktop/login1 --method org.freedesktop.login1.Manager.ListInhibitors |
+    grep -o "('[^']*', '[^']*', '[^']*', '[^']*'" | tr -d "(',"
+}
+
+SLEEP_LOCK="sleep Reelpress Converting video clips block"
+
+# wait_lock held|free [SECONDS]: waits until the program holds its sleep
+# lock, or holds none.
+wait_lock() {
+  local deadline=$((SECONDS + ${2:-20})) want=
+  [ "$1" = held ] && want=$SLEEP_LOCK
+  until [ "$(inhibitors)" = "$want" ]; do
+    [ $SECONDS -le $deadline ] || fail "the sleep lock is not $1 within ${2:-20}s: $(inhibitors)"
+    sleep 0.1
+  done
 }

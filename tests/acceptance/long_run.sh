@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # A long folder run, and the ways to end it early: Stop in the File menu,
-# the close box answered No and then Yes, File > Exit answered No, SIGTERM,
-# and SIGKILL of the program. Whichever way, no ffmpeg is left running, no
-# half-written file is left under an output's name and no input is lost;
-# what a killed program leaves behind is cleared by the next run in that
-# folder. For the close box a window manager runs on the display, so that
+# Pause and Continue, Stop while paused, the close box answered No and then
+# Yes, File > Exit answered No, SIGTERM, and SIGKILL of the program.
+# Whichever way, no ffmpeg is left running, no half-written file is left
+# under an output's name and no input is lost; what a killed program leaves
+# behind is cleared by the next run in that folder. The machine is kept
+# awake while the run converts (logind's stand-in on a bus of the
+# scenario's own) and no longer once it ends, is paused or killed. A run
+# over outputs that are there asks every question first and then needs
+# nobody. For the close box a window manager runs on the display, so that
 # the close request comes as the close box sends it. The stand-in ffmpeg
 # takes as long as it is told and writes half its output at once.
 . "$(dirname "$0")/lib.sh"
 
 install_program
+private_logind
 use_fake "$WORK/fakebin"
 FAKE=$WORK/fakebin/ffmpeg
 APP_PATH=$WORK/fakebin:/usr/bin:/bin
@@ -58,6 +63,22 @@ no_fakes_within() {
 
 start() { start_app FAKE_SLEEP_FILE="$SLEEP"; }
 
+# fakes_held yes|no: waits until every stand-in is held (stopped by a
+# signal), or none is.
+fakes_held() {
+  local deadline=$((SECONDS + 20)) pid held
+  while :; do
+    held=0
+    for pid in $(fakes); do
+      case $(ps -o stat= -p "$pid" 2>/dev/null) in T*) held=$((held + 1)) ;; esac
+    done
+    if [ "$1" = yes ] && [ "$held" -gt 0 ] && [ "$held" -eq "$(fakes | wc -l)" ]; then return 0; fi
+    if [ "$1" = no ] && [ "$held" -eq 0 ]; then return 0; fi
+    [ $SECONDS -le $deadline ] || fail "the stand-ins are not all $([ "$1" = yes ] || echo un)held"
+    sleep 0.1
+  done
+}
+
 # answer_quit yes|no: answers the question the close asks during a run.
 answer_quit() { answer_dialog 'Quit Reelpress' "$1"; }
 
@@ -69,9 +90,11 @@ choose delete 1
 select_extension "$CLIPS/clip-1.MOV" 6
 menu convert
 two_converting
+wait_lock held
 run_menu stop
 wait_log '^Run stopped: ' 20
 log_has_line "Run stopped: 0 files converted, 0 failed, 2 stopped midway, 4 not started"
+wait_lock free
 # Two files were under way, whichever the folder listed first.
 stopped=$(awk '/^Convert .*\/clip-[1-6]\.MOV -> clip-[1-6]\.MPG \(qscale 4\) $/ { a = $0; next }
                a != "" && $0 == "*********** Stopped before it was done, nothing written" { n++ }
@@ -83,6 +106,24 @@ $(cat "$LOG")"
 only_inputs
 # The commands are back: the settings take a change again.
 choose delete 0
+
+step "Pause holds the conversions and gives the sleep lock back; Continue; Stop while paused"
+menu convert
+two_converting
+run_menu pause
+fakes_held yes
+wait_lock free
+run_menu continue
+fakes_held no
+wait_lock held
+[ "$(fakes | wc -l)" -eq 2 ] || fail "not the two conversions go on: $(pgrep -a -f -- "$FAKE")"
+run_menu pause
+fakes_held yes
+run_menu stop
+wait_line "Run stopped: 0 files converted, 0 failed, 2 stopped midway, 4 not started" 2
+[ -z "$(fakes)" ] || fail "ffmpeg still runs after the stop: $(pgrep -a -f -- "$FAKE")"
+only_inputs
+wait_lock free
 
 # From here on a window manager runs, for the close box. The keys that walk
 # the tool bar's settings go astray now and then under it: the settings stay
@@ -134,6 +175,7 @@ start
 select_extension "$CLIPS/clip-1.MOV" 6
 menu convert
 two_converting
+wait_lock held
 running=$(fakes)
 kill -KILL "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
@@ -148,6 +190,8 @@ fi
 [ "$(find "$CLIPS" -name '.reelpress-*.MPG' | wc -l)" -eq 2 ] ||
   fail "the two temporary outputs are not there: $(ls -A "$CLIPS")"
 check_kept "$WORK/clips.before"
+# The lock was the dead program's.
+wait_lock free
 
 step "the next run in the folder removes what the killed one left"
 echo 0 >"$SLEEP"
@@ -162,6 +206,20 @@ for n in 1 2 3 4 5 6; do
 done
 check_kept "$WORK/clips.before"
 [ "$(ls -A "$CLIPS" | wc -l)" -eq 12 ] || fail "the folder holds: $(ls -A "$CLIPS")"
+
+step "a run over outputs that are there: every question first, then it goes on alone"
+echo 1 >"$SLEEP"
+mark_closing
+menu convert
+for answer in yes yes no yes yes yes; do
+  [ -z "$(fakes)" ] || fail "a conversion started before every question was answered"
+  answer_question "$answer"
+done
+# A question during the run would hold it: it ends on its own.
+wait_closing "5 files processed. 1 errors" 60
+for n in 1 2 4 5 6; do log_has_done_for "$CLIPS/clip-$n.MOV" "clip-$n""_1.MPG" 4; done
+[ ! -e "$CLIPS/clip-3_1.MPG" ] || fail "the declined clip was converted"
+wait_lock free
 
 check_answers
 exit_app

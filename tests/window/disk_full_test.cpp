@@ -13,6 +13,7 @@
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -53,13 +54,15 @@ protected:
         return state;
     }
 
-    // The inputs of the conversions started so far, in the order they came.
+    // The inputs of the conversions started so far, in name order: side by
+    // side, they start in either order.
     std::vector<wxString> Converted()
     {
         std::vector<wxString> inputs;
         for ( const auto& call : FakeCalls() )
             if ( call.size() > 2 && call[0] == "-i" )
                 inputs.push_back(wxFileName(wxString::FromUTF8(call[1].c_str())).GetFullName());
+        std::sort(inputs.begin(), inputs.end());
         return inputs;
     }
 
@@ -148,8 +151,8 @@ TEST_F(DiskFullTest, ContinueAfterSpaceIsMadeTriesTheFileAgainAndTheRunGoesOn)
                        InFolder("b-slow.MOV")),
               wxNOT_FOUND) << log;
     EXPECT_EQ(log.Find("Error"), wxNOT_FOUND) << log;
-    EXPECT_TRUE(LogBeforeSummary().EndsWith("4 files processed. 0 errors\n")) << log;
-    EXPECT_EQ(Converted(), (std::vector<wxString>{ "a-full.MOV", "b-slow.MOV", "a-full.MOV",
+    EXPECT_TRUE(log.EndsWith("4 files processed. 0 errors\n")) << log;
+    EXPECT_EQ(Converted(), (std::vector<wxString>{ "a-full.MOV", "a-full.MOV", "b-slow.MOV",
                                                    "c.MOV", "d.MOV" }));
     std::map<wxString, wxULongLong> want;
     for ( const char* name : { "a-full.MPG", "b-slow.MPG", "c.MPG", "d.MPG" } )

@@ -2,7 +2,6 @@
 
 #include "window/gtk/gtk_widgets.h"
 
-#include <wx/arrstr.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
@@ -13,7 +12,9 @@ namespace
 
 // The theme's padding around tool buttons, choices and separators is room
 // that the bar's longest texts need more (measured under Adwaita: 12 to 14
-// pixels a side). The widget name keeps the rules to this one bar.
+// pixels a side); with Pause beside Stop, two pixels at the tools and one
+// at the separators are what a 1024 pixel screen leaves. The widget name
+// keeps the rules to this one bar.
 const char TOOLBAR_CSS[] =
     "#reelpress-toolbar toolbutton button { padding-left: 2px; padding-right: 2px; }\n"
     "#reelpress-toolbar combobox button { padding-left: 4px; padding-right: 4px; }\n"
