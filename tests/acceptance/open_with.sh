@@ -142,6 +142,8 @@ cp "$CLIPS/MVI_0001.AVI" "$CARD/DCIM/101CANON/mvi_0101.avi"
 launch "$CARD/DCIM"
 wait_line "2 clips selected in $CARD/DCIM and its sub-folders" 1
 check_status "$CARD/DCIM"
+# The last start left MP4 at 1/2, which a start keeps.
+settings MPG 1:1 keep
 mark_closing
 menu convert
 wait_closing "2 files processed. 0 errors" 120
