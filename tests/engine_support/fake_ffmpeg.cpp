@@ -79,10 +79,10 @@ void FakeFfmpeg::Set(const wxString& name, const wxString& value)
         m_vars.Add(name);
 }
 
-CallList FakeFfmpeg::Calls() const
+CallList ReadFakeCalls(const wxString& folder)
 {
     wxArrayString files;
-    wxDir::GetAllFiles(m_calls, &files, wxEmptyString, wxDIR_FILES);
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES);
     // The fake names each record by the time of its call.
     files.Sort();
     CallList calls;
@@ -96,6 +96,11 @@ CallList FakeFfmpeg::Calls() const
         calls.push_back(args);
     }
     return calls;
+}
+
+CallList FakeFfmpeg::Calls() const
+{
+    return ReadFakeCalls(m_calls);
 }
 
 void FakeFfmpeg::ForgetCalls()

@@ -8,6 +8,10 @@
 
 #include <vector>
 
+// The argument lists the fake ffmpeg recorded in folder, one per run, in
+// the order the runs came.
+CallList ReadFakeCalls(const wxString& folder);
+
 // The fake ffmpeg (fake_ffmpeg.sh) copied into a folder of its own under
 // the name ffmpeg, as the program finds the real one, with a folder for
 // the calls it records. The FAKE_* settings made through it are cleared

@@ -1,5 +1,7 @@
 #include "window_support/frame_fixture.h"
 
+#include "engine_support/fake_ffmpeg.h"
+
 #include "engine/ffmpeg_lookup.h"
 #include "engine/kept_settings.h"
 #include "window/ids.h"
@@ -190,20 +192,7 @@ wxString FrameTest::StatusText(int field)
 
 CallList FrameTest::FakeCalls()
 {
-    wxArrayString files;
-    wxDir::GetAllFiles(m_calls, &files, wxEmptyString, wxDIR_FILES);
-    files.Sort();
-    CallList calls;
-    for ( const wxString& file : files )
-    {
-        const std::string bytes = ReadFile(file);
-        std::vector<std::string> args;
-        size_t start = 0;
-        for ( size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1 )
-            args.push_back(bytes.substr(start, end - start));
-        calls.push_back(args);
-    }
-    return calls;
+    return ReadFakeCalls(m_calls);
 }
 
 wxString FrameTest::Put(const wxString& name, size_t size)
