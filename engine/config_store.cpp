@@ -1,7 +1,11 @@
 #include "engine/config_store.h"
 
+#include "engine/log_texts.h"
+
 #include <wx/confbase.h>
+#include <wx/file.h>
 #include <wx/fileconf.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -52,57 +56,20 @@ void Tell(const wxString& line)
     g_store.messages += line;
 }
 
-// Bytes that mean text: UTF-8, with tabs and line ends the only control
-// characters. Overlong forms and surrogates would reach the toolkit as
-// characters that it cannot write back.
+// Bytes that mean text: UTF-8 with tabs and line ends the only control
+// characters. The toolkit's reading refuses overlong forms but takes
+// surrogates and points past U+10FFFF, which it could not write back.
 bool IsUtf8Text(const std::string& bytes)
 {
-    const size_t size = bytes.size();
-    size_t i = 0;
-    while ( i < size )
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if ( text.empty() != bytes.empty() )
+        return false;
+    for ( wxUniChar c : text )
     {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if ( c < 0x80 )
-        {
-            if ( (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f )
-                return false;
-            ++i;
-            continue;
-        }
-        size_t length;
-        unsigned long point;
-        if ( c >= 0xc2 && c <= 0xdf )
-        {
-            length = 2;
-            point = c & 0x1f;
-        }
-        else if ( c >= 0xe0 && c <= 0xef )
-        {
-            length = 3;
-            point = c & 0x0f;
-        }
-        else if ( c >= 0xf0 && c <= 0xf4 )
-        {
-            length = 4;
-            point = c & 0x07;
-        }
-        else
-        {
-            return false;
-        }
-        if ( size - i < length )
-            return false;
-        for ( size_t k = 1; k < length; ++k )
-        {
-            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-            if ( (next & 0xc0) != 0x80 )
-                return false;
-            point = (point << 6) | (next & 0x3f);
-        }
-        if ( (length == 3 && point < 0x800) || (length == 4 && point < 0x10000) ||
+        const wxUint32 point = c.GetValue();
+        if ( (point < 0x20 && point != '\t' && point != '\n' && point != '\r') || point == 0x7f ||
              (point >= 0xd800 && point <= 0xdfff) || point > 0x10ffff )
             return false;
-        i += length;
     }
     return true;
 }
@@ -206,95 +173,97 @@ bool IsSettingsLine(const std::string& line, Seen& seen)
     return valueStart == std::string::npos || IsValue(line.substr(valueStart));
 }
 
-// Whether a folder is there, or was made now (mode 0700, as the desktop
-// wants a configuration folder); its own parent must be there already.
-bool HaveFolder(const wxString& folder, int* error)
-{
-    const wxCharBuffer path = folder.fn_str();
-    if ( mkdir(path, 0700) == 0 )
-        return true;
-    *error = errno;
-    struct stat info;
-    if ( *error == EEXIST && stat(path, &info) == 0 )
-    {
-        if ( S_ISDIR(info.st_mode) )
-            return true;
-        *error = ENOTDIR;
-    }
-    return false;
-}
-
-// The folder the file goes into, made if it is not there: the
-// configuration folder and the program's folder in it, but never a home
-// folder that is not there.
+// The folder the file goes into, made if it is not there (mode 0700, as
+// the desktop wants a configuration folder): the program's folder and the
+// configuration folder above it, but never a home folder that is not
+// there.
 bool HaveFolderOf(const wxString& file, int* error)
 {
     const wxFileName folder(wxFileName(file).GetPath(), "");
-    wxFileName base(folder);
-    base.RemoveLastDir();
-    return (wxFileName::DirExists(base.GetPath()) || HaveFolder(base.GetPath(), error)) &&
-           HaveFolder(folder.GetPath(), error);
+    wxFileName home(folder);
+    home.RemoveLastDir();
+    home.RemoveLastDir();
+    struct stat info;
+    if ( stat(home.GetPath().fn_str(), &info) != 0 )
+    {
+        *error = errno;
+        return false;
+    }
+    if ( !S_ISDIR(info.st_mode) )
+    {
+        *error = ENOTDIR;
+        return false;
+    }
+    wxLogNull quiet;
+    errno = 0;
+    if ( wxFileName::Mkdir(folder.GetPath(), 0700, wxPATH_MKDIR_FULL) )
+        return true;
+    // A plain file in a folder's place.
+    *error = errno == EEXIST ? ENOTDIR : errno;
+    return false;
 }
 
-// A new empty file beside path, under a hidden name of its own: *name.
-int NewFileBeside(const wxString& path, std::string* name, int* error)
+// A new empty file beside path, under a hidden name of its own: *name,
+// open in *file.
+bool NewFileBeside(const wxString& path, wxString* name, wxFile* file, int* error)
 {
     if ( !HaveFolderOf(path, error) )
-        return -1;
-    *name = std::string(wxFileName(wxFileName(path).GetPath(), ".reelpress.conf-XXXXXX")
-                            .GetFullPath().fn_str());
-    const int fd = mkostemp(&(*name)[0], O_CLOEXEC);
-    if ( fd < 0 )
+        return false;
+    wxLogNull quiet;
+    *name = wxFileName::CreateTempFileName(
+        wxFileName(wxFileName(path).GetPath(), ".reelpress_conf-").GetFullPath(), file);
+    if ( name->empty() )
         *error = errno;
-    return fd;
+    return !name->empty();
 }
 
 // Can the store be written at all? A file is made beside it and removed.
 bool CanWriteBeside(const wxString& path, int* error)
 {
-    std::string name;
-    const int fd = NewFileBeside(path, &name, error);
-    if ( fd < 0 )
+    wxString name;
+    wxFile file;
+    if ( !NewFileBeside(path, &name, &file, error) )
         return false;
-    close(fd);
-    unlink(name.c_str());
+    file.Close();
+    wxRemoveFile(name);
     return true;
 }
 
 // Writes bytes to path through a new file beside it, renamed over it;
-// nothing is left of the new file when that fails.
+// nothing is left of the new file when that fails. This is what wxTempFile
+// does, but for its Commit, which removes the old file before the rename:
+// a crash between the two would leave no settings at all.
 bool WriteWhole(const wxString& path, const std::string& bytes, int* error)
 {
-    std::string name;
-    const int fd = NewFileBeside(path, &name, error);
-    if ( fd < 0 )
+    wxString name;
+    wxFile file;
+    if ( !NewFileBeside(path, &name, &file, error) )
         return false;
+    wxLogNull quiet;
     bool ok = true;
     for ( size_t done = 0; ok && done < bytes.size(); )
     {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if ( n > 0 )
-            done += static_cast<size_t>(n);
-        else if ( errno != EINTR )
-            ok = false;
+        const size_t n = file.Write(bytes.data() + done, bytes.size() - done);
+        done += n;
+        ok = n > 0;
     }
-    // On the disk before it takes the name, so that a crash leaves the old
-    // file or the new one, never an empty one.
-    ok = ok && fsync(fd) == 0;
+    // On the disk before it takes the name (Flush syncs it), so that a
+    // crash leaves the old file or the new one, never an empty one.
+    ok = ok && file.Flush();
     if ( !ok )
         *error = errno;
-    if ( close(fd) != 0 && ok )
+    if ( !file.Close() && ok )
     {
         *error = errno;
         ok = false;
     }
-    if ( ok && rename(name.c_str(), path.fn_str()) != 0 )
+    if ( ok && wxRename(name, path) != 0 )
     {
         *error = errno;
         ok = false;
     }
     if ( !ok )
-        unlink(name.c_str());
+        wxRemoveFile(name);
     return ok;
 }
 
@@ -458,35 +427,29 @@ void SetUpConfigStore()
                 // A link was moved aside as it is, and what it points to
                 // is kept: the new store is a file of its own.
                 g_store.target = path;
-                Tell(wxString::Format("The settings file %s was damaged: it was moved aside "
-                                      "as %s, and the defaults are used\n", path, aside));
+                Tell(SettingsMovedAsideText(path, aside));
             }
             else
             {
-                Tell(wxString::Format("The settings file %s is damaged and cannot be moved "
-                                      "aside (%s): the defaults are used, and the file is "
-                                      "left as it is\n", path, ErrorText(error)));
+                Tell(SettingsNotMovedAsideText(path, ErrorText(error)));
                 g_store.saveable = false;
             }
             bytes.clear();
             break;
         }
         case ReadResult::NotAFile:
-            Tell(wxString::Format("Settings cannot be saved: %s: %s\n", path,
-                                  error == EISDIR ? ErrorText(EISDIR)
-                                                  : wxString("not a plain file")));
+            Tell(SettingsNotSavedText(path, error == EISDIR ? ErrorText(EISDIR)
+                                                            : wxString(REASON_SETTINGS_NOT_A_PLAIN_FILE)));
             g_store.saveable = false;
             break;
         case ReadResult::Unreadable:
-            Tell(wxString::Format("Settings cannot be read: %s: %s. The defaults are used, "
-                                  "and the file is left as it is\n", path, ErrorText(error)));
+            Tell(SettingsNotReadText(path, ErrorText(error)));
             g_store.saveable = false;
             break;
     }
     if ( g_store.saveable && !CanWriteBeside(g_store.target, &error) )
     {
-        Tell(wxString::Format("Settings cannot be saved: %s: %s\n",
-                              wxFileName(g_store.target).GetPath(), ErrorText(error)));
+        Tell(SettingsNotSavedText(wxFileName(g_store.target).GetPath(), ErrorText(error)));
         g_store.saveable = false;
     }
     g_store.failureTold = !g_store.saveable;
@@ -523,8 +486,7 @@ void SaveConfigStore()
         return;
     }
     if ( !g_store.failureTold )
-        Tell(wxString::Format("Settings cannot be saved: %s: %s\n", g_store.target,
-                              ErrorText(error)));
+        Tell(SettingsNotSavedText(g_store.target, ErrorText(error)));
     g_store.failureTold = true;
 }
 

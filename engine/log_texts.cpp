@@ -247,6 +247,34 @@ wxString RunSummaryText(const RunSummary& summary)
     return text;
 }
 
+wxString SettingsMovedAsideText(const wxString& path, const wxString& aside)
+{
+    return wxString::Format("The settings file %s was damaged: it was moved aside as %s, and "
+                            "the defaults are used\n",
+                            path, aside);
+}
+
+wxString SettingsNotMovedAsideText(const wxString& path, const wxString& why)
+{
+    return wxString::Format("The settings file %s is damaged and cannot be moved aside (%s): "
+                            "the defaults are used, and the file is left as it is\n",
+                            path, why);
+}
+
+wxString SettingsNotReadText(const wxString& path, const wxString& why)
+{
+    return wxString::Format("Settings cannot be read: %s: %s. The defaults are used, and the "
+                            "file is left as it is\n",
+                            path, why);
+}
+
+wxString SettingsNotSavedText(const wxString& path, const wxString& why)
+{
+    return wxString::Format("Settings cannot be saved: %s: %s\n", path, why);
+}
+
+const char* const REASON_SETTINGS_NOT_A_PLAIN_FILE = "not a plain file";
+
 const char* const SLEEP_NOT_HELD =
     "The computer could not be kept awake: it may go to sleep during this run\n";
 

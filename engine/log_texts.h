@@ -62,8 +62,6 @@ wxString ConversionAnnouncement(const wxString& input, const wxString& outputNam
 // and their ratio.
 wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes);
 
-extern const char* const CONVERSION_ERROR;
-
 // The log line for a named file that is left out.
 wxString LeftOutText(const wxString& path, NameProblem problem);
 
@@ -124,6 +122,16 @@ const size_t DECLINED_NAMED_UP_TO = 5;
 // space saved, the failed files with their reasons, the declined ones and,
 // for a stopped run, the files not started.
 wxString RunSummaryText(const RunSummary& summary);
+
+// What the settings file came to at the start, or when it was saved: a
+// damaged file moved aside (or not), a file that cannot be read, a store
+// that cannot be saved, with the reason the system gave.
+wxString SettingsMovedAsideText(const wxString& path, const wxString& aside);
+wxString SettingsNotMovedAsideText(const wxString& path, const wxString& why);
+wxString SettingsNotReadText(const wxString& path, const wxString& why);
+wxString SettingsNotSavedText(const wxString& path, const wxString& why);
+// The reason when the settings file is a pipe, a device or the like.
+extern const char* const REASON_SETTINGS_NOT_A_PLAIN_FILE;
 
 // Once in a run that goes on although the machine could not be kept from
 // suspending (neither logind nor the desktop portal took the lock).
