@@ -1,0 +1,177 @@
+// What "Delete input files" may and may not delete, with a fake ffmpeg that
+// does to the input and the output what the test asks of it; the run alone,
+// as the window starts it for one selected file.
+#include "engine_support/fake_ffmpeg.h"
+#include "engine_support/fake_host.h"
+#include "engine_support/files.h"
+
+#include "engine/conversion_run.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <dirent.h>
+#include <sys/resource.h>
+
+namespace
+{
+
+class DeletionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_fake.Path().empty());
+        m_folder = m_tmp.File("clips");
+        ASSERT_TRUE(wxFileName::Mkdir(m_folder));
+    }
+
+    wxString InFolder(const wxString& name) const
+    {
+        return wxFileName(m_folder, name).GetFullPath();
+    }
+
+    // A clip the libraries can read, padded to size bytes; its path.
+    wxString Put(const wxString& name, size_t size = 10)
+    {
+        const wxString path = InFolder(name);
+        WriteClip(path, size);
+        return path;
+    }
+
+    // The run of the given files, as the window starts it for a selection
+    // of them; what it logged, without the summary of a run of several.
+    wxString Convert(const std::vector<wxString>& inputs, bool deleteInputs,
+                     const wxString& format = "MPG", int jobs = 1)
+    {
+        RunSettings settings;
+        settings.ffmpeg = m_fake.Path();
+        settings.format = format;
+        settings.deleteInputs = deleteInputs;
+        settings.jobs = jobs;
+        settings.countLine = inputs.size() > 1;
+        FakeHost host;
+        ConversionRun run(host, settings, inputs);
+        EXPECT_TRUE(RunToEnd(run, host));
+        if ( inputs.size() > 1 && !host.logs.empty() )
+            host.logs.pop_back();
+        return host.Log();
+    }
+
+    wxString ConvertDeleting(const wxString& input, const wxString& format = "MPG")
+    {
+        return Convert({ input }, true, format);
+    }
+
+    FakeFfmpeg m_fake;
+    TempDir m_tmp;
+    wxString m_folder;
+};
+
+TEST_F(DeletionTest, AnInputReplacedWhileItIsConvertedIsKept)
+{
+    const wxString input = Put("A.AVI", 20000);
+    const wxString replacement = m_tmp.File("replacement.AVI");
+    WriteFile(replacement, 3000, 'r');
+    m_fake.Set("FAKE_REPLACE_INPUT", replacement);
+    const wxString log = ConvertDeleting(input);
+    EXPECT_TRUE(log.EndsWith("Done\n\n*********** File " + input +
+                             " changed while it was converted: kept\n")) << log;
+    EXPECT_EQ(ReadFile(input), std::string(3000, 'r'));
+    EXPECT_TRUE(wxFileExists(InFolder("A.MPG")));
+}
+
+TEST_F(DeletionTest, AnInputStillGrowingWhileItIsConvertedIsKept)
+{
+    const wxString input = Put("A.AVI", 13000);
+    m_fake.Set("FAKE_GROW_INPUT", "1");
+    const wxString log = ConvertDeleting(input);
+    EXPECT_NE(log.Find("\n*********** File " + input + " changed while it was converted: kept\n"),
+              wxNOT_FOUND) << log;
+    EXPECT_TRUE(wxFileExists(input));
+    // Its output is still written.
+    EXPECT_TRUE(wxFileExists(InFolder("A.MPG")));
+}
+
+TEST_F(DeletionTest, AnInputIsDeletedOnlyWhenItsOutputHoldsTheWholeClip)
+{
+    struct Case { const char* progress; bool shortFile; const char* kept; };
+    const Case cases[] = {
+        // What ffmpeg reported last, as its -progress says it.
+        { "1000000 3000000", false, "3.0 s of its 10.0 s" },
+        { "9600000", false, nullptr },
+        { "9400000", false, "9.4 s of its 10.0 s" },
+        // Without a report, the output's own duration.
+        { "", true, "2.0 s of its 10.0 s" },
+    };
+    const wxString shortClip = m_tmp.File("short.AVI");
+    MakeClip(shortClip, "32x32", 2.0);
+    int n = 0;
+    for ( const Case& c : cases )
+    {
+        const wxString input = InFolder(wxString::Format("clip%d.AVI", ++n));
+        MakeClip(input, "32x32", 10.0);
+        m_fake.Set("FAKE_PROGRESS_US", c.progress);
+        m_fake.Set("FAKE_OUTPUT_FROM", c.shortFile ? shortClip : wxString());
+        const wxString log = ConvertDeleting(input);
+        SCOPED_TRACE(log.utf8_str().data());
+        if ( c.kept )
+        {
+            EXPECT_TRUE(log.EndsWith(wxString::Format(
+                "Done\n\n*********** File %s kept: its output holds %s\n", input, c.kept)));
+            EXPECT_TRUE(wxFileExists(input));
+        }
+        else
+        {
+            EXPECT_TRUE(log.EndsWith("File " + input + " deleted\n"));
+            EXPECT_FALSE(wxFileExists(input));
+        }
+    }
+}
+
+TEST_F(DeletionTest, ANameTheFileSystemCannotTakeIsReportedBeforeFfmpegRuns)
+{
+    // 255 bytes, the most the file system takes: an MJPEG output is longer.
+    const wxString input = Put(wxString(251, 'v') + ".AVI");
+    EXPECT_EQ(ConvertDeleting(input, "MJPEG"),
+              "Convert " + input + " -> " + wxString(251, 'v') + ".MJPEG (qscale 4) "
+              "\n*********** Error executing ffmpeg\n"
+              "            The output's name is too long for the file system\n");
+    EXPECT_TRUE(m_fake.Calls().empty());
+    EXPECT_TRUE(wxFileExists(input));
+}
+
+int OpenDescriptors()
+{
+    int count = 0;
+    if ( DIR* fds = opendir("/proc/self/fd") )
+    {
+        while ( readdir(fds) )
+            ++count;
+        closedir(fds);
+    }
+    return count;
+}
+
+TEST_F(DeletionTest, ConversionsThatCannotStartForWantOfDescriptorsWaitAndAreNotFailed)
+{
+    std::vector<wxString> inputs;
+    for ( int n = 0; n < 6; ++n )
+        inputs.push_back(Put(wxString::Format("clip%d.AVI", n)));
+    m_fake.Set("FAKE_SLEEP", "0.3");
+
+    // Room for about one conversion at a time.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 8);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const wxString log = Convert(inputs, false, "MPG", 6);
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_TRUE(log.EndsWith("6 files processed. 0 errors\n")) << log;
+    for ( int n = 0; n < 6; ++n )
+        EXPECT_TRUE(wxFileExists(InFolder(wxString::Format("clip%d.MPG", n)))) << n;
+}
+
+} // namespace
