@@ -18,6 +18,7 @@ namespace
 struct Process
 {
     int id;
+    char state;
     int parent;
     int group;
     std::string commandLine;
@@ -41,10 +42,10 @@ std::vector<Process> Processes()
         if ( nameEnd == std::string::npos )
             continue;
         std::istringstream fields(stat.substr(nameEnd + 1));
-        char state = 0;
         Process process;
         process.id = atoi(name.c_str());
-        if ( !(fields >> state >> process.parent >> process.group) || state == 'Z' )
+        if ( !(fields >> process.state >> process.parent >> process.group) ||
+             process.state == 'Z' )
             continue;
         process.commandLine = ReadFile(folder + "/cmdline");
         processes.push_back(process);
@@ -111,14 +112,23 @@ void FakeFfmpeg::ForgetCalls()
 
 std::vector<int> FakeFfmpeg::Running() const
 {
+    std::vector<int> running;
+    for ( const RunningCopy& copy : CopiesRunning(m_path) )
+        running.push_back(copy.id);
+    return running;
+}
+
+std::vector<RunningCopy> CopiesRunning(const wxString& path)
+{
     // The shell that runs the fake has the copy's path on its command line,
     // and so do the shells it forks for a moment; only the program's own
-    // children are copies.
-    const std::string path(m_path.fn_str());
-    std::vector<int> running;
+    // children are copies. A child between its fork and its exec still
+    // has the program's own command line.
+    const std::string name(path.fn_str());
+    std::vector<RunningCopy> running;
     for ( const Process& process : Processes() )
-        if ( process.parent == getpid() && process.commandLine.find(path) != std::string::npos )
-            running.push_back(process.id);
+        if ( process.parent == getpid() && process.commandLine.find(name) != std::string::npos )
+            running.push_back({ process.id, process.state });
     return running;
 }
 

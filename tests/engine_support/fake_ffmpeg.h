@@ -43,6 +43,18 @@ private:
     wxArrayString m_vars;
 };
 
+// A copy of the fake that runs, as /proc tells it: its process id and its
+// state ('S' asleep, 'T' held by SIGSTOP, ...).
+struct RunningCopy
+{
+    int id;
+    char state;
+};
+
+// The children of this program that run the copy at path and have not
+// ended. Processes of others, and what the copies start, are not counted.
+std::vector<RunningCopy> CopiesRunning(const wxString& path);
+
 // How many processes that have not ended are in these process groups. A
 // child of ChildProcess has a group of its own, named by its process id,
 // and what it starts is in it too.

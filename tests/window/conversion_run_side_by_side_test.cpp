@@ -6,6 +6,7 @@
 #include "window_support/frame_fixture.h"
 
 #include "window_support/dialogs.h"
+#include "engine_support/fake_ffmpeg.h"
 
 #include "window/ids.h"
 #include "window/quit_signals.h"
@@ -71,52 +72,18 @@ protected:
         return state;
     }
 
-    // How many copies of the fake ffmpeg are running.
-    int FakesRunning()
-    {
-        int running = 0;
-        wxArrayString procs;
-        wxDir proc("/proc");
-        wxString name;
-        for ( bool more = proc.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
-              more = proc.GetNext(&name) )
-        {
-            if ( !name.IsNumber() )
-                continue;
-            std::ifstream in(("/proc/" + name + "/cmdline").fn_str(), std::ios::binary);
-            const std::string cmdline((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-            if ( cmdline.find(std::string(m_bin.fn_str())) != std::string::npos )
-                ++running;
-        }
-        return running;
-    }
+    wxString FakePath() const { return wxFileName(m_bin, "ffmpeg").GetFullPath(); }
 
-    // The state of each running copy of the fake ffmpeg, as /proc tells
-    // it: 'T' for one held by SIGSTOP.
+    // How many copies of the fake ffmpeg the frame's run has going.
+    int FakesRunning() { return int(CopiesRunning(FakePath()).size()); }
+
+    // The state of each copy of the fake ffmpeg the frame's run has going:
+    // 'T' for one held by SIGSTOP.
     std::string FakeStates()
     {
         std::string states;
-        wxDir proc("/proc");
-        wxString name;
-        for ( bool more = proc.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
-              more = proc.GetNext(&name) )
-        {
-            if ( !name.IsNumber() )
-                continue;
-            std::ifstream in(("/proc/" + name + "/cmdline").fn_str(), std::ios::binary);
-            const std::string cmdline((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-            if ( cmdline.find(std::string(m_bin.fn_str())) == std::string::npos )
-                continue;
-            std::ifstream stat(("/proc/" + name + "/stat").fn_str());
-            const std::string line((std::istreambuf_iterator<char>(stat)),
-                                   std::istreambuf_iterator<char>());
-            // After the name in parentheses, which may hold anything.
-            const size_t close = line.rfind(')');
-            if ( close != std::string::npos && close + 2 < line.size() )
-                states += line[close + 2];
-        }
+        for ( const RunningCopy& copy : CopiesRunning(FakePath()) )
+            states += copy.state;
         std::sort(states.begin(), states.end());
         return states;
     }
@@ -294,6 +261,10 @@ TEST_F(RunEngineTest, APausedRunEndsByStopExitOrSignalWithNothingLeft)
         ASSERT_TRUE(RunLoopUntil([this] { return ConversionsStarted() == 2; }, 20000));
         Command(ID_Pause);
         ASSERT_TRUE(RunLoopUntil([this] { return FakeStates() == "TT"; }, 10000)) << FakeStates();
+        // Each copy leads a process group of its own, with what it started.
+        std::vector<int> groups;
+        for ( const RunningCopy& copy : CopiesRunning(FakePath()) )
+            groups.push_back(copy.id);
 
         if ( wxString(way) == "stop" )
         {
@@ -318,6 +289,8 @@ TEST_F(RunEngineTest, APausedRunEndsByStopExitOrSignalWithNothingLeft)
             EXPECT_TRUE(RunLoopUntil([this] { return FrameGone(); }, 10000));
         }
         EXPECT_EQ(FakesRunning(), 0);
+        // Nothing of this round outlives it: the next one starts afresh.
+        EXPECT_TRUE(RunLoopUntil([&groups] { return ProcessesInGroups(groups) == 0; }, 10000));
         EXPECT_EQ(FolderState(), before);
     }
     for ( int sig : { SIGTERM, SIGINT, SIGHUP } )
