@@ -23,18 +23,21 @@ protected:
         MakeFrame();
     }
 
-    wxString SpaceOf(const wxString& folder)
+    // The field as it shows the volume of folder; the free space, which
+    // other programs move meanwhile, is left out of both.
+    wxString Shown() { return WithoutFreeSpace(StatusText(2)); }
+    static wxString SpaceOf(const wxString& folder)
     {
-        wxDiskspaceSize_t total, free;
-        EXPECT_TRUE(wxGetDiskSpace(folder, &total, &free));
-        return FormatDiskSpace(total, free);
+        const wxString volume = VolumeShown(folder);
+        EXPECT_NE(volume, "") << folder;
+        return volume;
     }
 };
 
 TEST_F(ShowDiskSpaceTest, TheVolumeOfThePathsFolderGoesToFieldTwo)
 {
     ShowDiskSpace(m_tmp.File("clip.MOV"), &Frame());
-    EXPECT_EQ(StatusText(2), SpaceOf(m_tmp.Path()));
+    EXPECT_EQ(Shown(), SpaceOf(m_tmp.Path())) << StatusText(2);
     for ( int field : { 0, 1, 3 } )
         EXPECT_EQ(StatusText(field), "");
 }
@@ -54,7 +57,7 @@ TEST_F(ShowDiskSpaceTest, AFailedQueryOrABareNameLeavesTheFieldAlone)
 TEST_F(ShowDiskSpaceTest, AFileInTheRootDescribesTheRootVolume)
 {
     ShowDiskSpace("/clip.MOV", &Frame());
-    EXPECT_EQ(StatusText(2), SpaceOf("/"));
+    EXPECT_EQ(Shown(), SpaceOf("/")) << StatusText(2);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <wx/dnd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/regex.h>
 #include <wx/textctrl.h>
 
 #include <sys/stat.h>
@@ -63,17 +62,6 @@ protected:
 
     static std::string Bytes(const wxString& path) { return std::string(path.fn_str()); }
 
-    // Status field 2 with its free space left out, which moves on its own
-    // as other programs write; its total and its form stay. Empty when the
-    // field is not of that form.
-    static wxString WithoutFreeSpace(const wxString& field)
-    {
-        wxRegEx form("^(total [0-9]+\\.[0-9]{2} GB - free )[0-9]+\\.[0-9]{2}( GB)$");
-        wxString volume = field;
-        if ( !form.IsValid() || form.Replace(&volume, "\\1...\\2") != 1 )
-            return wxEmptyString;
-        return volume;
-    }
 
     wxFileDropTarget* Drop()
     {

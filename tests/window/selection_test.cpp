@@ -251,9 +251,9 @@ TEST_F(SelectionTest, FileAndExtensionSelectionsLeaveEachOthersFieldsAlone)
 TEST_F(SelectionTest, AFileSelectionShowsItsVolumeSpace)
 {
     SelectFile(Put("one.AVI"));
-    wxDiskspaceSize_t total, free;
-    ASSERT_TRUE(wxGetDiskSpace(m_folder, &total, &free));
-    EXPECT_EQ(StatusText(2), FormatDiskSpace(total, free));
+    // Its free space left out: other programs move it meanwhile.
+    ASSERT_NE(VolumeShown(m_folder), "");
+    EXPECT_EQ(WithoutFreeSpace(StatusText(2)), VolumeShown(m_folder)) << StatusText(2);
 }
 
 TEST_F(SelectionTest, NamesStayExactlyAsTheFileSystemHasThem)

@@ -2,6 +2,7 @@
 
 #include "engine_support/fake_ffmpeg.h"
 
+#include "engine/disk_space.h"
 #include "engine/ffmpeg_lookup.h"
 #include "engine/kept_settings.h"
 #include "window/ids.h"
@@ -12,6 +13,7 @@
 #include <wx/slider.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/regex.h>
 #include <wx/filename.h>
 #include <wx/statusbr.h>
@@ -265,4 +267,21 @@ int FrameTest::ConvertFile(const wxString& path)
     Convert();
     remove->SetSelection(deleteChoice);
     return LogText().Mid(before.length()).EndsWith("   Done\n") ? 1 : 0;
+}
+
+wxString WithoutFreeSpace(const wxString& field)
+{
+    wxRegEx form("^(total [0-9]+\\.[0-9]{2} GB - free )[0-9]+\\.[0-9]{2}( GB)$");
+    wxString volume = field;
+    if ( !form.IsValid() || form.Replace(&volume, "\\1...\\2") != 1 )
+        return wxEmptyString;
+    return volume;
+}
+
+wxString VolumeShown(const wxString& folder)
+{
+    wxDiskspaceSize_t total, free;
+    if ( !wxGetDiskSpace(folder, &total, &free) )
+        return wxEmptyString;
+    return WithoutFreeSpace(FormatDiskSpace(total, free));
 }

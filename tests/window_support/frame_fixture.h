@@ -95,4 +95,11 @@ private:
     wxArrayString m_fakeVars;
 };
 
+// The disk-space field ("total 12.34 GB - free 5.67 GB") with its free
+// space left out, which moves on its own as other programs write; its total
+// and its form stay. Empty when the field is not of that form.
+wxString WithoutFreeSpace(const wxString& field);
+// The field as it shows the volume that holds folder, free space left out.
+wxString VolumeShown(const wxString& folder);
+
 #endif
