@@ -381,11 +381,6 @@ void ChildProcess::Resume()
     m_impl->paused = false;
 }
 
-bool ChildProcess::Paused() const
-{
-    return m_impl->paused;
-}
-
 int ChildProcess::StartError() const
 {
     return m_impl->startError;

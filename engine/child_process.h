@@ -60,7 +60,6 @@ public:
     // (SIGCONT). Nothing happens to a child that is not running.
     void Pause();
     void Resume();
-    bool Paused() const;
 
     bool Running() const;
     // The exit status, or minus the signal that ended the child.

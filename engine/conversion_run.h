@@ -88,7 +88,6 @@ public:
     // file until Resume(). Stop() works on a paused run too.
     void Pause();
     void Resume();
-    bool Paused() const { return m_paused; }
     // Space was made: the files that waited for it are tried again, and
     // the run goes on.
     void ContinueAfterDiskFull();
@@ -103,15 +102,12 @@ public:
     double WorkDone() const;
     double WorkTotal() const;
 
-    // What became of the files so far: converted, failed (their
-    // conversion), declined (their output's name was taken and the rename
-    // question was answered No), stopped midway, not started. The closing
-    // line counts failed and declined files together as errors.
+    // What became of the files so far: converted, and failed (their
+    // conversion). The closing line counts the failed files and those
+    // declined (their output's name was taken and the rename question was
+    // answered No) together as errors.
     int Converted() const { return m_converted; }
     int Failed() const { return m_failed; }
-    int Declined() const { return m_declined; }
-    int Interrupted() const { return m_interrupted; }
-    int NotStarted() const { return m_notStarted; }
     // The bytes of the converted files' inputs, as they were when their
     // conversion ended, and of their outputs on disk under their names.
     wxFileOffset BytesIn() const { return m_bytesIn; }

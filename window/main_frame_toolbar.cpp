@@ -46,16 +46,8 @@ const int MIN_LOG_HEIGHT = 60;
 
 void MyFrame::BuildToolBar()
 {
-    m_toolBar = GetToolBar();
-    long style = m_toolBar ? m_toolBar->GetWindowStyleFlag()
-                           : wxTB_FLAT | wxTB_DOCKABLE | wxTB_TEXT;
-    if ( m_toolBar )
-        m_toolBar->Destroy();
-    SetToolBar(nullptr);
-
-    style &= ~wxTB_VERTICAL;
-    style |= wxTB_HORIZONTAL;
-    m_toolBar = CreateToolBar(style, ID_ToolBar, "toolbar");
+    m_toolBar = CreateToolBar(wxTB_FLAT | wxTB_DOCKABLE | wxTB_TEXT | wxTB_HORIZONTAL, ID_ToolBar,
+                              "toolbar");
     UseCompactToolBarStyle(m_toolBar);
 
     // Drawn from SVG for the screen's scale, so they stay sharp at 2x.

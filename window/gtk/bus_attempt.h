@@ -34,7 +34,6 @@ public:
     void Cancel();
 
     GCancellable* Cancellable() const { return m_cancellable; }
-    GDBusConnection* Connection() const { return m_connection; }
 
     // The connection is the caller's from now on, open after Finish().
     GDBusConnection* TakeConnection();
