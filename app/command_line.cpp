@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "engine/number_format.h"
 #include "window/about_text.h"
 
 #include <wx/cmdline.h>
@@ -26,17 +27,12 @@ const wxCmdLineEntryDesc OPTIONS[] = {
     wxCMD_LINE_DESC_END
 };
 
-// 1 to MAX_JOBS in plain digits, or 0. A long run of digits is refused
-// before it is converted, so that no value wraps on the way to a count.
+// 1 to MAX_JOBS in plain digits, or 0. A run of digits too long for a long
+// is refused, so that no value wraps on the way to a count.
 long JobsValue(const wxString& text)
 {
-    if ( text.empty() || text.length() > 9 )
-        return 0;
-    for ( wxUniChar c : text )
-        if ( c < '0' || c > '9' )
-            return 0;
     long value = 0;
-    if ( !text.ToLong(&value) || value < 1 || value > MAX_JOBS )
+    if ( !ReadWholeNumber(text, &value) || value < 1 || value > MAX_JOBS )
         return 0;
     return value;
 }

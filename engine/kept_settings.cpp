@@ -1,6 +1,7 @@
 #include "engine/kept_settings.h"
 
 #include "engine/config_store.h"
+#include "engine/number_format.h"
 
 #include <wx/confbase.h>
 
@@ -31,18 +32,10 @@ wxString StoredText(const char* key)
 // one.
 int StoredNumber(const char* key, int low, int high, int fallback)
 {
-    const wxString text = StoredText(key);
-    // More digits than any value in range could need is not one of them.
-    if ( text.empty() || text.length() > 4 )
+    long value = 0;
+    if ( !ReadWholeNumber(StoredText(key), &value) )
         return fallback;
-    int value = 0;
-    for ( wxUniChar c : text )
-    {
-        if ( c < '0' || c > '9' )
-            return fallback;
-        value = value * 10 + static_cast<int>(c.GetValue() - '0');
-    }
-    return value >= low && value <= high ? value : fallback;
+    return value >= low && value <= high ? static_cast<int>(value) : fallback;
 }
 
 void WriteIfChanged(const char* key, const wxString& value, bool* changed)

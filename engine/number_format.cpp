@@ -55,3 +55,13 @@ wxString FormatDuration(long seconds)
         return wxString::Format("%ld:%02ld:%02ld", hours, minutes, rest);
     return wxString::Format("%ld:%02ld", minutes, rest);
 }
+
+bool ReadWholeNumber(const wxString& text, long* value)
+{
+    // ToLong refuses what follows the digits and what does not fit, but
+    // takes a plus and spaces in front of them.
+    const size_t first = text.StartsWith("-") ? 1 : 0;
+    if ( text.length() <= first || text[first] < '0' || text[first] > '9' )
+        return false;
+    return text.ToLong(value, 10);
+}

@@ -18,4 +18,10 @@ wxString FormatByteSize(wxFileOffset bytes);
 // A span of time as the clock shows it: "0:42", "12:05", "1:02:03".
 wxString FormatDuration(long seconds);
 
+// A whole number written in decimal digits alone, with a minus in front of
+// one below zero, as the program writes its numbers: false, with *value
+// left alone, for anything else ("+5", " 5", "5x", "0x10", "1e3", "") and
+// for one that does not fit a long.
+bool ReadWholeNumber(const wxString& text, long* value);
+
 #endif

@@ -1,5 +1,6 @@
 #include "window/window_place.h"
 
+#include "engine/number_format.h"
 #include "window/gtk/realize_now.h"
 
 #include <wx/display.h>
@@ -58,14 +59,7 @@ private:
         if ( !config || !config->Read(GetKey(who, name), &text) )
             return false;
         text.Trim(true).Trim(false);
-        // Digits only, few enough for a long, with an optional minus.
-        const size_t digits = text.StartsWith("-") ? text.length() - 1 : text.length();
-        if ( digits == 0 || digits > 18 )
-            return false;
-        for ( size_t i = text.length() - digits; i < text.length(); ++i )
-            if ( text[i] < '0' || text[i] > '9' )
-                return false;
-        return text.ToLong(number);
+        return ReadWholeNumber(text, number);
     }
 };
 
