@@ -54,7 +54,8 @@ int main(int argc, char** argv)
 
 bool MyApp::OnInit()
 {
-    // The frame-size probe reads a JPEG, and the tool images are decoded too.
+    // The program's own images are drawn from SVG; the handlers read any
+    // image the toolkit is handed in a file format (PNG, JPEG, ...).
     wxInitAllImageHandlers();
 
     // Before the frame, which reads what earlier runs remembered.

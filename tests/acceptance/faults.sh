@@ -18,8 +18,8 @@ printf '#!/bin/sh\nexec %s -re "$@"\n' "$REAL_FFMPEG" >"$SLOW/ffmpeg"
 chmod +x "$SLOW/ffmpeg"
 APP_PATH=$SLOW:/usr/bin:/bin
 
-# A picture of the user's where the program runs, which a frame-size probe
-# must neither use nor replace.
+# A picture of the user's where the program runs, which nothing the program
+# does may use or replace.
 head -c 5000 /dev/urandom >"$APP_CWD/dummy.jpg"
 manifest "$APP_CWD" "$WORK/cwd.before"
 

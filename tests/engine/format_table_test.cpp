@@ -1,6 +1,6 @@
 // Every format from clips like those cameras record, with the real ffmpeg,
-// built the way a conversion builds its command: the probe's image gives the
-// frame size, its standard error the frame rate.
+// built the way a conversion builds its command: FFmpeg's libraries give the
+// clip's frame size and rate, as they do before a conversion.
 #include "engine_support/captured_run.h"
 #include "engine_support/files.h"
 
@@ -49,7 +49,7 @@ const ClipKind CLIPS[] = {
 };
 const size_t CAMERA_CLIPS = 4;
 
-// A clip as the conversion sees it after its probe.
+// A clip as the conversion sees it, read by FFmpeg's libraries.
 struct Clip
 {
     ClipKind kind;
