@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,19 @@ std::vector<Process> Processes()
         processes.push_back(process);
     }
     return processes;
+}
+
+// Whether SIGSTOP waits to be taken by the process, sent to it or to its
+// group: the masks of /proc/ID/status, in hexadecimal.
+bool StopPending(int id)
+{
+    std::istringstream status(ReadFile(wxString::Format("/proc/%d/status", id)));
+    const unsigned long long stop = 1ULL << (SIGSTOP - 1);
+    for ( std::string line; std::getline(status, line); )
+        if ( line.compare(0, 7, "SigPnd:") == 0 || line.compare(0, 7, "ShdPnd:") == 0 )
+            if ( strtoull(line.c_str() + 7, nullptr, 16) & stop )
+                return true;
+    return false;
 }
 
 } // namespace
@@ -128,7 +142,8 @@ std::vector<RunningCopy> CopiesRunning(const wxString& path)
     std::vector<RunningCopy> running;
     for ( const Process& process : Processes() )
         if ( process.parent == getpid() && process.commandLine.find(name) != std::string::npos )
-            running.push_back({ process.id, process.state });
+            running.push_back({ process.id, process.state,
+                                process.state == 'T' || StopPending(process.id) });
     return running;
 }
 

@@ -43,12 +43,16 @@ private:
     wxArrayString m_vars;
 };
 
-// A copy of the fake that runs, as /proc tells it: its process id and its
-// state ('S' asleep, 'T' held by SIGSTOP, ...).
+// A copy of the fake that runs, as /proc tells it: its process id, its
+// state ('S' asleep, 'T' stopped, ...) and whether it is held by SIGSTOP:
+// stopped, or with the signal pending. A shell that waits in vfork for a
+// child that was stopped before its exec shows 'D', and is held all the
+// same.
 struct RunningCopy
 {
     int id;
     char state;
+    bool held;
 };
 
 // The children of this program that run the copy at path and have not

@@ -83,7 +83,7 @@ protected:
     {
         std::string states;
         for ( const RunningCopy& copy : CopiesRunning(FakePath()) )
-            states += copy.state;
+            states += copy.held ? 'T' : copy.state;
         std::sort(states.begin(), states.end());
         return states;
     }
