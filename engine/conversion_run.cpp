@@ -788,11 +788,17 @@ void ConversionRun::DeleteInput(size_t index)
         return;
     }
     const double whole = item.facts.duration;
-    if ( whole > 0 && item.written >= 0 && item.written + std::max(0.5, whole * 0.02) < whole )
+    if ( !HoldsWholeClip(item.written, whole) )
     {
         item.text += OutputShortText(item.input, item.written, whole);
         return;
     }
+    RemoveInput(index);
+}
+
+void ConversionRun::RemoveInput(size_t index)
+{
+    Item& item = *m_items[index];
     // The failure is reported in the log; no message box of the toolkit's.
     wxLogNull quiet;
     if ( wxRemoveFile(item.input) )
@@ -817,23 +823,10 @@ void ConversionRun::LeaveConverted(size_t index, const wxFileName& output)
     if ( m_settings.deleteInputs )
     {
         double written = 0, whole = 0;
-        if ( !OutputHoldsWholeClip(output.GetFullPath(), item.input, &written, &whole) )
-        {
-            item.text += OutputShortText(item.input, written, whole);
-        }
+        if ( OutputHoldsWholeClip(output.GetFullPath(), item.input, &written, &whole) )
+            RemoveInput(index);
         else
-        {
-            wxLogNull quiet;
-            if ( wxRemoveFile(item.input) )
-            {
-                item.text += DeletedText(item.input);
-                m_host.RunDeleted(item.input);
-            }
-            else
-            {
-                item.text += NotDeletedText(item.input);
-            }
-        }
+            item.text += OutputShortText(item.input, written, whole);
     }
     Finish(index, OUT_ALREADY);
 }

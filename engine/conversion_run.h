@@ -144,6 +144,7 @@ private:
     void RetryStarts();
     void ConversionEnded(size_t index);
     void DeleteInput(size_t index);
+    void RemoveInput(size_t index);
     void LeaveConverted(size_t index, const wxFileName& output);
     wxFileName OutputName(const Item& item) const;
     void Fail(size_t index, const wxString& reason);

@@ -25,6 +25,7 @@ enum
     // "Save converted clips": beside each clip, or in a folder of the user's.
     ID_SaveBeside = 16,
     ID_SaveInFolder = 17,
+    ID_SaveMenu = 18,
     ID_ToolBar = 500
 };
 

@@ -82,7 +82,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     wxMenu* saveMenu = new wxMenu;
     saveMenu->AppendRadioItem(ID_SaveBeside, "&Beside each clip");
     saveMenu->AppendRadioItem(ID_SaveInFolder, "In a f&older...");
-    fileMenu->AppendSubMenu(saveMenu, "Save converted c&lips");
+    fileMenu->Append(ID_SaveMenu, "Save converted c&lips", saveMenu);
     fileMenu->Append(ID_Convert, "&Convert selection...\tCtrl+Return");
     fileMenu->Append(ID_Stop, "S&top\tEsc");
     fileMenu->Enable(ID_Stop, false);

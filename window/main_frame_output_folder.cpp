@@ -14,8 +14,10 @@ void MyFrame::ShowOutputFolder()
     GetMenuBar()->Check(m_outputFolder.empty() ? ID_SaveBeside : ID_SaveInFolder, true);
     // The choice holds for every later run, so it is in sight all along,
     // also behind a run's progress.
-    m_title = m_outputFolder.empty() ? m_programTitle
-                                     : m_programTitle + " \u00b7 saving in " + m_outputFolder;
+    m_title = m_outputFolder.empty()
+                  ? m_programTitle
+                  : m_programTitle + " " + wxString(wxUniChar(0x00B7)) + " saving in " +
+                        m_outputFolder;
     if ( !m_run )
         SetTitle(m_title);
 }

@@ -30,19 +30,13 @@ public:
     std::vector<wxString> questions;
     std::vector<wxString> deleted;
     std::vector<wxString> diskFull;
-    std::vector<wxString> logs;
+    wxString log;
     std::function<void(const wxString&)> onConverted;
     int ended = 0;
 
-    wxString Log() const
-    {
-        wxString all;
-        for ( const wxString& text : logs )
-            all += text;
-        return all;
-    }
+    wxString Log() const { return log; }
 
-    void RunLog(const wxString& text) override { logs.push_back(text); }
+    void RunLog(const wxString& text) override { log += text; }
     bool RunAskRename(const wxString& outputPath, const wxString&, bool, bool*) override
     {
         questions.push_back(outputPath);

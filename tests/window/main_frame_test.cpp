@@ -71,6 +71,7 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
           "Ctrl+Shift+O" },
         { ID_SelectFolder, "Select &folder...", wxACCEL_CTRL | wxACCEL_SHIFT, 'F',
           "Ctrl+Shift+F" },
+        { ID_SaveMenu, "Save converted c&lips", 0, 0, "" },
         { ID_Convert, "&Convert selection...", wxACCEL_CTRL, WXK_RETURN, "Ctrl+Enter" },
         { ID_Stop, "S&top", wxACCEL_NORMAL, WXK_ESCAPE, "Esc" },
         { ID_Pause, "&Pause", 0, 0, "" },
@@ -80,7 +81,7 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
         { ID_Exit, "&Exit", wxACCEL_CTRL, 'Q', "Ctrl+Q" },
     };
     const wxMenuItemList& list = bar->GetMenu(0)->GetMenuItems();
-    ASSERT_EQ(list.size(), 10u);
+    ASSERT_EQ(list.size(), 11u);
     size_t n = 0;
     for ( const wxMenuItem* item : list )
     {

@@ -49,6 +49,11 @@ protected:
         return count;
     }
 
+    static wxString SavingIn(const wxString& folder)
+    {
+        return "Reelpress 1.2 " + wxString(wxUniChar(0x00B7)) + " saving in " + folder;
+    }
+
     bool Checked(int id) { return Frame().GetMenuBar()->IsChecked(id); }
 
     wxString m_card;
@@ -65,13 +70,13 @@ TEST_F(SaveFolderTest, TheChosenFolderIsShownKeptAndACancelLeavesTheChoiceAsItWa
 
     ChooseFolder(m_library);
     EXPECT_TRUE(Checked(ID_SaveInFolder));
-    EXPECT_EQ(Frame().GetTitle(), "Reelpress 1.2 \u00b7 saving in " + m_library);
+    EXPECT_EQ(Frame().GetTitle(), SavingIn(m_library));
     EXPECT_NE(LogText().find(OutputFolderChosenText(m_library)), wxString::npos);
 
     DestroyFrame();
     MakeFrame();
     EXPECT_TRUE(Checked(ID_SaveInFolder));
-    EXPECT_EQ(Frame().GetTitle(), "Reelpress 1.2 \u00b7 saving in " + m_library);
+    EXPECT_EQ(Frame().GetTitle(), SavingIn(m_library));
 
     Command(ID_SaveBeside);
     EXPECT_TRUE(Checked(ID_SaveBeside));
