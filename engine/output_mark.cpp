@@ -195,8 +195,11 @@ bool ReadMarkTag(const wxString& path, OutputMark* mark)
     if ( !name.data() || avformat_open_input(&context, name.data(), nullptr, nullptr) < 0 )
         return false;
     const AVDictionaryEntry* comment = av_dict_get(context->metadata, "comment", nullptr, 0);
-    // FLV tells its metadata in its first packet, not in its header.
-    if ( !comment && avformat_find_stream_info(context, nullptr) >= 0 )
+    // FLV tells its metadata in its first packet, not in its header; the
+    // others are not read further, which for a camera's clip would cost
+    // the decoding of its first frames.
+    if ( !comment && wxFileName(path).GetExt() == "FLV" &&
+         avformat_find_stream_info(context, nullptr) >= 0 )
         comment = av_dict_get(context->metadata, "comment", nullptr, 0);
     const bool marked = comment && ParseMarkTag(wxString::FromUTF8(comment->value), mark);
     avformat_close_input(&context);
