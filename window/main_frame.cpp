@@ -77,17 +77,17 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     fileMenu->Append(ID_SelectFile, "&Select file...\tCtrl+O");
     fileMenu->Append(ID_SelectExtension, "&Select extension...\tCtrl+Shift+O");
     fileMenu->Append(ID_SelectFolder, "Select &folder...\tCtrl+Shift+F");
+    fileMenu->Append(ID_Convert, "&Convert selection...\tCtrl+Return");
+    fileMenu->Append(ID_Stop, "S&top\tEsc");
+    fileMenu->Enable(ID_Stop, false);
+    fileMenu->Append(ID_Pause, "&Pause");
+    fileMenu->Enable(ID_Pause, false);
     // Not on the tool bar: one more control would make it too wide for a
     // 1024-pixel screen. The title shows the choice.
     wxMenu* saveMenu = new wxMenu;
     saveMenu->AppendRadioItem(ID_SaveBeside, "&Beside each clip");
     saveMenu->AppendRadioItem(ID_SaveInFolder, "In a f&older...");
     fileMenu->Append(ID_SaveMenu, "Save converted c&lips", saveMenu);
-    fileMenu->Append(ID_Convert, "&Convert selection...\tCtrl+Return");
-    fileMenu->Append(ID_Stop, "S&top\tEsc");
-    fileMenu->Enable(ID_Stop, false);
-    fileMenu->Append(ID_Pause, "&Pause");
-    fileMenu->Enable(ID_Pause, false);
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_About, "&About...");
     fileMenu->AppendSeparator();

@@ -314,8 +314,9 @@ menu() {
     select-extension) n=1 ;;
     select-folder) n=2 ;;
     convert) n=3 ;;
-    about) n=4 ;;
-    exit) n=5 ;;
+    save-converted-clips) n=4 ;;
+    about) n=5 ;;
+    exit) n=6 ;;
     *) fail "no menu item $1" ;;
   esac
   focus "$MAIN"
