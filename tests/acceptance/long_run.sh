@@ -146,8 +146,8 @@ for n in 1 2 3 4 5 6; do
   [ -s "$CLIPS/clip-$n.MPG" ] || fail "no output clip-$n.MPG"
 done
 check_kept "$WORK/clips.before"
-[ -z "$(find "$CLIPS" -name '.reelpress-*')" ] || fail "temporary files left behind"
-rm -f "$CLIPS"/*.MPG
+[ -z "$(find "$CLIPS" -name '.reelpress-*' -not -name .reelpress-outputs)" ] || fail "temporary files left behind"
+rm -f "$CLIPS"/*.MPG "$CLIPS/.reelpress-outputs"
 
 step "the close box during a run, answered Yes: the program ends, nothing partial"
 echo 30 >"$SLEEP"
