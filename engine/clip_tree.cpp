@@ -3,6 +3,7 @@
 #include "engine/clip_extensions.h"
 #include "engine/natural_order.h"
 #include "engine/output_files.h"
+#include "engine/output_mark.h"
 
 #include <wx/filename.h>
 
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -47,7 +49,8 @@ public:
 
         std::vector<wxString> clips;
         std::vector<wxString> folders;
-        const bool listed = Read(dir, &clips, &folders);
+        bool indexed = false;
+        const bool listed = Read(dir, &clips, &folders, &indexed);
         closedir(dir);
         // A listing that broke off is not taken at all: half a folder
         // would be converted, and perhaps deleted, without a word.
@@ -57,6 +60,10 @@ public:
             return;
         }
 
+        // Only a folder that holds an index is looked at for outputs: the
+        // others cost nothing more than their listing.
+        if ( indexed && !clips.empty() )
+            m_tree.outputsLeftOut += LeaveOutListedOutputs(folder, &clips);
         if ( !clips.empty() )
         {
             SortNaturally(clips);
@@ -69,7 +76,8 @@ public:
     }
 
 private:
-    bool Read(DIR* dir, std::vector<wxString>* clips, std::vector<wxString>* folders)
+    bool Read(DIR* dir, std::vector<wxString>* clips, std::vector<wxString>* folders,
+              bool* indexed)
     {
         const int fd = dirfd(dir);
         for ( ;; )
@@ -82,7 +90,10 @@ private:
             // Hidden names, "." and ".." among them; the temporary outputs
             // are hidden too.
             if ( name[0] == '.' )
+            {
+                *indexed = *indexed || strcmp(name, OUTPUT_INDEX_NAME) == 0;
                 continue;
+            }
             unsigned char type = entry->d_type;
             struct stat info;
             if ( type == DT_UNKNOWN )

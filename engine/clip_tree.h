@@ -23,6 +23,9 @@ struct ClipTree
     // the sub-folders in natural order.
     std::vector<Folder> folders;
     size_t clipCount = 0;
+    // Outputs of earlier runs that their folders' indexes list: they are
+    // not clips to convert again.
+    size_t outputsLeftOut = 0;
     // Folders that could not be listed, each once; nothing of them or
     // below them is taken.
     std::vector<wxString> unreadable;
@@ -35,7 +38,7 @@ struct ClipTree
 
 // Lists top and every folder below it for clips (HasClipExtension): plain
 // files and links to plain files. Hidden files and folders, the program's
-// temporary outputs and everything that is neither file nor folder are
+// temporary outputs, its earlier outputs (LeaveOutListedOutputs) and everything that is neither file nor folder are
 // left out, and links to folders are not followed, so that no folder is
 // reached twice and no link makes a loop; a folder reached again through a
 // mount is passed over as well.

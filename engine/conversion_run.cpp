@@ -7,6 +7,8 @@
 #include "engine/failure_reason.h"
 #include "engine/frame_rate.h"
 #include "engine/output_files.h"
+#include "engine/output_folder.h"
+#include "engine/output_mark.h"
 #include "engine/log_texts.h"
 
 #include <wx/file.h>
@@ -34,8 +36,15 @@ enum Outcome
     OUT_FAILED,
     OUT_DECLINED,
     OUT_INTERRUPTED,
-    OUT_NOT_STARTED
+    OUT_NOT_STARTED,
+    OUT_ALREADY,
+    OUT_LEFT_OUT
 };
+
+// Answers of the questions before the run beyond no (0) and yes (1): none
+// is asked for these.
+const int ANSWER_ALREADY = 2;
+const int ANSWER_LEFT_OUT = 3;
 
 // Something is there, but not a plain file: a named pipe, a device, a
 // socket or a folder, perhaps behind a link. ffmpeg would wait for ever on
@@ -197,7 +206,10 @@ void ConversionRun::Start()
     // What a killed run left behind in these folders goes first.
     std::set<wxString> folders;
     for ( const auto& item : m_items )
+    {
         folders.insert(wxFileName(item->input).GetPath(wxPATH_GET_VOLUME));
+        folders.insert(OutputName(*item).GetPath(wxPATH_GET_VOLUME));
+    }
     for ( const wxString& folder : folders )
         for ( const wxString& removed : RemoveStaleTemporaryOutputs(folder) )
             m_host.RunLog(LeftoverRemovedText(removed));
@@ -227,9 +239,25 @@ void ConversionRun::AskUpFront()
     for ( size_t i = 0; i < m_items.size() && !m_stopping; ++i )
     {
         Item& item = *m_items[i];
-        wxFileName output(item.input, wxPATH_NATIVE);
-        output.SetExt(m_settings.format);
+        OutputMark mark;
+        if ( m_settings.leaveOutMarked && ReadMarkTag(item.input, &mark) )
+        {
+            item.answer = ANSWER_LEFT_OUT;
+            continue;
+        }
+        wxFileName output = OutputName(item);
         const auto known = planned.find(output.GetFullPath());
+        // Done before with these very settings: nothing to ask.
+        if ( known == planned.end() && NameTaken(output) &&
+             IsOutputOf(output.GetFullPath(), item.input,
+                        MarkOf(item.input, 0, m_settings.format, m_settings.sizeChoice,
+                               m_settings.quality)) )
+        {
+            item.answer = ANSWER_ALREADY;
+            if ( m_settings.deleteInputs )
+                planned[item.input] = false;
+            continue;
+        }
         if ( takenThen(output) )
         {
             // Always numbered from the input's own name: clip_2, never clip_1_1.
@@ -428,8 +456,7 @@ bool ConversionRun::PlanName(Item& item, bool* needsAsking, bool* settled)
         return false;
     };
 
-    wxFileName output(item.input, wxPATH_NATIVE);
-    output.SetExt(m_settings.format);
+    wxFileName output = OutputName(item);
     const wxString base = output.GetName();
     *needsAsking = false;
     *settled = false;
@@ -455,6 +482,12 @@ bool ConversionRun::PlanName(Item& item, bool* needsAsking, bool* settled)
 ConversionRun::Admission ConversionRun::Admit(size_t index)
 {
     Item& item = *m_items[index];
+    if ( item.answer == ANSWER_LEFT_OUT )
+    {
+        item.text = MarkedInputLeftOutText(item.input);
+        Finish(index, OUT_LEFT_OUT);
+        return Admission::Started;
+    }
     bool ask = false;
     bool settled = false;
     PlanName(item, &ask, &settled);
@@ -463,6 +496,18 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
 
     if ( ask )
     {
+        const wxFileName taken = OutputName(item);
+        // Looked at again as it is now: the output may have gone meanwhile.
+        if ( (item.answer < 0 || item.answer == ANSWER_ALREADY) &&
+             IsOutputOf(taken.GetFullPath(), item.input,
+                        MarkOf(item.input, 0, m_settings.format, m_settings.sizeChoice,
+                               m_settings.quality)) )
+        {
+            LeaveConverted(index, taken);
+            return Admission::Started;
+        }
+        if ( item.answer == ANSWER_ALREADY )
+            item.answer = -1;
         bool yes;
         if ( item.answer >= 0 )
         {
@@ -471,8 +516,6 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
         else
         {
             // Not known at the start: asked now, and the run waits for it.
-            wxFileName taken(item.input, wxPATH_NATIVE);
-            taken.SetExt(m_settings.format);
             yes = AskRename(index, taken, item.output);
         }
         // Stopped while the question was open: the file is counted as not
@@ -540,6 +583,12 @@ void ConversionRun::StartConversion(size_t index)
             m_knownBytes += static_cast<double>(item.inputBytes);
         }
     }
+    const wxString folderProblem = MakeOutputFolders(m_settings.outputFolder, item.output);
+    if ( !folderProblem.empty() )
+    {
+        Fail(index, folderProblem);
+        return;
+    }
     // A conversion started on a full volume fails when it is half done.
     const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
     if ( VolumeFull(folder) )
@@ -567,9 +616,11 @@ void ConversionRun::StartConversion(size_t index)
         return;
     }
 
-    const wxArrayString args = ConversionArguments(
+    wxArrayString args = ConversionArguments(
         item.input, SizeOption(m_settings.sizeChoice), m_settings.quality,
         m_settings.format, item.facts.frameRate, item.temp->Path());
+    AddMarkToArguments(args, MarkOf(item.input, item.identity.size, m_settings.format,
+                                    m_settings.sizeChoice, m_settings.quality));
     item.child.reset(new ChildProcess);
     item.child->SetNiceness(m_settings.niceness);
     item.stage = Item::CONVERTING;
@@ -705,6 +756,11 @@ void ConversionRun::ConversionEnded(size_t index)
         wxLogNull quiet;
         item.output.SetTimes(&item.accessed, &item.modified, nullptr);
     }
+    // Known again by the next run, also on a card; should the index not
+    // take it, the conversion still stands.
+    RecordOutput(item.output.GetFullPath(),
+                 MarkOf(item.input, item.identity.size, m_settings.format,
+                        m_settings.sizeChoice, m_settings.quality));
     const wxFileOffset inputBytes = ReadableLength(item.input);
     item.text += SizeReport(inputBytes < 0 ? 0 : inputBytes, outputBytes);
     // What the run saved is what is on disk now, under the output's name.
@@ -732,11 +788,17 @@ void ConversionRun::DeleteInput(size_t index)
         return;
     }
     const double whole = item.facts.duration;
-    if ( whole > 0 && item.written >= 0 && item.written + std::max(0.5, whole * 0.02) < whole )
+    if ( !HoldsWholeClip(item.written, whole) )
     {
         item.text += OutputShortText(item.input, item.written, whole);
         return;
     }
+    RemoveInput(index);
+}
+
+void ConversionRun::RemoveInput(size_t index)
+{
+    Item& item = *m_items[index];
     // The failure is reported in the log; no message box of the toolkit's.
     wxLogNull quiet;
     if ( wxRemoveFile(item.input) )
@@ -748,6 +810,31 @@ void ConversionRun::DeleteInput(size_t index)
     {
         item.text += NotDeletedText(item.input);
     }
+}
+
+// A clip whose output is there, made from it with these settings: left as
+// it is, and with "Delete input files" deleted only if that output holds
+// the whole clip.
+void ConversionRun::LeaveConverted(size_t index, const wxFileName& output)
+{
+    Item& item = *m_items[index];
+    item.output = output;
+    item.text = AlreadyConvertedText(item.input, output.GetFullName());
+    if ( m_settings.deleteInputs )
+    {
+        double written = 0, whole = 0;
+        if ( OutputHoldsWholeClip(output.GetFullPath(), item.input, &written, &whole) )
+            RemoveInput(index);
+        else
+            item.text += OutputShortText(item.input, written, whole);
+    }
+    Finish(index, OUT_ALREADY);
+}
+
+wxFileName ConversionRun::OutputName(const Item& item) const
+{
+    return OutputNameFor(item.input, m_settings.format, m_settings.outputFolder,
+                         m_settings.treeRoot);
 }
 
 void ConversionRun::Fail(size_t index, const wxString& reason)
@@ -777,6 +864,7 @@ void ConversionRun::Finish(size_t index, int outcome)
         case OUT_DECLINED: ++m_declined; break;
         case OUT_INTERRUPTED: ++m_interrupted; break;
         case OUT_NOT_STARTED: ++m_notStarted; break;
+        case OUT_ALREADY: ++m_already; break;
     }
     ++m_filesDone;
     m_host.RunProgress();
@@ -848,6 +936,8 @@ void ConversionRun::CheckEnd()
                 summary.failed.emplace_back(item->input, item->reason);
             else if ( item->outcome == OUT_DECLINED )
                 summary.declined.push_back(item->input);
+            else if ( item->outcome == OUT_ALREADY )
+                summary.alreadyConverted.push_back(item->input);
         }
         summary.stopped = m_stopping;
         summary.notStarted = m_notStarted;

@@ -56,6 +56,14 @@ struct RunSettings
     bool deleteInputs = false;
     int jobs = 1;             // conversions side by side
     bool countLine = true;    // a folder run ends with the counts
+    // Where the outputs go: beside each clip when empty, else into this
+    // folder, the tree below treeRoot (where one is given) rebuilt in it.
+    wxString outputFolder;
+    wxString treeRoot;
+    // A selection of a folder or an extension: a file that carries the mark
+    // of an earlier run's output is left out. A file chosen by its name is
+    // converted all the same.
+    bool leaveOutMarked = false;
     // How much lower than the program's own the conversions' priority is
     // (a nice increment): the window and the desktop stay responsive.
     int niceness = 10;
@@ -108,6 +116,9 @@ public:
     // answered No) together as errors.
     int Converted() const { return m_converted; }
     int Failed() const { return m_failed; }
+    // Clips whose output with these settings was there already: neither
+    // converted nor asked about (OutputMark).
+    int AlreadyConverted() const { return m_already; }
     // The bytes of the converted files' inputs, as they were when their
     // conversion ended, and of their outputs on disk under their names.
     wxFileOffset BytesIn() const { return m_bytesIn; }
@@ -129,6 +140,9 @@ private:
     void RetryStarts();
     void ConversionEnded(size_t index);
     void DeleteInput(size_t index);
+    void RemoveInput(size_t index);
+    void LeaveConverted(size_t index, const wxFileName& output);
+    wxFileName OutputName(const Item& item) const;
     void Fail(size_t index, const wxString& reason);
     void Finish(size_t index, int outcome);
     void EmitFinished();
@@ -161,6 +175,7 @@ private:
     int m_converted = 0;
     int m_failed = 0;
     int m_declined = 0;
+    int m_already = 0;
     wxFileOffset m_bytesIn = 0;
     wxFileOffset m_bytesOut = 0;
     int m_interrupted = 0;

@@ -12,6 +12,7 @@ namespace
 const char* const FORMAT_KEY = "/Conversion/Format";
 const char* const SIZE_KEY = "/Conversion/FrameSize";
 const char* const QUALITY_KEY = "/Conversion/Quality";
+const char* const OUTPUT_FOLDER_KEY = "/Conversion/OutputFolder";
 
 const int DEFAULT_QUALITY = 4;
 const int LOWEST_QUALITY = 2;
@@ -62,6 +63,10 @@ KeptSettings ReadKeptSettings(const wxArrayString& formats, int sizeCount)
             settings.format = known;
     settings.sizeChoice = StoredNumber(SIZE_KEY, 0, sizeCount - 1, 0);
     settings.quality = StoredNumber(QUALITY_KEY, LOWEST_QUALITY, HIGHEST_QUALITY, DEFAULT_QUALITY);
+    // Only a full path names a folder wherever the program is started.
+    const wxString folder = StoredText(OUTPUT_FOLDER_KEY);
+    if ( folder.StartsWith("/") )
+        settings.outputFolder = folder;
     return settings;
 }
 
@@ -71,6 +76,7 @@ void KeepSettings(const KeptSettings& settings)
     WriteIfChanged(FORMAT_KEY, settings.format, &changed);
     WriteIfChanged(SIZE_KEY, wxString::Format("%d", settings.sizeChoice), &changed);
     WriteIfChanged(QUALITY_KEY, wxString::Format("%d", settings.quality), &changed);
+    WriteIfChanged(OUTPUT_FOLDER_KEY, settings.outputFolder, &changed);
     if ( changed )
         SaveConfigStore();
 }

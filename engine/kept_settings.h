@@ -14,6 +14,10 @@ struct KeptSettings
     wxString format;      // one of the program's format names, "MPG", ...
     int sizeChoice = 0;   // 0 "1:1", 1 "1/2", 2 "1/4", 3 "1/8"
     int quality = 4;      // 2 (best) to 31 (smallest)
+    // Where converted clips are saved: empty beside each clip, else the
+    // folder chosen for them, kept as it was chosen even when it is gone
+    // (a run then says so).
+    wxString outputFolder;
 };
 
 // The group of the store that holds them.

@@ -215,6 +215,71 @@ wxString SavedStatusText(wxFileOffset bytesIn, wxFileOffset bytesOut)
     return "Saved " + FormatByteSize(bytesIn - bytesOut) + ": " + became;
 }
 
+wxString OutputsLeftOutText(size_t count)
+{
+    return wxString::Format(count == 1 ? "%lu output of an earlier run left out\n"
+                                       : "%lu outputs of earlier runs left out\n",
+                            static_cast<unsigned long>(count));
+}
+
+wxString MarkedInputLeftOutText(const wxString& input)
+{
+    return LoggedName(input) + " is the output of an earlier run: left out\n";
+}
+
+wxString AlreadyConvertedText(const wxString& input, const wxString& outputName)
+{
+    return LoggedName(input) + " was converted with these settings already, to " +
+           LoggedName(outputName) + ": left as it is\n";
+}
+
+wxString OutputFolderChosenText(const wxString& folder)
+{
+    return "Converted clips are saved in " + LoggedName(folder) +
+           " (with the sub-folders of a selected folder)\n";
+}
+
+const char* const OUTPUTS_BESIDE_CLIPS = "Converted clips are saved beside each clip\n";
+
+const char* const OUTPUT_FOLDER_MISSING = "it is not there";
+const char* const OUTPUT_FOLDER_NOT_WRITABLE = "it cannot be written to";
+const char* const OUTPUT_FOLDER_FULL = "its disk is full";
+const char* const OUTPUT_FOLDER_INSIDE =
+    "it lies inside the selected folder, whose clips its outputs would become";
+
+wxString OutputFolderRefusedText(const wxString& folder, const wxString& why)
+{
+    return FailureLine("Converted clips cannot be saved in " + LoggedName(folder) + ": " + why +
+                       ". Nothing was converted");
+}
+
+const char* const REASON_OUTPUT_FOLDER_GONE = "The folder for converted clips is gone";
+
+wxString OutputFolderLinkReason(const wxString& folder)
+{
+    return "A link stands where the output's folder goes: " + LoggedName(folder);
+}
+
+wxString OutputFolderNotMadeReason(const wxString& folder, const wxString& why)
+{
+    return "The output's folder " + LoggedName(folder) + " cannot be made: " + why;
+}
+
+// Named when there are a few, counted when there are many.
+static void AddNamedFiles(wxString& text, const std::vector<wxString>& files)
+{
+    if ( files.size() <= DECLINED_NAMED_UP_TO )
+    {
+        text += ":\n";
+        for ( const wxString& input : files )
+            text += SUMMARY_INDENT + LoggedName(input) + "\n";
+    }
+    else
+    {
+        text += "\n";
+    }
+}
+
 wxString RunSummaryText(const RunSummary& summary)
 {
     wxString text = SavedText(summary.bytesIn, summary.bytesOut) + "\n";
@@ -231,16 +296,12 @@ wxString RunSummaryText(const RunSummary& summary)
                 (declined == 1 ? "its output exists" : "their outputs exist") +
                 " and Rename was answered No";
         // A long list of them would bury the rest of the summary.
-        if ( declined <= DECLINED_NAMED_UP_TO )
-        {
-            text += ":\n";
-            for ( const wxString& input : summary.declined )
-                text += SUMMARY_INDENT + LoggedName(input) + "\n";
-        }
-        else
-        {
-            text += "\n";
-        }
+        AddNamedFiles(text, summary.declined);
+    }
+    if ( !summary.alreadyConverted.empty() )
+    {
+        text += Files(summary.alreadyConverted.size()) + " already converted with these settings";
+        AddNamedFiles(text, summary.alreadyConverted);
     }
     if ( summary.stopped && summary.notStarted > 0 )
         text += Files(summary.notStarted) + " not started, since the run was stopped\n";

@@ -79,6 +79,31 @@ wxString FolderTreeSelectedText(int count, const wxString& folder);
 wxString FolderUnreadableText(const wxString& folder);
 wxString OtherVolumesText(const wxString& folder);
 
+// Outputs of earlier runs that a selection of a folder or an extension left
+// out: "23 outputs of earlier runs left out".
+wxString OutputsLeftOutText(size_t count);
+// A file of a folder's selection that carries the mark of an earlier run's
+// output in its container, found when the run comes to it.
+wxString MarkedInputLeftOutText(const wxString& input);
+// A clip whose output is there, marked as made from it with the run's
+// settings: it is not converted again.
+wxString AlreadyConvertedText(const wxString& input, const wxString& outputName);
+
+// "Save converted clips": where the outputs go from now on.
+wxString OutputFolderChosenText(const wxString& folder);
+extern const char* const OUTPUTS_BESIDE_CLIPS;
+// Why the chosen folder cannot take a run's outputs, and the line that
+// refuses the run for it.
+extern const char* const OUTPUT_FOLDER_MISSING;
+extern const char* const OUTPUT_FOLDER_NOT_WRITABLE;
+extern const char* const OUTPUT_FOLDER_FULL;
+extern const char* const OUTPUT_FOLDER_INSIDE;
+wxString OutputFolderRefusedText(const wxString& folder, const wxString& why);
+// Reasons of a file whose folder below the chosen one cannot be had.
+extern const char* const REASON_OUTPUT_FOLDER_GONE;
+wxString OutputFolderLinkReason(const wxString& folder);
+wxString OutputFolderNotMadeReason(const wxString& folder, const wxString& why);
+
 // What became of an input after its conversion, with "Delete input files".
 wxString DeletedText(const wxString& input);
 wxString NotDeletedText(const wxString& input);
@@ -111,6 +136,8 @@ struct RunSummary
     // The files whose output's name was taken and that were not converted
     // since the rename question was answered No.
     std::vector<wxString> declined;
+    // The clips whose output with the run's settings was there already.
+    std::vector<wxString> alreadyConverted;
     bool stopped = false;
     int notStarted = 0;
 };

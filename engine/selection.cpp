@@ -2,6 +2,7 @@
 
 #include "engine/clip_extensions.h"
 #include "engine/natural_order.h"
+#include "engine/output_mark.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -9,6 +10,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -120,11 +122,13 @@ int Selection::SelectExtension(const wxString& folder, const wxString& extension
 
     m_folderFiles.clear();
     m_folderFiles.reserve(count);
+    m_outputsLeftOut = 0;
     if ( opened )
     {
         for ( const char* name = dir.First();
               name && static_cast<int>(m_folderFiles.size()) < count; name = dir.Next() )
             m_folderFiles.push_back(wxString(name, *wxConvFileName));
+        m_outputsLeftOut = LeaveOutListedOutputs(m_folder, &m_folderFiles);
         // Converted in the order a file manager shows them, MVI_2 before
         // MVI_10, not in the order the folder happens to keep them.
         SortNaturally(m_folderFiles);
@@ -134,7 +138,8 @@ int Selection::SelectExtension(const wxString& folder, const wxString& extension
     // files, and the next Convert would convert, and perhaps delete, a
     // file that the user's last choice did not name.
     m_mode = m_folderFiles.empty() ? SEL_NONE : SEL_EXTENSION_IN_FOLDER;
-    return count;
+    // What the log reports is what is selected: the outputs are said apart.
+    return std::max(0, count - static_cast<int>(m_outputsLeftOut));
 }
 
 const ClipTree& Selection::SelectFolderTree(const wxString& folder)

@@ -33,7 +33,10 @@ public:
     // the log reports; a folder that holds none leaves nothing selected.
     // The extension is compared in any letter case: a camera's MVI_0001.AVI
     // and a phone's copy mvi_0022.avi are both taken.
+    // Outputs of earlier runs are left out (LeaveOutListedOutputs), and
+    // counted in OutputsLeftOut().
     int SelectExtension(const wxString& folder, const wxString& extension);
+    size_t OutputsLeftOut() const { return m_outputsLeftOut; }
     // Lists folder and the folders below it for clips (ListClipTree); what
     // it found is what the log reports. A tree without a clip leaves
     // nothing selected.
@@ -61,6 +64,7 @@ private:
     wxString m_file;
     wxString m_folder;
     std::vector<wxString> m_folderFiles;
+    size_t m_outputsLeftOut = 0;
     std::vector<wxString> m_list;
     ClipTree m_tree;
 };

@@ -22,6 +22,10 @@ enum
     ID_SelectFolder = 14,
     // Holds a run and lets it go on; the same item reads Continue then.
     ID_Pause = 15,
+    // "Save converted clips": beside each clip, or in a folder of the user's.
+    ID_SaveBeside = 16,
+    ID_SaveInFolder = 17,
+    ID_SaveMenu = 18,
     ID_ToolBar = 500
 };
 

@@ -33,6 +33,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_Convert, MyFrame::OnConvertSelection)
     EVT_MENU(ID_Stop, MyFrame::OnStop)
     EVT_MENU(ID_Pause, MyFrame::OnPause)
+    EVT_MENU(ID_SaveBeside, MyFrame::OnSaveBeside)
+    EVT_MENU(ID_SaveInFolder, MyFrame::OnSaveInFolder)
     EVT_MENU(ID_Exit, MyFrame::OnExit)
     EVT_MENU(ID_About, MyFrame::OnAbout)
     EVT_SIZE(MyFrame::OnResize)
@@ -62,6 +64,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_progressGauge(nullptr),
       m_progressTimer(this),
       m_paused(false),
+      m_programTitle(title),
       m_title(title),
       m_sleep(new SleepInhibitor),
       m_sleepRefusalLogged(false),
@@ -79,6 +82,12 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     fileMenu->Enable(ID_Stop, false);
     fileMenu->Append(ID_Pause, "&Pause");
     fileMenu->Enable(ID_Pause, false);
+    // Not on the tool bar: one more control would make it too wide for a
+    // 1024-pixel screen. The title shows the choice.
+    wxMenu* saveMenu = new wxMenu;
+    saveMenu->AppendRadioItem(ID_SaveBeside, "&Beside each clip");
+    saveMenu->AppendRadioItem(ID_SaveInFolder, "In a f&older...");
+    fileMenu->Append(ID_SaveMenu, "Save converted c&lips", saveMenu);
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_About, "&About...");
     fileMenu->AppendSeparator();

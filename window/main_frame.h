@@ -62,6 +62,15 @@ private:
     // The status bar after a new selection: the disk space of its volume.
     void ShowSelectionStatus(const wxString& path);
 
+    // "Save converted clips": the menu's choice and the title follow
+    // m_outputFolder.
+    void ShowOutputFolder();
+    // The disk space field during a run: the disk of the outputs' folder
+    // when there is one, else the selection's.
+    void ShowRunDiskSpace();
+    // The selection's disk space, as after it was made.
+    void ShowSelectionDiskSpace();
+
     // What "Select folder" does with the chosen folder.
     void SelectTree(const wxString& folder);
 
@@ -100,6 +109,8 @@ private:
     void OnResize(wxSizeEvent& event);
     void OnQualitySlider(wxCommandEvent& event);
     void OnSettingChosen(wxCommandEvent& event);
+    void OnSaveBeside(wxCommandEvent& event);
+    void OnSaveInFolder(wxCommandEvent& event);
 
     wxToolBar* m_toolBar;
     wxSlider* m_qualitySlider;
@@ -127,8 +138,12 @@ private:
     // answer or is paused, since the time left is scaled from it.
     wxStopWatch m_runClock;
     bool m_paused;
-    // The program's own title; a run puts its progress in front of it.
+    // The program's own title, and the one shown: with the folder the
+    // converted clips go to, and a run's progress in front of it.
+    wxString m_programTitle;
     wxString m_title;
+    // Where converted clips are saved; empty: beside each clip.
+    wxString m_outputFolder;
     std::unique_ptr<SleepInhibitor> m_sleep;
     bool m_sleepRefusalLogged;
     // The rename question while it is open, so that a signal can answer it.

@@ -1,6 +1,7 @@
 #include "window/main_frame.h"
 
 #include "engine/log_texts.h"
+#include "engine/output_folder.h"
 
 #include "window/ids.h"
 #include "engine/progress_text.h"
@@ -50,6 +51,23 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
     settings.deleteInputs = mayDelete && m_deleteChoice->GetSelection() != 0;
     settings.jobs = std::max(1, std::min<int>(m_jobs, static_cast<int>(inputs.size())));
     settings.countLine = countLine;
+    settings.outputFolder = m_outputFolder;
+    // A folder's tree is rebuilt under the chosen folder; the files of an
+    // extension or a list go into it as they are.
+    if ( m_selection.Mode() == SEL_FOLDER_TREE )
+        settings.treeRoot = m_selection.Tree().top;
+    // What the user named by name is converted even if it is an output.
+    settings.leaveOutMarked = m_selection.Mode() == SEL_FOLDER_TREE ||
+                              m_selection.Mode() == SEL_EXTENSION_IN_FOLDER;
+    if ( !m_outputFolder.empty() )
+    {
+        const wxString problem = OutputFolderProblem(m_outputFolder, settings.treeRoot);
+        if ( !problem.empty() )
+        {
+            AppendToLog(problem);
+            return;
+        }
+    }
 
     // Sound alone keeps nothing of the picture: deleting the clips then
     // loses their video for good, which is asked about once.
@@ -69,6 +87,7 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
     m_sleepRefusalLogged = false;
     HoldSleep();
     m_runClock.Start();
+    ShowRunDiskSpace();
     ShowProgress();
     m_progressTimer.Start(1000);
     m_run->Start();
@@ -95,6 +114,8 @@ void MyFrame::EnableForRun(bool running)
         GetMenuBar()->Enable(id, !running);
         m_toolBar->EnableTool(id, !running);
     }
+    for ( int id : { int(ID_SaveBeside), int(ID_SaveInFolder) } )
+        GetMenuBar()->Enable(id, !running);
     for ( int id : { int(ID_Stop), int(ID_Pause) } )
     {
         GetMenuBar()->Enable(id, running);
@@ -167,9 +188,11 @@ bool MyFrame::RunAskRename(const wxString& outputPath, const wxString& numberedP
 
 void MyFrame::RunConverted(const wxString& input)
 {
+    if ( !m_outputFolder.empty() )
+        ShowRunDiskSpace();
     // A card's tree may reach into other volumes; the field keeps to the
     // chosen folder's, as the log said when it was selected.
-    if ( m_selection.Mode() == SEL_FOLDER_TREE )
+    else if ( m_selection.Mode() == SEL_FOLDER_TREE )
         ShowFolderDiskSpace(m_selection.Tree().top, this);
     else
         ShowDiskSpace(input, this);
@@ -261,6 +284,8 @@ void MyFrame::EndRun()
     }
     m_progressGauge->Hide();
     SetStatusText(saved, 3);
+    if ( !m_outputFolder.empty() )
+        ShowSelectionDiskSpace();
     EnableForRun(false);
     if ( m_quitAfterRun )
         Destroy();

@@ -46,6 +46,8 @@ void ReportTree(MyFrame* frame, const ClipTree& tree)
     for ( const wxString& unreadable : tree.unreadable )
         frame->AppendToLog(FolderUnreadableText(unreadable));
     frame->AppendToLog(FolderTreeSelectedText(static_cast<int>(tree.clipCount), tree.top));
+    if ( tree.outputsLeftOut > 0 )
+        frame->AppendToLog(OutputsLeftOutText(tree.outputsLeftOut));
     if ( tree.otherVolumes )
         frame->AppendToLog(OtherVolumesText(tree.top));
 }
@@ -93,6 +95,8 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
     const wxString folder = chosenName.GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE);
     const int found = m_selection.SelectExtension(folder, extension);
     AppendToLog(ExtensionSelectedText(found, extension, folder));
+    if ( m_selection.OutputsLeftOut() > 0 )
+        AppendToLog(OutputsLeftOutText(m_selection.OutputsLeftOut()));
     ShowSelectionStatus(chosen);
 }
 

@@ -153,6 +153,8 @@ void MyFrame::RestoreSettings()
     m_sizeChoice->SetSelection(kept.sizeChoice);
     m_qualitySlider->SetValue(kept.quality);
     m_quality = kept.quality;
+    m_outputFolder = kept.outputFolder;
+    ShowOutputFolder();
     // The delete choice stays at "Don't delete input files", as it was made.
 }
 
@@ -162,6 +164,7 @@ void MyFrame::KeepSettingsNow()
     settings.format = m_formats[m_formatChoice->GetSelection()];
     settings.sizeChoice = m_sizeChoice->GetSelection();
     settings.quality = m_quality;
+    settings.outputFolder = m_outputFolder;
     KeepSettings(settings);
 }
 

@@ -102,6 +102,9 @@ select_extension "$AGAIN/MVI_0101.AVI" 2
 mark_closing
 menu convert
 wait_closing "2 files processed. 0 errors"
+# Without their index the MPGs are files of the user's, not outputs of
+# these clips with these settings (which would be left alone unasked).
+rm "$AGAIN/.reelpress-outputs"
 manifest "$AGAIN" "$WORK/again.before"
 mark_closing
 menu convert

@@ -131,7 +131,7 @@ log_has_line "Run stopped: 0 files converted, 1 failed, 0 stopped midway, 0 not 
 log_has_error_for "$FULL/MVI_0002.AVI" MVI_0002.MPG 4
 log_has_line "            The disk that holds the output is full"
 check_kept "$WORK/full.before"
-[ -z "$(find "$FULL" -name '.reelpress-*')" ] || fail "a temporary output is left on the full volume"
+[ -z "$(find "$FULL" -name '.reelpress-*' -not -name .reelpress-outputs)" ] || fail "a temporary output is left on the full volume"
 [ ! -e "$FULL/MVI_0002.MPG" ] || fail "the stopped clip has an output"
 rm -f "$FULL/filler"
 

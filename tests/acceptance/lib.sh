@@ -314,8 +314,9 @@ menu() {
     select-extension) n=1 ;;
     select-folder) n=2 ;;
     convert) n=3 ;;
-    about) n=4 ;;
-    exit) n=5 ;;
+    save-converted-clips) n=4 ;;
+    about) n=5 ;;
+    exit) n=6 ;;
     *) fail "no menu item $1" ;;
   esac
   focus "$MAIN"
@@ -774,9 +775,11 @@ check_status() {
     fail "status field 2 gives free $free GB, df $want_free GB"
 }
 
-# manifest DIR FILE: a checksum record of every file under DIR.
+# manifest DIR FILE: a checksum record of every file under DIR but the
+# outputs' hidden index, which every conversion writes anew.
 manifest() {
-  find "$1" -type f -print0 | sort -z | xargs -0 -r sha256sum -z >"$2"
+  find "$1" -type f -not -name .reelpress-outputs -print0 | sort -z |
+    xargs -0 -r sha256sum -z >"$2"
 }
 
 # check_kept MANIFEST [GONE...]: every file of the record is still there,

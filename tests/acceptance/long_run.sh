@@ -146,8 +146,8 @@ for n in 1 2 3 4 5 6; do
   [ -s "$CLIPS/clip-$n.MPG" ] || fail "no output clip-$n.MPG"
 done
 check_kept "$WORK/clips.before"
-[ -z "$(find "$CLIPS" -name '.reelpress-*')" ] || fail "temporary files left behind"
-rm -f "$CLIPS"/*.MPG
+[ -z "$(find "$CLIPS" -name '.reelpress-*' -not -name .reelpress-outputs)" ] || fail "temporary files left behind"
+rm -f "$CLIPS"/*.MPG "$CLIPS/.reelpress-outputs"
 
 step "the close box during a run, answered Yes: the program ends, nothing partial"
 echo 30 >"$SLEEP"
@@ -205,9 +205,14 @@ for n in 1 2 3 4 5 6; do
     fail "clip-$n.MPG does not hold a whole conversion"
 done
 check_kept "$WORK/clips.before"
-[ "$(ls -A "$CLIPS" | wc -l)" -eq 12 ] || fail "the folder holds: $(ls -A "$CLIPS")"
+# The six inputs, their six outputs and the outputs' hidden index.
+[ "$(ls -A "$CLIPS" | wc -l)" -eq 13 ] || fail "the folder holds: $(ls -A "$CLIPS")"
+[ -f "$CLIPS/.reelpress-outputs" ] || fail "the outputs' index is not there"
 
 step "a run over outputs that are there: every question first, then it goes on alone"
+# Without their index the MPGs are files of the user's, not outputs of
+# these clips with these settings (which would be left alone unasked).
+rm "$CLIPS/.reelpress-outputs"
 echo 1 >"$SLEEP"
 mark_closing
 menu convert

@@ -200,7 +200,10 @@ TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions
         { "MVI_20.MPG", 9 }, { "MVI_20_1.MPG", 4096 },
         { "MVI_20_1_1.MPG", 4096 },
     };
-    EXPECT_EQ(one.folder, folder);
+    // The hidden index of the outputs, beside them, besides.
+    std::map<wxString, wxULongLong> withoutIndex = one.folder;
+    EXPECT_EQ(withoutIndex.erase(".reelpress-outputs"), 1u);
+    EXPECT_EQ(withoutIndex, folder);
     std::vector<wxString> deleted;
     for ( size_t n : { 0, 2, 5, 6, 7, 8, 9 } )
         deleted.push_back(inputs[n]);

@@ -74,6 +74,9 @@ TEST_F(ConversionRunTest, ASingleFileIsDeletedOnlyWhenConvertedAndAskedFor)
     EXPECT_TRUE(LogText().EndsWith("Done\n"));
 
     SelectDelete(true);
+    // At another quality: one.MPG is not this clip converted as now, which
+    // would be left alone without a question.
+    SetQuality(5);
     wxTEST_DIALOG(Convert(), ExpectRename(wxID_YES));
     EXPECT_FALSE(wxFileExists(input));
     EXPECT_TRUE(LogText().EndsWith("Done\nFile " + input + " deleted\n"));

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -70,8 +72,10 @@ TEST_F(ConvertFileTest, FlvGetsARateItCarries)
     SelectFormat("FLV");
     ASSERT_EQ(ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(0);
-    EXPECT_EQ(conversion[conversion.size() - 9], "-ar");
-    EXPECT_EQ(conversion[conversion.size() - 8], "22050");
+    const auto rate = std::find(conversion.begin(), conversion.end(), "-ar");
+    ASSERT_NE(rate, conversion.end());
+    ASSERT_NE(rate + 1, conversion.end());
+    EXPECT_EQ(rate[1], "22050");
     EXPECT_TRUE(WritesTo(conversion, InFolder("clip.FLV")));
 }
 

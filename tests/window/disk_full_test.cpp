@@ -157,7 +157,10 @@ TEST_F(DiskFullTest, ContinueAfterSpaceIsMadeTriesTheFileAgainAndTheRunGoesOn)
     std::map<wxString, wxULongLong> want;
     for ( const char* name : { "a-full.MPG", "b-slow.MPG", "c.MPG", "d.MPG" } )
         want[name] = 4096;
-    EXPECT_EQ(FolderState(), want);
+    // The hidden index of the outputs, beside them, besides.
+    std::map<wxString, wxULongLong> state = FolderState();
+    EXPECT_EQ(state.erase(".reelpress-outputs"), 1u);
+    EXPECT_EQ(state, want);
 }
 
 TEST_F(DiskFullTest, StopEndsTheRunWithTheFileFailedAndEveryInputKept)

@@ -74,13 +74,14 @@ TEST_F(FrameShellTest, TitleMenuAndEmptyStatusBar)
         { ID_Convert, "&Convert selection...", wxACCEL_CTRL, WXK_RETURN, "Ctrl+Enter" },
         { ID_Stop, "S&top", wxACCEL_NORMAL, WXK_ESCAPE, "Esc" },
         { ID_Pause, "&Pause", 0, 0, "" },
+        { ID_SaveMenu, "Save converted c&lips", 0, 0, "" },
         { wxID_SEPARATOR, "", 0, 0, "" },
         { ID_About, "&About...", 0, 0, "" },
         { wxID_SEPARATOR, "", 0, 0, "" },
         { ID_Exit, "&Exit", wxACCEL_CTRL, 'Q', "Ctrl+Q" },
     };
     const wxMenuItemList& list = bar->GetMenu(0)->GetMenuItems();
-    ASSERT_EQ(list.size(), 10u);
+    ASSERT_EQ(list.size(), 11u);
     size_t n = 0;
     for ( const wxMenuItem* item : list )
     {

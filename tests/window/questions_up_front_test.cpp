@@ -6,6 +6,8 @@
 
 #include "window_support/dialogs.h"
 
+#include "engine/output_mark.h"
+
 #include "window/ids.h"
 
 #include <wx/dir.h>
@@ -85,6 +87,8 @@ protected:
         wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
         for ( const wxString& file : files )
             state[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
+        // The hidden index of the outputs is looked at by tests of its own.
+        state.erase(OUTPUT_INDEX_NAME);
         wxString shown;
         for ( const auto& entry : state )
             shown += entry.first + " " + entry.second.ToString() + "\n";

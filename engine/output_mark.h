@@ -1,0 +1,113 @@
+#ifndef REELPRESS_ENGINE_OUTPUT_MARK_H
+#define REELPRESS_ENGINE_OUTPUT_MARK_H
+
+#include <wx/arrstr.h>
+#include <wx/filefn.h>
+#include <wx/string.h>
+
+#include <map>
+#include <vector>
+
+// How the program knows its own outputs again, on any disk: a card or a
+// stick (exFAT, FAT) keeps no extended attribute, and a copy keeps none
+// either. Every output is named, with what it was made from, in a small
+// hidden index beside it (OUTPUT_INDEX_NAME), which a copy of the folder
+// takes along; the formats whose container keeps a tag (MP4, MOV, AVI,
+// MP3, WAV, FLV) carry the same mark inside the file as well, so that a
+// file copied on its own is still known. MPG, YUV, MJPEG, GIF and H264
+// keep none.
+
+// What an output was made from, and with what.
+struct OutputMark
+{
+    wxString source;            // the clip's bare name
+    wxFileOffset sourceBytes = 0;
+    wxString format;            // "MP4", ...
+    int sizeChoice = 0;
+    int quality = 0;
+
+    bool operator==(const OutputMark& other) const
+    {
+        return source == other.source && sourceBytes == other.sourceBytes &&
+               format == other.format && sizeChoice == other.sizeChoice &&
+               quality == other.quality;
+    }
+};
+
+// The mark of an output of input, of that many bytes, with these settings.
+OutputMark MarkOf(const wxString& input, wxFileOffset inputBytes, const wxString& format,
+                  int sizeChoice, int quality);
+
+// Whether the file at output is marked as made from input as it is now
+// (its name and size), with the settings of wanted.
+bool IsOutputOf(const wxString& output, const wxString& input, const OutputMark& wanted);
+
+// Whether output holds the whole of input, by the durations FFmpeg's
+// libraries read of both: the same rule as for a conversion just done
+// (HoldsWholeClip).
+bool OutputHoldsWholeClip(const wxString& output, const wxString& input, double* written,
+                          double* whole);
+// written seconds of a clip of whole seconds are the whole clip: short by
+// no more than half a second or 2%. A clip of unknown length passes.
+bool HoldsWholeClip(double written, double whole);
+
+// The hidden index of a folder's outputs.
+extern const char* const OUTPUT_INDEX_NAME;
+
+// Whether an output of this format carries the mark in its container.
+bool FormatKeepsMark(const wxString& format);
+
+// The mark as the container's comment holds it, and back; false for a
+// comment that is not one.
+wxString MarkTagText(const OutputMark& mark);
+bool ParseMarkTag(const wxString& text, OutputMark* mark);
+
+// Adds the mark to a conversion's arguments, before the output (the last
+// one), where the format keeps it.
+void AddMarkToArguments(wxArrayString& args, const OutputMark& mark);
+
+// The mark in a file's container, read with FFmpeg's libraries; false when
+// it has none. Only files named with the extension of a format that keeps
+// it are opened.
+bool ReadMarkTag(const wxString& path, OutputMark* mark);
+
+// A folder's index: its outputs by bare name, each with its size, which
+// the file must still have to count as listed.
+class OutputIndex
+{
+public:
+    struct Entry
+    {
+        wxFileOffset bytes = 0;
+        OutputMark mark;
+    };
+
+    static OutputIndex Read(const wxString& folder);
+
+    bool Empty() const { return m_entries.empty(); }
+    // The entry of name, if it has one and the file there has its size.
+    // dirFd: the folder, open, or -1 to go by path.
+    const Entry* Find(const wxString& folder, const wxString& name, int dirFd = -1) const;
+
+private:
+    std::map<wxString, Entry> m_entries;
+    friend bool RecordOutput(const wxString& path, const OutputMark& mark);
+};
+
+// Names the output at path (just given its name) in its folder's index:
+// the index is read, rid of entries whose file is gone or changed, and
+// written whole under a temporary name, then renamed over the old one, so
+// that it is never found half written. False when it could not be.
+bool RecordOutput(const wxString& path, const OutputMark& mark);
+
+// Takes the outputs that folder's index lists out of names (bare names in
+// folder), the others kept in their order; how many it took out. dirFd as
+// for OutputIndex::Find.
+size_t LeaveOutListedOutputs(const wxString& folder, std::vector<wxString>* names,
+                             int dirFd = -1);
+
+// The mark of the file at path, from its folder's index or else from its
+// container; false when it has none.
+bool FindOutputMark(const wxString& path, OutputMark* mark);
+
+#endif
