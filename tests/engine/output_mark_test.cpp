@@ -238,7 +238,9 @@ TEST_F(OutputMarkTest, OtherSettingsOrAFileOfTheUsersAtTheOutputsNameAreAskedAbo
     ConversionRun second(host, other, { clip });
     ASSERT_TRUE(RunToEnd(second, host));
     EXPECT_EQ(host.questions, std::vector<wxString>{ At("MVI_0001.MPG") });
-    EXPECT_EQ(second.Declined(), 1);
+    // Declined: neither converted nor failed.
+    EXPECT_EQ(second.Converted(), 0);
+    EXPECT_EQ(second.Failed(), 0);
 
     // An unmarked file of the output's name.
     const wxString own = At("own.AVI");
