@@ -23,6 +23,9 @@ struct ClipTree
     // the sub-folders in natural order.
     std::vector<Folder> folders;
     size_t clipCount = 0;
+    // Names left out since another name in the tree leads to the same
+    // file (a link beside the clip it leads to).
+    size_t duplicates = 0;
     // Folders that could not be listed, each once; nothing of them or
     // below them is taken.
     std::vector<wxString> unreadable;

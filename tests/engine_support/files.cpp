@@ -1,5 +1,7 @@
 #include "engine_support/files.h"
 
+#include "engine/output_formats.h"
+
 #include "engine_support/captured_run.h"
 #include "engine/output_files.h"
 
@@ -151,6 +153,31 @@ const std::string& TinyClip()
         return ReadFile(path);
     }();
     return clip;
+}
+
+const wxString& FakeOutputSamples()
+{
+    static TempDir folder;
+    static const bool made = [] {
+        for ( const char* format : OUTPUT_FORMATS )
+        {
+            const wxString name = folder.File(wxString("sample.") + format);
+            const bool sound = wxString(format) == "MP3" || wxString(format) == "WAV";
+            wxArrayString args;
+            for ( const char* arg : { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i" } )
+                args.Add(arg);
+            args.Add(sound ? "sine=frequency=440:sample_rate=11025" : "testsrc2=size=16x16:rate=30");
+            for ( const char* arg : { "-t", "0.034", "-fflags", "+bitexact" } )
+                args.Add(arg);
+            args.Add(name);
+            const CapturedRun run = RunCaptured("/usr/bin/ffmpeg", args);
+            EXPECT_TRUE(run.started && run.status == 0) << "could not make " << name << ": "
+                                                        << run.output;
+        }
+        return true;
+    }();
+    (void)made;
+    return folder.Path();
 }
 
 wxString LeftByAKilledProgram(const wxString& folder, const wxString& format)
