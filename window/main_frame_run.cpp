@@ -132,8 +132,11 @@ void MyFrame::ShowProgress()
                                         m_run->WorkDone(), m_run->WorkTotal(),
                                         m_runClock.Time() / 1000.0);
     const wxString underWay = UnderWayText(m_run->UnderWay());
-    if ( !underWay.empty() )
-        progress += ", " + underWay;
+    // Between the counts and the time left: "3 of 20 files, converting
+    // MVI_0004.AVI, 2:15 left".
+    const int comma = progress.Find(", ");
+    if ( !underWay.empty() && comma != wxNOT_FOUND )
+        progress = progress.Left(comma) + ", " + underWay + progress.Mid(comma);
     SetStatusText(progress, 3);
 }
 

@@ -7,6 +7,7 @@
 #   FAKE_OUTPUT_BYTES   bytes written to the conversion's output (4096; 0: none)
 #   FAKE_SAMPLES        folder of real outputs, sample.<format>: the output is
 #                       the one of its format, padded with zeros to that size
+#                       (unless that size is smaller than the sample)
 #   FAKE_JUNK           set: the output is a line of text, whatever its format
 #   FAKE_REPLACE_OUTPUT a file moved over the output once it is written
 #   FAKE_HANG           set: the conversion never ends (a sleep, ended by a signal)
@@ -92,7 +93,7 @@ if [ -n "$FAKE_JUNK" ]; then
 fi
 bytes=${FAKE_OUTPUT_BYTES:-4096}
 sample="$FAKE_SAMPLES/sample.${last##*.}"
-if [ "$bytes" -gt 0 ] && [ -n "$FAKE_SAMPLES" ] && [ -f "$sample" ]; then
+if [ -n "$FAKE_SAMPLES" ] && [ -f "$sample" ] && [ "$bytes" -ge "$(wc -c <"$sample")" ]; then
   cp -- "$sample" "$last"
   have=$(wc -c <"$last")
   [ "$bytes" -gt "$have" ] && head -c $((bytes - have)) /dev/zero >>"$last"

@@ -1,5 +1,6 @@
 #include "engine_support/files.h"
 
+#include "engine/format_streams.h"
 #include "engine/output_formats.h"
 
 #include "engine_support/captured_run.h"
@@ -162,11 +163,16 @@ const wxString& FakeOutputSamples()
         for ( const char* format : OUTPUT_FORMATS )
         {
             const wxString name = folder.File(wxString("sample.") + format);
-            const bool sound = wxString(format) == "MP3" || wxString(format) == "WAV";
+            const SoundTracks sound = FormatSoundTracks(format);
             wxArrayString args;
-            for ( const char* arg : { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i" } )
+            for ( const char* arg : { "-nostdin", "-loglevel", "error" } )
                 args.Add(arg);
-            args.Add(sound ? "sine=frequency=440:sample_rate=11025" : "testsrc2=size=16x16:rate=30");
+            if ( FormatCarriesVideo(format) )
+                for ( const char* arg : { "-f", "lavfi", "-i", "testsrc2=size=16x16:rate=30" } )
+                    args.Add(arg);
+            if ( sound != SoundTracks::None )
+                for ( const char* arg : { "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=11025" } )
+                    args.Add(arg);
             for ( const char* arg : { "-t", "0.034", "-fflags", "+bitexact" } )
                 args.Add(arg);
             args.Add(name);

@@ -95,8 +95,8 @@ void MakeClip(const wxString& path, const wxString& size = "640x480",
               const wxString& rate = "30", bool sound = true);
 
 // A folder of real outputs of every format, "sample.MPG", ..., made once
-// for the test program with the real ffmpeg from a tiny clip (sound only
-// for MP3 and WAV): what the fake ffmpeg writes, so that an output read
+// for the test program with the real ffmpeg (a 16x16 frame, and sound
+// where the format carries it): what the fake ffmpeg writes, so that an output read
 // back is what its name says.
 const wxString& FakeOutputSamples();
 

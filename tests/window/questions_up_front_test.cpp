@@ -153,13 +153,13 @@ const Answer NO_FOR_THE_REST = { wxID_NO, true };
 
 const UpFrontCase CASES[] = {
     { "a folder of every kind",
-      { { "MVI_1-slow.MOV", 3000 }, { "MVI_2-broken.MOV", 4000 }, { "MVI_3.MOV", 5000 },
+      { { "MVI_1-slow.MOV", 4500 }, { "MVI_2-broken.MOV", 4000 }, { "MVI_3.MOV", 5000 },
         { "MVI_3.MPG", 7 }, { "MVI_4-unreadable.MOV", 0 }, { "MVI_5.MOV", 7000 },
         { "MVI_5.MPG", 8 }, { "MVI_6-slow.MOV", 8000 }, { "MVI_7.MOV", 9000 },
         { "MVI_10.MOV", 10000 }, { "MVI_20.MOV", 11000 }, { "MVI_20_1.MOV", 12000 },
         { "MVI_20.MPG", 9 } },
       {}, "broken", true, { YES, NO, YES }, 0,
-      "Convert {F}/MVI_1-slow.MOV -> MVI_1-slow.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
+      "Convert {F}/MVI_1-slow.MOV -> MVI_1-slow.MPG (qscale 4) \t         4kB ->          4kB \tCR=1.00   Done\n"
       "File {F}/MVI_1-slow.MOV deleted\n"
       "Convert {F}/MVI_2-broken.MOV -> MVI_2-broken.MPG (qscale 4) \n"
       "*********** Error executing ffmpeg\n"
@@ -202,9 +202,9 @@ const UpFrontCase CASES[] = {
       "{F}/MVI_6-slow.MOV\n"
       "{F}/MVI_7.MOV\n" },
     { "a declined name makes no clash",
-      { { "MVI_20.MOV", 2000 }, { "MVI_20_1.MOV", 3000 }, { "MVI_20.MPG", 9 } },
+      { { "MVI_20.MOV", 2000 }, { "MVI_20_1.MOV", 5000 }, { "MVI_20.MPG", 9 } },
       {}, "", true, { NO }, 0,
-      "Convert {F}/MVI_20_1.MOV -> MVI_20_1.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
+      "Convert {F}/MVI_20_1.MOV -> MVI_20_1.MPG (qscale 4) \t         4kB ->          4kB \tCR=1.00   Done\n"
       "File {F}/MVI_20_1.MOV deleted\n"
       "1 files processed. 1 errors\n",
       "MVI_20.MOV 2000\n"
