@@ -93,9 +93,12 @@ if [ -n "$FAKE_JUNK" ]; then
 fi
 bytes=${FAKE_OUTPUT_BYTES:-4096}
 sample="$FAKE_SAMPLES/sample.${last##*.}"
-if [ -n "$FAKE_SAMPLES" ] && [ -f "$sample" ] && [ "$bytes" -ge "$(wc -c <"$sample")" ]; then
+# Its size beside it: a command substitution would fork a copy of this
+# script, which the tests would count as one more conversion.
+have=
+[ -n "$FAKE_SAMPLES" ] && [ -f "$sample.size" ] && read -r have <"$sample.size"
+if [ -n "$have" ] && [ "$bytes" -ge "$have" ]; then
   cp -- "$sample" "$last"
-  have=$(wc -c <"$last")
   [ "$bytes" -gt "$have" ] && head -c $((bytes - have)) /dev/zero >>"$last"
 elif [ "$bytes" -gt 0 ]; then
   head -c "$bytes" /dev/zero >"$last"

@@ -179,6 +179,9 @@ const wxString& FakeOutputSamples()
             const CapturedRun run = RunCaptured("/usr/bin/ffmpeg", args);
             EXPECT_TRUE(run.started && run.status == 0) << "could not make " << name << ": "
                                                         << run.output;
+            // For the fake, which reads it without starting a program.
+            std::ofstream(name.fn_str() + std::string(".size"))
+                << ReadFile(name).size() << "\n";
         }
         return true;
     }();

@@ -240,11 +240,11 @@ const UpFrontCase CASES[] = {
       "{F}/x.AVI\n"
       "{F}/x.MOV\n" },
     { "a deleted input frees its name",
-      { { "a.MPG", 2000 }, { "a.MOV", 3000 } },
+      { { "a.MPG", 5000 }, { "a.MOV", 6000 } },
       { "a.MPG", "a.MOV" }, "", true, { YES }, 0,
-      "Convert {F}/a.MPG -> a_1.MPG (qscale 4) \t         1kB ->          4kB \tCR=0.25   Done\n"
+      "Convert {F}/a.MPG -> a_1.MPG (qscale 4) \t         4kB ->          4kB \tCR=1.00   Done\n"
       "File {F}/a.MPG deleted\n"
-      "Convert {F}/a.MOV -> a.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
+      "Convert {F}/a.MOV -> a.MPG (qscale 4) \t         5kB ->          4kB \tCR=1.25   Done\n"
       "File {F}/a.MOV deleted\n"
       "2 files processed. 0 errors\n",
       "a.MPG 4096\n"
@@ -252,12 +252,12 @@ const UpFrontCase CASES[] = {
       "{F}/a.MOV\n"
       "{F}/a.MPG\n" },
     { "an input kept after all",
-      { { "a.MPG", 2000 }, { "a.MOV", 3000 } },
+      { { "a.MPG", 2000 }, { "a.MOV", 6000 } },
       { "a.MPG", "a.MOV" }, "a.MPG", true, { YES, YES }, 1,
       "Convert {F}/a.MPG -> a_1.MPG (qscale 4) \n"
       "*********** Error executing ffmpeg\n"
       "            ffmpeg ended with exit status 1 and gave no reason\n"
-      "Convert {F}/a.MOV -> a_1.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
+      "Convert {F}/a.MOV -> a_1.MPG (qscale 4) \t         5kB ->          4kB \tCR=1.25   Done\n"
       "File {F}/a.MOV deleted\n"
       "1 files processed. 1 errors\n",
       "a.MPG 2000\n"
