@@ -56,7 +56,10 @@ ClipFacts ReadClipFacts(const wxString& path)
         AVStream* stream = context->streams[i];
         const AVCodecParameters* codec = stream->codecpar;
         if ( codec->codec_type == AVMEDIA_TYPE_AUDIO )
+        {
             facts.hasSound = true;
+            ++facts.soundTracks;
+        }
         if ( codec->codec_type != AVMEDIA_TYPE_VIDEO || facts.hasVideo ||
              (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) )
             continue;
@@ -70,6 +73,9 @@ ClipFacts ReadClipFacts(const wxString& path)
     }
     if ( context->duration != AV_NOPTS_VALUE && context->duration > 0 )
         facts.duration = static_cast<double>(context->duration) / AV_TIME_BASE;
+    facts.durationGuessed = context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+    if ( context->iformat && context->iformat->name )
+        facts.formatName = wxString::FromUTF8(context->iformat->name);
     avformat_close_input(&context);
     facts.readable = true;
     return facts;

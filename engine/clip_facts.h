@@ -16,12 +16,19 @@ struct ClipFacts
     int error = 0;
     bool hasVideo = false;
     bool hasSound = false;
+    // How many sound tracks it holds.
+    int soundTracks = 0;
     int width = 0;
     int height = 0;
     // Frames per second as ffmpeg goes by when it encodes; 0 when unknown.
     double frameRate = 0;
     // Seconds; 0 when the container does not say.
     double duration = 0;
+    // The duration is the libraries' guess from the bit rate, as for a bare
+    // H.264 stream, which holds no length of its own.
+    bool durationGuessed = false;
+    // The libraries' name of the container it reads as: "avi", "mpeg", ...
+    wxString formatName;
 };
 
 ClipFacts ReadClipFacts(const wxString& path);

@@ -1,5 +1,7 @@
 #include "engine/clip_tree.h"
 
+#include "engine/input_identity.h"
+
 #include "engine/clip_extensions.h"
 #include "engine/natural_order.h"
 #include "engine/output_files.h"
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -137,6 +140,22 @@ ClipTree ListClipTree(const wxString& top)
         folder = "/";
     tree.top = folder;
     TreeWalk(tree).Walk(folder, true);
+    // One conversion per file, whichever names of the card lead to it.
+    const std::vector<bool> keep = OnePathPerFile(tree.Paths());
+    size_t at = 0;
+    for ( ClipTree::Folder& listed : tree.folders )
+    {
+        std::vector<wxString> clips;
+        for ( wxString& clip : listed.clips )
+            if ( keep[at++] )
+                clips.push_back(std::move(clip));
+        tree.duplicates += listed.clips.size() - clips.size();
+        listed.clips = std::move(clips);
+    }
+    tree.clipCount -= tree.duplicates;
+    tree.folders.erase(std::remove_if(tree.folders.begin(), tree.folders.end(),
+                                      [](const ClipTree::Folder& f) { return f.clips.empty(); }),
+                       tree.folders.end());
     return tree;
 }
 

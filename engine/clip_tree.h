@@ -26,6 +26,9 @@ struct ClipTree
     // Outputs of earlier runs that their folders' indexes list: they are
     // not clips to convert again.
     size_t outputsLeftOut = 0;
+    // Names left out since another name in the tree leads to the same
+    // file (a link beside the clip it leads to).
+    size_t duplicates = 0;
     // Folders that could not be listed, each once; nothing of them or
     // below them is taken.
     std::vector<wxString> unreadable;

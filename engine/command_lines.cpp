@@ -1,5 +1,6 @@
 #include "engine/command_lines.h"
 
+#include "engine/format_streams.h"
 #include "engine/frame_rate.h"
 #include "engine/quality_options.h"
 
@@ -22,6 +23,27 @@ wxArrayString SizeOption(int sizeChoice)
     return option;
 }
 
+wxArrayString StreamMapping(const wxString& format)
+{
+    wxArrayString args;
+    // Left to itself ffmpeg takes one sound track, the one with the most
+    // channels; a camera's second track (a commentary, a second
+    // microphone) would be lost without a word.
+    const SoundTracks sound = FormatSoundTracks(format);
+    if ( FormatCarriesVideo(format) )
+    {
+        // "V": not a cover picture that some MP4 and MOV files carry.
+        args.Add("-map");
+        args.Add("0:V:0?");
+    }
+    if ( sound != SoundTracks::None )
+    {
+        args.Add("-map");
+        args.Add(sound == SoundTracks::Every ? "0:a?" : "0:a:0?");
+    }
+    return args;
+}
+
 wxArrayString ConversionArguments(const wxString& input, const wxArrayString& sizeOption,
                                   int quality, const wxString& format, double frameRate,
                                   const wxString& output)
@@ -33,6 +55,8 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
     // creation time from it; asked for by name, the recording date travels.
     args.Add("-map_metadata");
     args.Add("0");
+    for ( const wxString& arg : StreamMapping(format) )
+        args.Add(arg);
     for ( const wxString& arg : sizeOption )
         args.Add(arg);
     if ( IsH264Format(format) )

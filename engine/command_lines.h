@@ -13,6 +13,11 @@
 // for each clip as it decodes it, after turning a clip filmed upright.
 wxArrayString SizeOption(int sizeChoice);
 
+// Which of the clip's streams go into an output of format: its picture
+// and every sound track where the format carries several, only the first
+// where it carries one. Whatever the clip lacks is left out quietly.
+wxArrayString StreamMapping(const wxString& format);
+
 // frameRate: the input's frames per second (0 when unknown); it matters
 // for MPG only. ffmpeg is told to print its errors only, so that its
 // standard error holds the reason of a failure and little else, and to

@@ -4,7 +4,10 @@
 #include "engine/clip_facts.h"
 #include "engine/command_lines.h"
 #include "engine/disk_space.h"
+#include "engine/error_reasons.h"
 #include "engine/failure_reason.h"
+#include "engine/format_streams.h"
+#include "engine/output_check.h"
 #include "engine/frame_rate.h"
 #include "engine/output_files.h"
 #include "engine/output_folder.h"
@@ -21,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -173,6 +177,13 @@ struct ConversionRun::Item
     // Seconds of the clip that ffmpeg has written; -1 before it says.
     double written = -1;
     std::string progressPending;
+    // When ffmpeg last reported more written than before.
+    std::chrono::steady_clock::time_point lastProgress;
+    double progressMark = -1;
+    bool stalled = false;
+    // The input's length when its conversion started.
+    wxFileOffset bytesAtStart = 0;
+    bool larger = false;
     std::unique_ptr<ChildProcess> child;
     std::unique_ptr<TemporaryOutput> temp;
     int outcome = OUT_NONE;
@@ -367,7 +378,11 @@ void ConversionRun::Resume()
     for ( const auto& item : m_items )
     {
         if ( item->child )
+        {
             item->child->Resume();
+            // Time on hold is no time without progress.
+            item->lastProgress = std::chrono::steady_clock::now();
+        }
         waiting = waiting || item->stage == Item::START_WAIT;
     }
     if ( waiting )
@@ -548,6 +563,7 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
                                  .GetTimes(&item.accessed, &item.modified, nullptr);
         }
         item.identity = IdentityOf(item.input);
+        item.bytesAtStart = item.identity.known ? item.identity.size : item.inputBytes;
     }
     if ( !reason.empty() )
     {
@@ -612,7 +628,7 @@ void ConversionRun::StartConversion(size_t index)
             RetryStarts();
             return;
         }
-        Fail(index, REASON_OUTPUT_NOT_WRITABLE);
+        Fail(index, OutputErrorReason(tempError, REASON_OUTPUT_NOT_WRITABLE));
         return;
     }
 
@@ -626,11 +642,18 @@ void ConversionRun::StartConversion(size_t index)
     item.stage = Item::CONVERTING;
     item.written = -1;
     item.progressPending.clear();
+    item.progressMark = -1;
+    item.lastProgress = std::chrono::steady_clock::now();
     Item* reporting = &item;
     if ( !item.child->Start(m_settings.ffmpeg, args, [this, index] { ConversionEnded(index); },
                             [this, reporting](const char* data, size_t size) {
                                 ReadProgress(reporting->progressPending, data, size,
                                              &reporting->written);
+                                if ( reporting->written > reporting->progressMark )
+                                {
+                                    reporting->progressMark = reporting->written;
+                                    reporting->lastProgress = std::chrono::steady_clock::now();
+                                }
                                 m_host.RunProgress();
                             }) )
     {
@@ -645,8 +668,11 @@ void ConversionRun::StartConversion(size_t index)
             RetryStarts();
             return;
         }
-        Fail(index, REASON_NOT_STARTED);
+        Fail(index, error == EMFILE || error == ENFILE ? wxString(REASON_TOO_MANY_FILES)
+                                                       : wxString(REASON_NOT_STARTED));
+        return;
     }
+    WatchProgress();
 }
 
 // The file waits, its temporary output gone and its input as it was, and
@@ -704,6 +730,13 @@ void ConversionRun::ConversionEnded(size_t index)
     const std::string errors = item.child->ErrorTail();
     item.child.reset();
 
+    if ( item.stalled )
+    {
+        item.temp.reset();
+        Fail(index, REASON_STALLED);
+        Pump();
+        return;
+    }
     if ( item.terminated )
     {
         item.temp.reset();
@@ -722,6 +755,17 @@ void ConversionRun::ConversionEnded(size_t index)
         return;
     }
 
+    // The file ffmpeg was given may no longer be at its name; what is
+    // there now is another program's, and is neither judged nor renamed.
+    if ( status == 0 && !item.temp->NameLeadsToHeldFile() )
+    {
+        const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
+        item.temp.reset();
+        Fail(index, wxDirExists(folder) ? wxString(REASON_OUTPUT_REPLACED)
+                                        : wxString(REASON_DISK_GONE));
+        Pump();
+        return;
+    }
     // ffmpeg's word alone is not enough: only an output that is there and
     // holds something counts, since the input may be deleted next.
     const wxFileOffset outputBytes = status == 0 ? ReadableLength(item.temp->Path()) : -1;
@@ -733,18 +777,12 @@ void ConversionRun::ConversionEnded(size_t index)
         Pump();
         return;
     }
-    // What ffmpeg reported last is how much of the clip it wrote; where it
-    // reported nothing, the output says it itself.
-    if ( item.written < 0 )
-    {
-        const ClipFacts written = ReadClipFacts(item.temp->Path());
-        if ( written.readable && written.duration > 0 )
-            item.written = written.duration;
-    }
     if ( !item.temp->MoveTo(item.output.GetFullPath()) )
     {
+        const int error = errno;
         item.temp.reset();
-        Fail(index, REASON_OUTPUT_NAME_TAKEN);
+        Fail(index, error == ESTALE ? wxString(REASON_OUTPUT_REPLACED)
+                                    : OutputErrorReason(error, REASON_OUTPUT_NAME_TAKEN));
         Pump();
         return;
     }
@@ -761,8 +799,12 @@ void ConversionRun::ConversionEnded(size_t index)
     RecordOutput(item.output.GetFullPath(),
                  MarkOf(item.input, item.identity.size, m_settings.format,
                         m_settings.sizeChoice, m_settings.quality));
-    const wxFileOffset inputBytes = ReadableLength(item.input);
+    // The clip as it was converted: by now it may be renamed or replaced.
+    const wxFileOffset inputBytes = item.bytesAtStart;
     item.text += SizeReport(inputBytes < 0 ? 0 : inputBytes, outputBytes);
+    const int leftOut = SoundTracksLeftOut(index);
+    if ( leftOut > 0 )
+        item.text += SoundTracksLeftOutText(leftOut, m_settings.format);
     // What the run saved is what is on disk now, under the output's name.
     const wxFileOffset outputOnDisk = ReadableLength(item.output.GetFullPath());
     item.bytesIn = inputBytes < 0 ? 0 : inputBytes;
@@ -784,13 +826,27 @@ void ConversionRun::DeleteInput(size_t index)
     // Gone altogether, it cannot be deleted, which is said below.
     if ( now.known && !(now == item.identity) )
     {
-        item.text += ChangedWhileConvertedText(item.input);
+        item.text += ChangedWhileConvertedText(item.input, item.bytesAtStart);
         return;
     }
-    const double whole = item.facts.duration;
-    if ( !HoldsWholeClip(item.written, whole) )
+    // A program that shrinks clips never trades one for a larger copy.
+    if ( item.bytesOut > item.bytesIn )
     {
-        item.text += OutputShortText(item.input, item.written, whole);
+        item.larger = true;
+        item.text += KeptText(item.input, OUTPUT_LARGER);
+        return;
+    }
+    const int leftOut = SoundTracksLeftOut(index);
+    if ( leftOut > 0 )
+    {
+        item.text += KeptText(item.input, SoundTracksLeftOutReason(leftOut));
+        return;
+    }
+    const wxString doubt = OutputDoubt(item.output.GetFullPath(), m_settings.format, item.facts,
+                                       item.written);
+    if ( !doubt.empty() )
+    {
+        item.text += KeptText(item.input, doubt);
         return;
     }
     RemoveInput(index);
@@ -823,7 +879,15 @@ void ConversionRun::LeaveConverted(size_t index, const wxFileName& output)
     if ( m_settings.deleteInputs )
     {
         double written = 0, whole = 0;
-        if ( OutputHoldsWholeClip(output.GetFullPath(), item.input, &written, &whole) )
+        const wxULongLong clipBytes = wxFileName::GetSize(item.input);
+        const wxULongLong outputBytes = wxFileName::GetSize(output.GetFullPath());
+        // Never a clip for a larger copy, whichever run made it.
+        if ( clipBytes != wxInvalidSize && outputBytes != wxInvalidSize && outputBytes > clipBytes )
+        {
+            item.larger = true;
+            item.text += KeptText(item.input, OUTPUT_LARGER);
+        }
+        else if ( OutputHoldsWholeClip(output.GetFullPath(), item.input, &written, &whole) )
             RemoveInput(index);
         else
             item.text += OutputShortText(item.input, written, whole);
@@ -938,6 +1002,8 @@ void ConversionRun::CheckEnd()
                 summary.declined.push_back(item->input);
             else if ( item->outcome == OUT_ALREADY )
                 summary.alreadyConverted.push_back(item->input);
+            if ( item->larger )
+                summary.larger.push_back(item->input);
         }
         summary.stopped = m_stopping;
         summary.notStarted = m_notStarted;
@@ -945,4 +1011,61 @@ void ConversionRun::CheckEnd()
     }
 
     m_host.RunEnded();
+}
+
+int ConversionRun::SoundTracksLeftOut(size_t index) const
+{
+    const Item& item = *m_items[index];
+    if ( FormatSoundTracks(m_settings.format) != SoundTracks::One )
+        return 0;
+    return std::max(0, item.facts.soundTracks - 1);
+}
+
+std::vector<wxString> ConversionRun::UnderWay() const
+{
+    std::vector<wxString> inputs;
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+        if ( m_items[i]->stage == Item::CONVERTING )
+            inputs.push_back(m_items[i]->input);
+    return inputs;
+}
+
+void ConversionRun::WatchProgress()
+{
+    if ( !m_watch )
+    {
+        m_watch.reset(new wxTimer);
+        m_watch->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndStalled(); });
+    }
+    if ( !m_watch->IsRunning() )
+    {
+        // Often enough that a conversion is ended soon after its limit.
+        const int ms = static_cast<int>(std::min(1000.0, m_settings.stallSeconds * 250.0));
+        m_watch->Start(std::max(ms, 10));
+    }
+}
+
+void ConversionRun::EndStalled()
+{
+    // A paused run makes no progress by design; Resume() starts the clocks
+    // again.
+    if ( m_paused )
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    bool converting = false;
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    {
+        Item& item = *m_items[i];
+        if ( item.stage != Item::CONVERTING || !item.child || item.terminated || item.stalled )
+            continue;
+        converting = true;
+        const double limit = std::max(m_settings.stallSeconds, 10 * item.facts.duration);
+        const double quiet = std::chrono::duration<double>(now - item.lastProgress).count();
+        if ( quiet < limit )
+            continue;
+        item.stalled = true;
+        item.child->Terminate();
+    }
+    if ( !converting )
+        m_watch->Stop();
 }

@@ -67,6 +67,10 @@ struct RunSettings
     // How much lower than the program's own the conversions' priority is
     // (a nice increment): the window and the desktop stay responsive.
     int niceness = 10;
+    // A conversion that reports nothing new for this long, or for ten
+    // times its clip's duration where that is longer, is ended: ffmpeg
+    // hangs (a file system that stopped answering, a broken clip).
+    double stallSeconds = 600;
 };
 
 // A run over a list of files: up to settings.jobs conversions side by
@@ -109,6 +113,8 @@ public:
     size_t FilesTotal() const { return m_items.size(); }
     double WorkDone() const;
     double WorkTotal() const;
+    // The inputs being converted now, in list order.
+    std::vector<wxString> UnderWay() const;
 
     // What became of the files so far: converted, and failed (their
     // conversion). The closing line counts the failed files and those
@@ -149,6 +155,10 @@ private:
     size_t Running() const;
     double Weight(const Item& item) const;
     void CheckEnd();
+    void WatchProgress();
+    // How many of the clip's sound tracks its output leaves out.
+    int SoundTracksLeftOut(size_t index) const;
+    void EndStalled();
 
     RunHost& m_host;
     RunSettings m_settings;
@@ -172,6 +182,8 @@ private:
     // Files that could not be started for want of processes or
     // descriptors are tried again by this timer.
     std::unique_ptr<wxTimer> m_retry;
+    // Looks for conversions that stopped making progress.
+    std::unique_ptr<wxTimer> m_watch;
     int m_converted = 0;
     int m_failed = 0;
     int m_declined = 0;

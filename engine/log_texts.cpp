@@ -18,6 +18,16 @@ wxString Files(size_t count)
                             static_cast<unsigned long>(count));
 }
 
+// The end of a selection's count line: " (2 duplicates left out)".
+wxString DuplicatesLeftOut(size_t duplicates)
+{
+    if ( duplicates == 0 )
+        return wxString();
+    return wxString::Format(duplicates == 1 ? " (%lu duplicate left out)"
+                                            : " (%lu duplicates left out)",
+                            static_cast<unsigned long>(duplicates));
+}
+
 } // namespace
 
 wxString FailureLine(const wxString& text)
@@ -72,6 +82,13 @@ const char* const REASON_NOT_A_PLAIN_FILE =
     "The input is not a plain file: it was not handed to ffmpeg";
 const char* const REASON_EMPTY_OUTPUT = "ffmpeg reported success but wrote nothing";
 const char* const REASON_NOT_STARTED = "ffmpeg could not be started";
+const char* const REASON_OUTPUT_REPLACED =
+    "Another file took the place of its output while ffmpeg wrote it; that file was left as it is";
+const char* const REASON_STALLED = "ffmpeg stopped making progress";
+const char* const REASON_OUTPUT_FOLDER_NOT_WRITABLE = "The output's folder cannot be written";
+const char* const REASON_DISK_GONE = "The disk of the output is gone";
+const char* const REASON_TOO_MANY_FILES =
+    "Too many files are open: the system's limit of open files is reached";
 
 wxString ReasonLine(const wxString& reason)
 {
@@ -116,9 +133,9 @@ wxString LeftOutText(const wxString& fullPath, NameProblem problem)
     return wxString();
 }
 
-wxString FilesSelectedText(int count)
+wxString FilesSelectedText(int count, size_t duplicates)
 {
-    return wxString::Format("%d files selected\n", count);
+    return wxString::Format("%d files selected", count) + DuplicatesLeftOut(duplicates) + "\n";
 }
 
 wxString LeftoverRemovedText(const wxString& path)
@@ -138,10 +155,11 @@ wxString ExtensionSelectedText(int count, const wxString& extension, const wxStr
                             LoggedName(extension), LoggedName(folder));
 }
 
-wxString FolderTreeSelectedText(int count, const wxString& folder)
+wxString FolderTreeSelectedText(int count, const wxString& folder, size_t duplicates)
 {
-    return wxString::Format("%d clips selected in %s and its sub-folders\n", count,
-                            LoggedName(folder));
+    return wxString::Format("%d clips selected in %s and its sub-folders", count,
+                            LoggedName(folder)) +
+           DuplicatesLeftOut(duplicates) + "\n";
 }
 
 wxString FolderUnreadableText(const wxString& folder)
@@ -166,17 +184,66 @@ wxString NotDeletedText(const wxString& input)
     return FailureLine(wxString::Format("Could not delete file %s", LoggedName(input)));
 }
 
-wxString ChangedWhileConvertedText(const wxString& input)
+wxString ChangedWhileConvertedText(const wxString& input, wxFileOffset bytesAtStart)
 {
-    return FailureLine(wxString::Format("File %s changed while it was converted: kept",
-                                        LoggedName(input)));
+    return FailureLine(wxString::Format(
+        "File %s changed while it was converted: kept (it was %lldkB when its conversion started)",
+        LoggedName(input), static_cast<long long>(bytesAtStart / 1024)));
+}
+
+wxString KeptText(const wxString& input, const wxString& why)
+{
+    return FailureLine(wxString::Format("File %s kept: %s", LoggedName(input), why));
 }
 
 wxString OutputShortText(const wxString& input, double written, double whole)
 {
-    return FailureLine(wxString::Format("File %s kept: its output holds %s s of its %s s",
-                                        LoggedName(input), FormatOneDecimal(written),
-                                        FormatOneDecimal(whole)));
+    return KeptText(input, OutputShortReason(written, whole));
+}
+
+wxString OutputShortReason(double written, double whole)
+{
+    return wxString::Format("its output holds %s s of its %s s", FormatOneDecimal(written),
+                            FormatOneDecimal(whole));
+}
+
+wxString OutputUnreadableReason(const wxString& why)
+{
+    return "its output cannot be read back (" + why + ")";
+}
+
+wxString OutputOtherFormatReason(const wxString& format, const wxString& readsAs)
+{
+    return wxString::Format("its output does not read as %s but as \"%s\"", format, readsAs);
+}
+
+wxString OutputSoundTracksReason(int inOutput, int inClip)
+{
+    return wxString::Format("its output holds %d of its %d sound tracks", inOutput, inClip);
+}
+
+wxString SoundTracksLeftOutReason(int leftOut)
+{
+    return wxString::Format(leftOut == 1 ? "%d of its sound tracks is not in its output"
+                                         : "%d of its sound tracks are not in its output",
+                            leftOut);
+}
+
+const char* const OUTPUT_NOT_CHECKABLE =
+    "a raw YUV output holds no frame size, so it cannot be read back to check it";
+const char* const OUTPUT_WITHOUT_PICTURE = "its output holds no picture";
+const char* const OUTPUT_WITHOUT_SOUND = "its output holds no sound";
+const char* const CLIP_LENGTH_UNKNOWN = "its own length is not known, so its output's cannot be checked";
+const char* const OUTPUT_LENGTH_UNKNOWN = "the length of its output cannot be read";
+const char* const OUTPUT_LARGER = "its output is larger than it";
+const char* const LARGER_KEPT_BOTH = "larger than its clip: kept both";
+
+wxString SoundTracksLeftOutText(int leftOut, const wxString& format)
+{
+    return REASON_INDENT +
+           wxString::Format(leftOut == 1 ? "%d sound track left out: %s carries one\n"
+                                         : "%d sound tracks left out: %s carries one\n",
+                            leftOut, format);
 }
 
 wxString RunCountsText(int converted, int failed)
@@ -302,6 +369,12 @@ wxString RunSummaryText(const RunSummary& summary)
     {
         text += Files(summary.alreadyConverted.size()) + " already converted with these settings";
         AddNamedFiles(text, summary.alreadyConverted);
+    }
+    if ( !summary.larger.empty() )
+    {
+        text += Files(summary.larger.size()) + " not deleted:\n";
+        for ( const wxString& input : summary.larger )
+            text += SUMMARY_INDENT + LoggedName(input) + ": " + LARGER_KEPT_BOTH + "\n";
     }
     if ( summary.stopped && summary.notStarted > 0 )
         text += Files(summary.notStarted) + " not started, since the run was stopped\n";

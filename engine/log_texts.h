@@ -48,6 +48,11 @@ extern const char* const REASON_DISK_FULL;
 extern const char* const REASON_NOT_A_PLAIN_FILE;
 extern const char* const REASON_EMPTY_OUTPUT;
 extern const char* const REASON_NOT_STARTED;
+extern const char* const REASON_OUTPUT_REPLACED;
+extern const char* const REASON_STALLED;
+extern const char* const REASON_OUTPUT_FOLDER_NOT_WRITABLE;
+extern const char* const REASON_DISK_GONE;
+extern const char* const REASON_TOO_MANY_FILES;
 
 // The line that follows CONVERSION_ERROR: the reason, indented to read as
 // part of the error, ended with a line feed.
@@ -66,7 +71,8 @@ wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes);
 wxString LeftOutText(const wxString& path, NameProblem problem);
 
 // The log line for a selection of several named files.
-wxString FilesSelectedText(int count);
+// duplicates: names left out since an earlier one leads to the same file.
+wxString FilesSelectedText(int count, size_t duplicates = 0);
 
 // "File ... selected" and the line of an extension's files in a folder.
 wxString FileSelectedText(const wxString& path);
@@ -75,7 +81,7 @@ wxString ExtensionSelectedText(int count, const wxString& extension, const wxStr
 // The line of a folder's clips with those of its sub-folders; a folder of
 // the tree that could not be listed; a tree that reaches into other
 // volumes than its top's, whose disk space the status bar shows.
-wxString FolderTreeSelectedText(int count, const wxString& folder);
+wxString FolderTreeSelectedText(int count, const wxString& folder, size_t duplicates = 0);
 wxString FolderUnreadableText(const wxString& folder);
 wxString OtherVolumesText(const wxString& folder);
 
@@ -107,9 +113,33 @@ wxString OutputFolderNotMadeReason(const wxString& folder, const wxString& why);
 // What became of an input after its conversion, with "Delete input files".
 wxString DeletedText(const wxString& input);
 wxString NotDeletedText(const wxString& input);
-wxString ChangedWhileConvertedText(const wxString& input);
+// Kept: it is not the file it was when its conversion started, which was
+// bytesAtStart long.
+wxString ChangedWhileConvertedText(const wxString& input, wxFileOffset bytesAtStart);
+// Kept, for the reason why (one of the reasons below): "File X kept: why".
+wxString KeptText(const wxString& input, const wxString& why);
 // Kept: its output holds written seconds of the whole clip's.
 wxString OutputShortText(const wxString& input, double written, double whole);
+
+// Why an output read back cannot stand for its clip, as KeptText ends.
+wxString OutputShortReason(double written, double whole);
+wxString OutputUnreadableReason(const wxString& why);
+wxString OutputOtherFormatReason(const wxString& format, const wxString& readsAs);
+wxString OutputSoundTracksReason(int inOutput, int inClip);
+wxString SoundTracksLeftOutReason(int leftOut);
+extern const char* const OUTPUT_NOT_CHECKABLE;
+extern const char* const OUTPUT_WITHOUT_PICTURE;
+extern const char* const OUTPUT_WITHOUT_SOUND;
+extern const char* const CLIP_LENGTH_UNKNOWN;
+extern const char* const OUTPUT_LENGTH_UNKNOWN;
+extern const char* const OUTPUT_LARGER;
+
+// Under a conversion's size report: the clip's sound tracks that a format
+// of one track left out.
+wxString SoundTracksLeftOutText(int leftOut, const wxString& format);
+
+// The line of the run's summary for an output larger than its clip.
+extern const char* const LARGER_KEPT_BOTH;
 
 // The closing line of a run over a folder or a list, and of a stopped run.
 wxString RunCountsText(int converted, int failed);
@@ -138,6 +168,9 @@ struct RunSummary
     std::vector<wxString> declined;
     // The clips whose output with the run's settings was there already.
     std::vector<wxString> alreadyConverted;
+    // The files kept although they were to be deleted, since their output
+    // is larger.
+    std::vector<wxString> larger;
     bool stopped = false;
     int notStarted = 0;
 };

@@ -146,16 +146,30 @@ TemporaryOutput::TemporaryOutput(const wxString& folder, const wxString& extensi
 
 TemporaryOutput::~TemporaryOutput()
 {
-    if ( !m_path.empty() )
+    // Another program's file at the name is that program's to remove.
+    if ( !m_path.empty() && NameLeadsToHeldFile() )
         unlink(m_path.fn_str());
     if ( m_fd >= 0 )
         close(m_fd);
+}
+
+bool TemporaryOutput::NameLeadsToHeldFile() const
+{
+    struct stat held;
+    struct stat named;
+    return m_fd >= 0 && !m_path.empty() && fstat(m_fd, &held) == 0 &&
+           lstat(m_path.fn_str(), &named) == 0 && SameFile(held, named);
 }
 
 bool TemporaryOutput::MoveTo(const wxString& finalPath)
 {
     if ( m_path.empty() )
         return false;
+    if ( !NameLeadsToHeldFile() )
+    {
+        errno = ESTALE;
+        return false;
+    }
     const wxCharBuffer from = m_path.fn_str();
     const wxCharBuffer to = finalPath.fn_str();
     if ( renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) != 0 )

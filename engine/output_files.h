@@ -37,7 +37,14 @@ public:
     bool IsOk() const { return !m_path.empty(); }
     const wxString& Path() const { return m_path; }
 
-    // Gives the file its final name, never over anything that is there.
+    // Whether the temporary name still leads to the file made and held
+    // here: another program (a sync tool) may have put a file of its own
+    // there while ffmpeg wrote.
+    bool NameLeadsToHeldFile() const;
+
+    // Gives the file its final name, never over anything that is there,
+    // and never when the temporary name leads to another file than the
+    // one held (errno is then ESTALE).
     bool MoveTo(const wxString& finalPath);
 
 private:

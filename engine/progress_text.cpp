@@ -1,6 +1,9 @@
 #include "engine/progress_text.h"
 
+#include "engine/log_texts.h"
 #include "engine/number_format.h"
+
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,4 +34,14 @@ wxString ProgressTitle(int permille, const wxString& title)
 {
     const int percent = std::max(0, std::min(100, permille / 10));
     return wxString::Format("%d%% ", percent) + wxString(wxUniChar(0x00B7)) + " " + title;
+}
+
+wxString UnderWayText(const std::vector<wxString>& inputs)
+{
+    if ( inputs.empty() )
+        return wxString();
+    wxString text = "converting " + LoggedName(wxFileName(inputs.front()).GetFullName());
+    if ( inputs.size() > 1 )
+        text += wxString::Format(" and %lu more", static_cast<unsigned long>(inputs.size() - 1));
+    return text;
 }

@@ -3,11 +3,17 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 // What the status bar says while a run goes on: "3 of 20 files, 2:15 left".
 // The time left is the time so far scaled by the work still to go (seconds
 // of clip); before any work is done there is nothing to scale.
 wxString RunProgressText(size_t filesDone, size_t filesTotal, double workDone,
                          double workTotal, double secondsSoFar);
+
+// Which clips are under way, for the same field: "converting MVI_0001.AVI",
+// "converting MVI_0001.AVI and 2 more"; empty when none is. Bare names.
+wxString UnderWayText(const std::vector<wxString>& inputs);
 
 // How far the run is, 0 to 1000, for the gauge: by work, or by files when
 // there is no work to go by.

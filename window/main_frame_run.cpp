@@ -147,9 +147,18 @@ void MyFrame::ShowProgress()
     if ( GetTitle() != title )
         SetTitle(title);
     m_progressGauge->Show();
-    SetStatusText(RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_run->WorkDone(),
-                                  m_run->WorkTotal(), m_runClock.Time() / 1000.0),
-                  3);
+    // A clip that takes long shows by name, so a conversion that hangs is
+    // seen for what it is.
+    wxString progress = RunProgressText(m_run->FilesDone(), m_run->FilesTotal(),
+                                        m_run->WorkDone(), m_run->WorkTotal(),
+                                        m_runClock.Time() / 1000.0);
+    const wxString underWay = UnderWayText(m_run->UnderWay());
+    // Between the counts and the time left: "3 of 20 files, converting
+    // MVI_0004.AVI, 2:15 left".
+    const int comma = progress.Find(", ");
+    if ( !underWay.empty() && comma != wxNOT_FOUND )
+        progress = progress.Left(comma) + ", " + underWay + progress.Mid(comma);
+    SetStatusText(progress, 3);
 }
 
 void MyFrame::OnProgressTimer(wxTimerEvent& WXUNUSED(event))

@@ -2,6 +2,7 @@
 
 #include "engine/config_store.h"
 #include "window/ids.h"
+#include "engine/input_identity.h"
 #include "engine/log_texts.h"
 #include "window/disk_space_field.h"
 #include "engine/named_files.h"
@@ -45,7 +46,8 @@ void ReportTree(MyFrame* frame, const ClipTree& tree)
 {
     for ( const wxString& unreadable : tree.unreadable )
         frame->AppendToLog(FolderUnreadableText(unreadable));
-    frame->AppendToLog(FolderTreeSelectedText(static_cast<int>(tree.clipCount), tree.top));
+    frame->AppendToLog(FolderTreeSelectedText(static_cast<int>(tree.clipCount), tree.top,
+                                              tree.duplicates));
     if ( tree.outputsLeftOut > 0 )
         frame->AppendToLog(OutputsLeftOutText(tree.outputsLeftOut));
     if ( tree.otherVolumes )
@@ -193,8 +195,16 @@ void MyFrame::SelectFiles(const std::vector<wxString>& names)
         m_selection.Clear();
         return;
     }
+    // The same file by other names: a link, "a/../a/C.AVI".
+    const std::vector<bool> keep = OnePathPerFile(files);
+    std::vector<wxString> once;
+    for ( size_t i = 0; i < files.size(); ++i )
+        if ( keep[i] )
+            once.push_back(files[i]);
+    const size_t duplicates = files.size() - once.size();
+    files.swap(once);
 
-    if ( files.size() == 1 && !withFolders )
+    if ( files.size() == 1 && !withFolders && duplicates == 0 )
     {
         // Exactly what "Select file" does with a chosen path.
         m_selection.SelectFile(files.front());
@@ -204,6 +214,6 @@ void MyFrame::SelectFiles(const std::vector<wxString>& names)
     }
 
     m_selection.SelectList(files);
-    AppendToLog(FilesSelectedText(static_cast<int>(files.size())));
+    AppendToLog(FilesSelectedText(static_cast<int>(files.size()), duplicates));
     ShowSelectionStatus(files.front());
 }

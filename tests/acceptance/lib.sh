@@ -140,7 +140,9 @@ make_clip() {
 
 # tiny_clip PATH [BYTES [TEXT]]: a clip of one 16x16 frame, under a
 # kilobyte, that the program can read; padded with TEXT (random bytes when
-# none) to BYTES. For the stand-in ffmpeg, which converts nothing for real.
+# none) to BYTES, and to 8 kB at least, so that it is larger than what the
+# stand-in ffmpeg writes for it (a larger output never replaces a clip).
+# For the stand-in ffmpeg, which converts nothing for real.
 tiny_clip() {
   local path=$1 bytes=${2:-0} text=${3:-}
   if [ ! -s "$WORK/tiny.mkv" ]; then
@@ -148,12 +150,11 @@ tiny_clip() {
       -c:v mjpeg -fflags +bitexact "$WORK/tiny.mkv" || fail "no tiny clip could be made"
   fi
   cp "$WORK/tiny.mkv" "$path"
+  [ -n "$text" ] && printf '%s' "$text" >>"$path"
+  [ "$bytes" -ge 8192 ] || bytes=8192
   local pad=$((bytes - $(stat -c %s "$path")))
-  if [ -n "$text" ]; then
-    printf '%s' "$text" >>"$path"
-  elif [ "$pad" -gt 0 ]; then
-    head -c "$pad" /dev/urandom >>"$path"
-  fi
+  [ "$pad" -gt 0 ] && head -c "$pad" /dev/urandom >>"$path"
+  return 0
 }
 
 # same_date A B: the two files carry the same modification time.
@@ -181,11 +182,24 @@ check_media() {
   [[ $kind == *"${3:-}"* ]] || fail "$1 is $kind, not ${3:-}"
 }
 
-# use_fake DIR: puts the stand-in ffmpeg into DIR under the name ffmpeg.
+# use_fake DIR: puts the stand-in ffmpeg into DIR under the name ffmpeg,
+# with a real output of each format beside it (sample.MPG, ...) for it to
+# write: the program reads an output back before it deletes a clip.
 use_fake() {
   mkdir -p "$1"
   cp "$ACC_DIR/fake-ffmpeg" "$1/ffmpeg"
   chmod +x "$1/ffmpeg"
+  if [ ! -d "$WORK/samples" ]; then
+    mkdir -p "$WORK/samples"
+    local format source
+    for format in MPG MP4 MP3 AVI MOV MJPEG WAV GIF H264 FLV; do
+      case $format in MP3|WAV) source=sine=frequency=440:sample_rate=11025 ;;
+                      *) source=testsrc2=size=16x16:rate=30 ;; esac
+      "$REAL_FFMPEG" -v error -nostdin -y -f lavfi -i "$source" -t 0.034 -fflags +bitexact \
+        "$WORK/samples/sample.$format" || fail "no sample $format could be made"
+    done
+  fi
+  cp "$WORK/samples/"sample.* "$1/"
 }
 
 app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }

@@ -51,6 +51,8 @@ TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
     for ( const Case& c : cases )
     {
         wxArrayString expected = ArgList({ "-i", "/v/in.MOV", "-map_metadata", "0" });
+        for ( const wxString& arg : StreamMapping(c.format) )
+            expected.Add(arg);
         for ( const wxString& arg : c.tail )
             expected.Add(arg);
         for ( const char* arg : { "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y" } )
@@ -60,6 +62,28 @@ TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
                                       wxString("/v/.in.") + c.format),
                   expected) << c.format << " " << c.rate;
     }
+}
+
+TEST(StreamMapping, EverySoundTrackWhereTheFormatCarriesSeveral)
+{
+    struct Case { const char* format; wxArrayString mapping; };
+    const Case cases[] = {
+        { "MPG", ArgList({ "-map", "0:V:0?", "-map", "0:a?" }) },
+        { "MP4", ArgList({ "-map", "0:V:0?", "-map", "0:a?" }) },
+        { "MOV", ArgList({ "-map", "0:V:0?", "-map", "0:a?" }) },
+        { "AVI", ArgList({ "-map", "0:V:0?", "-map", "0:a?" }) },
+        // One sound track only: the first.
+        { "FLV", ArgList({ "-map", "0:V:0?", "-map", "0:a:0?" }) },
+        { "MP3", ArgList({ "-map", "0:a:0?" }) },
+        { "WAV", ArgList({ "-map", "0:a:0?" }) },
+        // Pictures only.
+        { "GIF", ArgList({ "-map", "0:V:0?" }) },
+        { "MJPEG", ArgList({ "-map", "0:V:0?" }) },
+        { "H264", ArgList({ "-map", "0:V:0?" }) },
+        { "YUV", ArgList({ "-map", "0:V:0?" }) },
+    };
+    for ( const Case& c : cases )
+        EXPECT_EQ(StreamMapping(c.format), c.mapping) << c.format;
 }
 
 TEST(QualityOptions, EachEncoderInTheSettingItObeys)

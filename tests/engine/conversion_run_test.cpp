@@ -99,7 +99,7 @@ TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions
         enum { CLIP, NOISE, OUTPUT } kind;
     };
     const File files[] = {
-        { "MVI_1-slow.MOV", 3000, File::CLIP },
+        { "MVI_1-slow.MOV", 4500, File::CLIP },
         { "MVI_2-broken.MOV", 4000, File::CLIP },
         { "MVI_3.MOV", 5000, File::CLIP },
         { "MVI_3.MPG", 7, File::OUTPUT },

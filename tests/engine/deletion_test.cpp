@@ -76,7 +76,7 @@ TEST_F(DeletionTest, AnInputReplacedWhileItIsConvertedIsKept)
     m_fake.Set("FAKE_REPLACE_INPUT", replacement);
     const wxString log = ConvertDeleting(input);
     EXPECT_TRUE(log.EndsWith("Done\n\n*********** File " + input +
-                             " changed while it was converted: kept\n")) << log;
+                             " changed while it was converted: kept (it was 19kB when its conversion started)\n")) << log;
     EXPECT_EQ(ReadFile(input), std::string(3000, 'r'));
     EXPECT_TRUE(wxFileExists(InFolder("A.MPG")));
 }
@@ -86,7 +86,7 @@ TEST_F(DeletionTest, AnInputStillGrowingWhileItIsConvertedIsKept)
     const wxString input = Put("A.AVI", 13000);
     m_fake.Set("FAKE_GROW_INPUT", "1");
     const wxString log = ConvertDeleting(input);
-    EXPECT_NE(log.Find("\n*********** File " + input + " changed while it was converted: kept\n"),
+    EXPECT_NE(log.Find("\n*********** File " + input + " changed while it was converted: kept (it was 12kB when its conversion started)\n"),
               wxNOT_FOUND) << log;
     EXPECT_TRUE(wxFileExists(input));
     // Its output is still written.
@@ -97,11 +97,12 @@ TEST_F(DeletionTest, AnInputIsDeletedOnlyWhenItsOutputHoldsTheWholeClip)
 {
     struct Case { const char* progress; bool shortFile; const char* kept; };
     const Case cases[] = {
-        // What ffmpeg reported last, as its -progress says it.
+        // What ffmpeg reported last, as its -progress says it, where the
+        // output tells no length of its own (a bare H.264 stream).
         { "1000000 3000000", false, "3.0 s of its 10.0 s" },
         { "9600000", false, nullptr },
         { "9400000", false, "9.4 s of its 10.0 s" },
-        // Without a report, the output's own duration.
+        // The output's own duration.
         { "", true, "2.0 s of its 10.0 s" },
     };
     const wxString shortClip = m_tmp.File("short.AVI");
@@ -109,11 +110,11 @@ TEST_F(DeletionTest, AnInputIsDeletedOnlyWhenItsOutputHoldsTheWholeClip)
     int n = 0;
     for ( const Case& c : cases )
     {
-        const wxString input = InFolder(wxString::Format("clip%d.AVI", ++n));
+        const wxString input = InFolder(wxString::Format("clip%d.MOV", ++n));
         MakeClip(input, "32x32", 10.0);
         m_fake.Set("FAKE_PROGRESS_US", c.progress);
         m_fake.Set("FAKE_OUTPUT_FROM", c.shortFile ? shortClip : wxString());
-        const wxString log = ConvertDeleting(input);
+        const wxString log = ConvertDeleting(input, c.shortFile ? "AVI" : "H264");
         SCOPED_TRACE(log.utf8_str().data());
         if ( c.kept )
         {

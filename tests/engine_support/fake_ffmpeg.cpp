@@ -79,6 +79,7 @@ FakeFfmpeg::FakeFfmpeg()
     if ( wxCopyFile(REELPRESS_FAKE_FFMPEG, fake) && chmod(fake.fn_str(), 0755) == 0 )
         m_path = fake;
     Set("FAKE_CALLS", m_calls);
+    Set("FAKE_SAMPLES", FakeOutputSamples());
 }
 
 FakeFfmpeg::~FakeFfmpeg()

@@ -5,6 +5,12 @@
 #   FAKE_START_STATUS   exit status of a run without arguments (0)
 #   FAKE_CONVERT_STATUS exit status of the conversion (0)
 #   FAKE_OUTPUT_BYTES   bytes written to the conversion's output (4096; 0: none)
+#   FAKE_SAMPLES        folder of real outputs, sample.<format>: the output is
+#                       the one of its format, padded with zeros to that size
+#                       (unless that size is smaller than the sample)
+#   FAKE_JUNK           set: the output is a line of text, whatever its format
+#   FAKE_REPLACE_OUTPUT a file moved over the output once it is written
+#   FAKE_HANG           set: the conversion never ends (a sleep, ended by a signal)
 #   FAKE_FAIL_ON        a conversion whose input path contains this fails (1)
 #   FAKE_ASK            set: ask a question on standard input first
 #   FAKE_NOISE_MB       megabytes printed on standard error first
@@ -77,6 +83,27 @@ if [ -n "$FAKE_OUTPUT_FROM" ]; then
   cp -- "$FAKE_OUTPUT_FROM" "$last"
   exit "${FAKE_CONVERT_STATUS:-0}"
 fi
+if [ -n "$FAKE_HANG" ]; then
+  # exec: the signal that ends the run reaches the sleep itself.
+  exec sleep 100000
+fi
+if [ -n "$FAKE_JUNK" ]; then
+  echo "1184kB -> 0kB CR=inf Done" >"$last"
+  exit "${FAKE_CONVERT_STATUS:-0}"
+fi
 bytes=${FAKE_OUTPUT_BYTES:-4096}
-[ "$bytes" -gt 0 ] && head -c "$bytes" /dev/zero >"$last"
+sample="$FAKE_SAMPLES/sample.${last##*.}"
+# Its size beside it: a command substitution would fork a copy of this
+# script, which the tests would count as one more conversion.
+have=
+[ -n "$FAKE_SAMPLES" ] && [ -f "$sample.size" ] && read -r have <"$sample.size"
+if [ -n "$have" ] && [ "$bytes" -ge "$have" ]; then
+  cp -- "$sample" "$last"
+  [ "$bytes" -gt "$have" ] && head -c $((bytes - have)) /dev/zero >>"$last"
+elif [ "$bytes" -gt 0 ]; then
+  head -c "$bytes" /dev/zero >"$last"
+fi
+if [ -n "$FAKE_REPLACE_OUTPUT" ]; then
+  cp -- "$FAKE_REPLACE_OUTPUT" "$last.new" && mv -f -- "$last.new" "$last"
+fi
 exit "${FAKE_CONVERT_STATUS:-0}"

@@ -1,5 +1,8 @@
 #include "engine_support/files.h"
 
+#include "engine/format_streams.h"
+#include "engine/output_formats.h"
+
 #include "engine_support/captured_run.h"
 #include "engine/output_files.h"
 
@@ -151,6 +154,39 @@ const std::string& TinyClip()
         return ReadFile(path);
     }();
     return clip;
+}
+
+const wxString& FakeOutputSamples()
+{
+    static TempDir folder;
+    static const bool made = [] {
+        for ( const char* format : OUTPUT_FORMATS )
+        {
+            const wxString name = folder.File(wxString("sample.") + format);
+            const SoundTracks sound = FormatSoundTracks(format);
+            wxArrayString args;
+            for ( const char* arg : { "-nostdin", "-loglevel", "error" } )
+                args.Add(arg);
+            if ( FormatCarriesVideo(format) )
+                for ( const char* arg : { "-f", "lavfi", "-i", "testsrc2=size=16x16:rate=30" } )
+                    args.Add(arg);
+            if ( sound != SoundTracks::None )
+                for ( const char* arg : { "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=11025" } )
+                    args.Add(arg);
+            for ( const char* arg : { "-t", "0.034", "-fflags", "+bitexact" } )
+                args.Add(arg);
+            args.Add(name);
+            const CapturedRun run = RunCaptured("/usr/bin/ffmpeg", args);
+            EXPECT_TRUE(run.started && run.status == 0) << "could not make " << name << ": "
+                                                        << run.output;
+            // For the fake, which reads it without starting a program.
+            std::ofstream(name.fn_str() + std::string(".size"))
+                << ReadFile(name).size() << "\n";
+        }
+        return true;
+    }();
+    (void)made;
+    return folder.Path();
 }
 
 wxString LeftByAKilledProgram(const wxString& folder, const wxString& format)

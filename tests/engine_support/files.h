@@ -94,6 +94,12 @@ void MakeClip(const wxString& path, const wxString& size = "640x480",
               double seconds = 1.0, const wxArrayString& extra = wxArrayString(),
               const wxString& rate = "30", bool sound = true);
 
+// A folder of real outputs of every format, "sample.MPG", ..., made once
+// for the test program with the real ffmpeg (a 16x16 frame, and sound
+// where the format carries it): what the fake ffmpeg writes, so that an output read
+// back is what its name says.
+const wxString& FakeOutputSamples();
+
 // Frame size of a video file, read with ffprobe: "640x480".
 wxString ProbeVideoSize(const wxString& path);
 

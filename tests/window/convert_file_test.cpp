@@ -46,7 +46,7 @@ TEST_F(ConvertFileTest, WithTheDefaultsOneFfmpegConvertsToMpg)
     const CallList calls = FakeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(Args(calls[0].begin(), calls[0].end() - 1),
-              (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
+              (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-map", "0:V:0?", "-map", "0:a?", "-qscale", "4", "-ar", "16000",
                      "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y" }));
     EXPECT_TRUE(WritesTo(calls[0], output));
     EXPECT_TRUE(wxFileExists(output));
@@ -97,7 +97,7 @@ TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
         ASSERT_EQ(calls.size(), call + 1);
         const Args& conversion = calls[call];
         EXPECT_EQ(Args(conversion.begin(), conversion.end() - 1),
-                  (Args{ "-i", Bytes(input), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
+                  (Args{ "-i", Bytes(input), "-map_metadata", "0", "-map", "0:V:0?", "-map", "0:a?", "-qscale", "4", "-ar", "16000",
                      "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y" }));
         EXPECT_TRUE(WritesTo(conversion, output));
         EXPECT_TRUE(wxFileExists(output)) << raw;
@@ -231,7 +231,7 @@ TEST_F(ConvertFileTest, TheQualityAndFormatAreReadWhenTheConversionStarts)
     SelectFormat("MJPEG");
     ASSERT_EQ(ConvertFile(m_clip), 1);
     const Args conversion = FakeCalls().at(0);
-    EXPECT_EQ(conversion[5], "17");
+    EXPECT_EQ(conversion[7], "17");
     EXPECT_TRUE(WritesTo(conversion, InFolder("clip.MJPEG")));
     EXPECT_TRUE(LogText().StartsWith("Convert " + m_clip + " -> clip.MJPEG (qscale 17) "));
 }

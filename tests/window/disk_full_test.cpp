@@ -108,10 +108,10 @@ private:
 TEST_F(DiskFullTest, ContinueAfterSpaceIsMadeTriesTheFileAgainAndTheRunGoesOn)
 {
     // Side by side: b is under way when a finds the volume full.
-    Put("a-full.MOV", 2048);
-    Put("b-slow.MOV", 2048);
-    Put("c.MOV", 2048);
-    Put("d.MOV", 2048);
+    Put("a-full.MOV", 8192);
+    Put("b-slow.MOV", 8192);
+    Put("c.MOV", 8192);
+    Put("d.MOV", 8192);
     SetFake("FAKE_NO_SPACE_ON", "full");
     SetFake("FAKE_SLOW_ON", "slow");
     SetFake("FAKE_SLOW_SECONDS", "1");
@@ -165,8 +165,8 @@ TEST_F(DiskFullTest, ContinueAfterSpaceIsMadeTriesTheFileAgainAndTheRunGoesOn)
 
 TEST_F(DiskFullTest, StopEndsTheRunWithTheFileFailedAndEveryInputKept)
 {
-    Put("a.MOV", 2048);
-    Put("b.MOV", 2048);
+    Put("a.MOV", 8192);
+    Put("b.MOV", 8192);
     MakeFrame();
     Frame().SetJobs(1);
     SelectExtension(InFolder("a.MOV"));

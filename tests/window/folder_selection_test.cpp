@@ -41,7 +41,8 @@ protected:
     {
         const wxString path = OnCard(below);
         wxFileName::Mkdir(wxFileName(path).GetPath(), 0755, wxPATH_MKDIR_FULL);
-        std::ofstream(path.fn_str(), std::ios::binary) << TinyClip();
+        // Larger than what the fake writes for it, so that it may be deleted.
+        std::ofstream(path.fn_str(), std::ios::binary) << TinyClip() << std::string(16384, 'c');
         return path;
     }
 
@@ -271,7 +272,7 @@ TEST_F(FolderSelectionTest, AnExtensionInAnyCaseNeverMakesAnInputItsOwnOutput)
     EXPECT_NE(LogText().Find("Convert " + upper + " -> clip_1.AVI"), wxNOT_FOUND) << LogText();
     EXPECT_NE(LogText().Find("Convert " + lower + " -> clip_2.AVI"), wxNOT_FOUND) << LogText();
     EXPECT_EQ(ReadFile(upper), upperBytes);
-    EXPECT_EQ(ReadFile(lower), TinyClip());
+    EXPECT_EQ(ReadFile(lower), TinyClip() + std::string(16384, 'c'));
 }
 
 class NamedFolderTest : public FolderSelectionTest

@@ -55,7 +55,8 @@ protected:
     {
         const std::string path = std::string(m_folder.fn_str()) + "/" + bytes;
         const wxString name(path.c_str(), *wxConvFileName);
-        std::ofstream(path, std::ios::binary) << TinyClip();
+        // Larger than what the fake writes for it, so that it may be deleted.
+        std::ofstream(path, std::ios::binary) << TinyClip() << std::string(16384, 'n');
         EXPECT_TRUE(wxFileExists(name)) << path;
         return name;
     }

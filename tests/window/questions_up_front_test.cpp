@@ -157,13 +157,13 @@ const Answer NO_FOR_THE_REST = { wxID_NO, true };
 
 const UpFrontCase CASES[] = {
     { "a folder of every kind",
-      { { "MVI_1-slow.MOV", 3000 }, { "MVI_2-broken.MOV", 4000 }, { "MVI_3.MOV", 5000 },
+      { { "MVI_1-slow.MOV", 4500 }, { "MVI_2-broken.MOV", 4000 }, { "MVI_3.MOV", 5000 },
         { "MVI_3.MPG", 7 }, { "MVI_4-unreadable.MOV", 0 }, { "MVI_5.MOV", 7000 },
         { "MVI_5.MPG", 8 }, { "MVI_6-slow.MOV", 8000 }, { "MVI_7.MOV", 9000 },
         { "MVI_10.MOV", 10000 }, { "MVI_20.MOV", 11000 }, { "MVI_20_1.MOV", 12000 },
         { "MVI_20.MPG", 9 } },
       {}, "broken", true, { YES, NO, YES }, 0,
-      "Convert {F}/MVI_1-slow.MOV -> MVI_1-slow.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
+      "Convert {F}/MVI_1-slow.MOV -> MVI_1-slow.MPG (qscale 4) \t         4kB ->          4kB \tCR=1.00   Done\n"
       "File {F}/MVI_1-slow.MOV deleted\n"
       "Convert {F}/MVI_2-broken.MOV -> MVI_2-broken.MPG (qscale 4) \n"
       "*********** Error executing ffmpeg\n"
@@ -206,9 +206,9 @@ const UpFrontCase CASES[] = {
       "{F}/MVI_6-slow.MOV\n"
       "{F}/MVI_7.MOV\n" },
     { "a declined name makes no clash",
-      { { "MVI_20.MOV", 2000 }, { "MVI_20_1.MOV", 3000 }, { "MVI_20.MPG", 9 } },
+      { { "MVI_20.MOV", 2000 }, { "MVI_20_1.MOV", 5000 }, { "MVI_20.MPG", 9 } },
       {}, "", true, { NO }, 0,
-      "Convert {F}/MVI_20_1.MOV -> MVI_20_1.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
+      "Convert {F}/MVI_20_1.MOV -> MVI_20_1.MPG (qscale 4) \t         4kB ->          4kB \tCR=1.00   Done\n"
       "File {F}/MVI_20_1.MOV deleted\n"
       "1 files processed. 1 errors\n",
       "MVI_20.MOV 2000\n"
@@ -244,11 +244,11 @@ const UpFrontCase CASES[] = {
       "{F}/x.AVI\n"
       "{F}/x.MOV\n" },
     { "a deleted input frees its name",
-      { { "a.MPG", 2000 }, { "a.MOV", 3000 } },
+      { { "a.MPG", 5000 }, { "a.MOV", 6000 } },
       { "a.MPG", "a.MOV" }, "", true, { YES }, 0,
-      "Convert {F}/a.MPG -> a_1.MPG (qscale 4) \t         1kB ->          4kB \tCR=0.25   Done\n"
+      "Convert {F}/a.MPG -> a_1.MPG (qscale 4) \t         4kB ->          4kB \tCR=1.00   Done\n"
       "File {F}/a.MPG deleted\n"
-      "Convert {F}/a.MOV -> a.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
+      "Convert {F}/a.MOV -> a.MPG (qscale 4) \t         5kB ->          4kB \tCR=1.25   Done\n"
       "File {F}/a.MOV deleted\n"
       "2 files processed. 0 errors\n",
       "a.MPG 4096\n"
@@ -256,12 +256,12 @@ const UpFrontCase CASES[] = {
       "{F}/a.MOV\n"
       "{F}/a.MPG\n" },
     { "an input kept after all",
-      { { "a.MPG", 2000 }, { "a.MOV", 3000 } },
+      { { "a.MPG", 2000 }, { "a.MOV", 6000 } },
       { "a.MPG", "a.MOV" }, "a.MPG", true, { YES, YES }, 1,
       "Convert {F}/a.MPG -> a_1.MPG (qscale 4) \n"
       "*********** Error executing ffmpeg\n"
       "            ffmpeg ended with exit status 1 and gave no reason\n"
-      "Convert {F}/a.MOV -> a_1.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
+      "Convert {F}/a.MOV -> a_1.MPG (qscale 4) \t         5kB ->          4kB \tCR=1.25   Done\n"
       "File {F}/a.MOV deleted\n"
       "1 files processed. 1 errors\n",
       "a.MPG 2000\n"

@@ -73,6 +73,7 @@ void FrameTest::UseFakeFfmpeg()
     // The fake's own tools (sh, head, ls, ...) are still found.
     wxSetEnv("PATH", m_bin + ":/usr/bin:/bin");
     SetFake("FAKE_CALLS", m_calls);
+    SetFake("FAKE_SAMPLES", FakeOutputSamples());
 }
 
 void FrameTest::UseRealFfmpeg()

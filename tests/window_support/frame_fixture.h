@@ -70,7 +70,7 @@ protected:
 
     // A clip the libraries can read (a tiny one, padded to size bytes) in
     // the test's folder of clips; its path.
-    wxString Put(const wxString& name, size_t size = 10);
+    wxString Put(const wxString& name, size_t size = 16 * 1024);
     wxString InFolder(const wxString& name) const;
 
     void SelectFormat(const wxString& name);

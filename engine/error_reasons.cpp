@@ -1,0 +1,27 @@
+#include "engine/error_reasons.h"
+
+#include "engine/log_texts.h"
+
+#include <errno.h>
+
+wxString OutputErrorReason(int error, const wxString& fallback)
+{
+    switch ( error )
+    {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return REASON_OUTPUT_FOLDER_NOT_WRITABLE;
+        // A card pulled out: the folder is gone, or the device answers no more.
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+        case EIO:
+            return REASON_DISK_GONE;
+        case EMFILE:
+        case ENFILE:
+            return REASON_TOO_MANY_FILES;
+        default:
+            return fallback;
+    }
+}

@@ -1,0 +1,20 @@
+#ifndef REELPRESS_ENGINE_OUTPUT_CHECK_H
+#define REELPRESS_ENGINE_OUTPUT_CHECK_H
+
+#include "engine/clip_facts.h"
+
+#include <wx/string.h>
+
+// Before a clip is deleted its output is read back with FFmpeg's
+// libraries: ffmpeg's exit status and its own report are not enough, since
+// a transcoder can exit 0 having written a line of text.
+
+// Why the output at path cannot stand for the clip it was made from, as
+// the end of a line ("its output holds no picture"); empty when it can.
+// format is the output's (its extension); reportedSeconds what ffmpeg
+// said it wrote, -1 when it said nothing, which counts where the output
+// itself tells no length.
+wxString OutputDoubt(const wxString& path, const wxString& format, const ClipFacts& clip,
+                     double reportedSeconds);
+
+#endif

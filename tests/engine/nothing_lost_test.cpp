@@ -1,0 +1,371 @@
+// What a run does before it gives an output its name and deletes a clip:
+// the output read back, the temporary file checked, no larger copy for a
+// clip, every sound track, one conversion per file, no run without end,
+// and reasons that name the cause. With the fake ffmpeg where the real one
+// cannot be made to misbehave, and the real one for the sound tracks.
+#include "engine_support/captured_run.h"
+#include "engine_support/console_loop.h"
+#include "engine_support/fake_ffmpeg.h"
+#include "engine_support/files.h"
+
+#include "engine/clip_facts.h"
+#include "engine/clip_tree.h"
+#include "engine/conversion_run.h"
+#include "engine/error_reasons.h"
+#include "engine/input_identity.h"
+#include "engine/log_texts.h"
+#include "engine/progress_text.h"
+
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Keeps what the run tells; a question is not expected here.
+class Host : public RunHost
+{
+public:
+    wxString log;
+    std::vector<wxString> deleted;
+    int ended = 0;
+
+    void RunLog(const wxString& text) override { log += text; }
+    bool RunAskRename(const wxString& outputPath, const wxString&, bool, bool*) override
+    {
+        ADD_FAILURE() << "a question nobody expected: " << outputPath;
+        return false;
+    }
+    void RunConverted(const wxString&) override {}
+    void RunDeleted(const wxString& input) override { deleted.push_back(input); }
+    void RunProgress() override {}
+    void RunDiskFull(const wxString&) override { ADD_FAILURE() << "no disk is full here"; }
+    void RunEnded() override { ++ended; }
+};
+
+class NothingLostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_fake.Path().empty());
+        m_folder = m_tmp.File("clips");
+        ASSERT_TRUE(wxFileName::Mkdir(m_folder));
+    }
+
+    wxString InFolder(const wxString& name) const { return wxFileName(m_folder, name).GetFullPath(); }
+
+    RunSettings Settings(const wxString& format = "MPG") const
+    {
+        RunSettings settings;
+        settings.ffmpeg = m_fake.Path();
+        settings.format = format;
+        settings.deleteInputs = true;
+        settings.countLine = false;
+        return settings;
+    }
+
+    // Runs the inputs to the end; meanwhile() is called from the loop until
+    // it returns true, while the run goes on.
+    void Run(const RunSettings& settings, const std::vector<wxString>& inputs,
+             const std::function<bool(ConversionRun&)>& meanwhile = nullptr)
+    {
+        ConversionRun run(m_host, settings, inputs);
+        wxTheApp->CallAfter([&run] { run.Start(); });
+        if ( meanwhile )
+        {
+            ASSERT_TRUE(RunConsoleLoopUntil([&] { return meanwhile(run); }, 20000)) << m_host.log;
+        }
+        ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_host.ended > 0; }, 60000)) << m_host.log;
+    }
+
+    // The temporary outputs in the clips' folder.
+    std::vector<wxString> Temporaries() const
+    {
+        std::vector<wxString> found;
+        wxArrayString files;
+        wxDir::GetAllFiles(m_folder, &files, ".reelpress-*", wxDIR_FILES | wxDIR_HIDDEN);
+        for ( const wxString& file : files )
+            found.push_back(file);
+        return found;
+    }
+
+    FakeFfmpeg m_fake;
+    TempDir m_tmp;
+    wxString m_folder;
+    Host m_host;
+};
+
+TEST_F(NothingLostTest, AClipIsKeptWhenItsOutputDoesNotHoldIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> fake;
+        const char* format;
+        const char* kept;  // the end of "File X kept: ...", or null: deleted
+    };
+    const Case cases[] = {
+        // A transcoder that exits 0 with a line of text and no progress.
+        { "junk", { { "FAKE_JUNK", "1" } }, "MPG", "its output cannot be read back (" },
+        { "other format", { { "FAKE_OUTPUT_FROM", "sample.AVI" } }, "MPG",
+          "its output does not read as MPG but as \"avi\"" },
+        { "no picture", { { "FAKE_OUTPUT_FROM", "sample.MP3" } }, "MPG",
+          "its output does not read as MPG but as \"mp3\"" },
+        // A bare H.264 stream tells no length: ffmpeg's report must.
+        { "no length", {}, "H264", "the length of its output cannot be read" },
+        { "length reported", { { "FAKE_PROGRESS_US", "34000" } }, "H264", nullptr },
+        { "raw YUV", {}, "YUV", "a raw YUV output holds no frame size" },
+        { "a real output", {}, "MP4", nullptr },
+    };
+    int n = 0;
+    for ( const Case& c : cases )
+    {
+        SCOPED_TRACE(c.what);
+        m_host = Host();
+        const wxString input = InFolder(wxString::Format("clip%d.MKV", ++n));
+        WriteClip(input, 64 * 1024);
+        for ( const auto& setting : c.fake )
+            m_fake.Set(setting.first, wxString(setting.first) == "FAKE_OUTPUT_FROM"
+                                          ? wxFileName(FakeOutputSamples(), setting.second)
+                                                .GetFullPath()
+                                          : wxString(setting.second));
+        Run(Settings(c.format), { input });
+        for ( const auto& setting : c.fake )
+            m_fake.Set(setting.first, "");
+        if ( c.kept )
+        {
+            EXPECT_NE(m_host.log.Find("Done\n\n*********** File " + input + " kept: " + c.kept),
+                      wxNOT_FOUND) << m_host.log;
+            EXPECT_TRUE(wxFileExists(input));
+        }
+        else
+        {
+            EXPECT_TRUE(m_host.log.EndsWith("File " + input + " deleted\n")) << m_host.log;
+            EXPECT_FALSE(wxFileExists(input));
+        }
+    }
+}
+
+TEST_F(NothingLostTest, AnOutputLargerThanItsClipKeepsBoth)
+{
+    const wxString small = InFolder("small.MKV"), big = InFolder("big.MKV");
+    WriteClip(small, 3000);
+    WriteClip(big, 64 * 1024);
+    m_fake.Set("FAKE_OUTPUT_BYTES", "8192");
+    Run(Settings(), { small, big });
+    EXPECT_NE(m_host.log.Find("Done\n\n*********** File " + small + " kept: " + OUTPUT_LARGER + "\n"),
+              wxNOT_FOUND) << m_host.log;
+    EXPECT_TRUE(wxFileExists(small));
+    EXPECT_TRUE(wxFileExists(InFolder("small.MPG")));
+    EXPECT_FALSE(wxFileExists(big));
+    EXPECT_NE(m_host.log.Find("1 file not deleted:\n    " + small + ": larger than its clip: kept both\n"),
+              wxNOT_FOUND) << m_host.log;
+}
+
+TEST_F(NothingLostTest, ATemporaryOutputReplacedMidRunIsNeitherRenamedNorRemoved)
+{
+    const wxString input = InFolder("clip.MKV");
+    WriteClip(input, 64 * 1024);
+    const wxString wait = m_tmp.File("wait");
+    WriteFile(wait, 1);
+    m_fake.Set("FAKE_WAIT_WHILE", wait);
+    wxString impostor;
+    Run(Settings(), { input }, [&](ConversionRun& run) {
+        const std::vector<wxString> temps = Temporaries();
+        if ( temps.size() != 1 )
+            return false;
+        // The status bar names the clip under way.
+        EXPECT_EQ(UnderWayText(run.UnderWay()), "converting clip.MKV");
+        impostor = temps.front();
+        const wxString other = m_tmp.File("other");
+        WriteFile(other, 7000, 'i');
+        EXPECT_TRUE(wxRenameFile(other, impostor));
+        wxRemoveFile(wait);
+        return true;
+    });
+    EXPECT_TRUE(m_host.log.EndsWith("*********** Error executing ffmpeg\n            " +
+                                    wxString(REASON_OUTPUT_REPLACED) + "\n")) << m_host.log;
+    EXPECT_TRUE(wxFileExists(input));
+    EXPECT_FALSE(wxFileExists(InFolder("clip.MPG")));
+    // Another program's file: left where it was put.
+    EXPECT_TRUE(wxFileExists(impostor));
+}
+
+TEST_F(NothingLostTest, AConversionWithoutProgressIsEndedAndItsClipKept)
+{
+    const wxString input = InFolder("clip.MKV");
+    WriteClip(input, 64 * 1024);
+    m_fake.Set("FAKE_HANG", "1");
+    RunSettings settings = Settings();
+    settings.stallSeconds = 0.5;
+    Run(settings, { input });
+    EXPECT_TRUE(m_host.log.EndsWith("*********** Error executing ffmpeg\n"
+                                    "            ffmpeg stopped making progress\n")) << m_host.log;
+    EXPECT_TRUE(wxFileExists(input));
+    EXPECT_TRUE(Temporaries().empty());
+    EXPECT_TRUE(m_fake.Running().empty());
+}
+
+TEST_F(NothingLostTest, ReasonsNameTheCause)
+{
+    const wxString input = InFolder("clip.MKV");
+    WriteClip(input, 20000);
+    const wxString wait = m_tmp.File("wait");
+
+    // The input renamed meanwhile: its size as it was converted.
+    m_fake.Set("FAKE_REMOVE_INPUT", "1");
+    const wxString copy = m_tmp.File("copy.MKV");
+    ASSERT_TRUE(wxCopyFile(input, copy));
+    Run(Settings(), { input });
+    m_fake.Set("FAKE_REMOVE_INPUT", "");
+    EXPECT_NE(m_host.log.Find("\t        19kB ->          4kB"), wxNOT_FOUND) << m_host.log;
+    EXPECT_TRUE(m_host.log.EndsWith(NotDeletedText(input))) << m_host.log;
+    EXPECT_NE(ChangedWhileConvertedText(input, 20000).Find("(it was 19kB when its conversion started)"),
+              wxNOT_FOUND);
+
+    // The disk gone: the folder is no more when ffmpeg ends.
+    m_host = Host();
+    ASSERT_TRUE(wxRemoveFile(InFolder("clip.MPG")));
+    ASSERT_TRUE(wxCopyFile(copy, input));
+    WriteFile(wait, 1);
+    m_fake.Set("FAKE_WAIT_WHILE", wait);
+    Run(Settings(), { input }, [&](ConversionRun&) {
+        if ( Temporaries().size() != 1 )
+            return false;
+        wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
+        wxRemoveFile(wait);
+        return true;
+    });
+    EXPECT_TRUE(m_host.log.EndsWith("            " + wxString(REASON_DISK_GONE) + "\n")) << m_host.log;
+
+    // What the system's error numbers say.
+    EXPECT_EQ(OutputErrorReason(EMFILE, "x"), REASON_TOO_MANY_FILES);
+    EXPECT_EQ(OutputErrorReason(ENFILE, "x"), REASON_TOO_MANY_FILES);
+    EXPECT_EQ(OutputErrorReason(EROFS, "x"), REASON_OUTPUT_FOLDER_NOT_WRITABLE);
+    EXPECT_EQ(OutputErrorReason(EACCES, "x"), REASON_OUTPUT_FOLDER_NOT_WRITABLE);
+    EXPECT_EQ(OutputErrorReason(EIO, "x"), REASON_DISK_GONE);
+    EXPECT_EQ(OutputErrorReason(EINVAL, "x"), "x");
+}
+
+TEST(InputIdentity, EveryFileIsTakenOnceWhateverNamesLeadToIt)
+{
+    TempDir tmp;
+    const wxString other = tmp.File("other");
+    wxFileName::Mkdir(other);
+    const wxString c = tmp.Path() + "/other/C.AVI";
+    WriteFile(c, 10);
+    ASSERT_EQ(symlink(c.fn_str(), tmp.File("link.AVI").fn_str()), 0);
+    ASSERT_EQ(link(c.fn_str(), tmp.File("hard.AVI").fn_str()), 0);
+    WriteFile(tmp.File("D.AVI"), 10);
+    const std::vector<wxString> paths = {
+        tmp.File("link.AVI"), c, tmp.Path() + "/other/../other/C.AVI", tmp.File("hard.AVI"),
+        tmp.File("D.AVI"), tmp.File("missing.AVI"), tmp.File("D.AVI"),
+    };
+    // The clip itself rather than the link that came first.
+    EXPECT_EQ(OnePathPerFile(paths),
+              (std::vector<bool>{ false, true, false, false, true, true, false }));
+}
+
+TEST(InputIdentity, ALinkInsideACardToAClipOfTheSameCardIsSelectedOnce)
+{
+    TempDir tmp;
+    MakeTree(tmp.Path(), { "DCIM/100CANON/", "DCIM/101CANON/" });
+    const wxString card = tmp.Path() + "/DCIM";
+    const wxString clip = card + "/101CANON/MVI_0002.AVI";
+    WriteFile(clip, 10);
+    WriteFile(card + "/101CANON/MVI_0003.AVI", 10);
+    ASSERT_EQ(symlink(clip.fn_str(), (card + "/100CANON/MVI_0001.AVI").fn_str()), 0);
+    const ClipTree tree = ListClipTree(card);
+    EXPECT_EQ(tree.clipCount, 2u);
+    EXPECT_EQ(tree.duplicates, 1u);
+    EXPECT_EQ(tree.Paths(), (std::vector<wxString>{ clip, card + "/101CANON/MVI_0003.AVI" }));
+    EXPECT_EQ(FolderTreeSelectedText(2, "/c/DCIM", 1),
+              "2 clips selected in /c/DCIM and its sub-folders (1 duplicate left out)\n");
+    EXPECT_EQ(FilesSelectedText(1, 2), "1 files selected (2 duplicates left out)\n");
+    EXPECT_EQ(FilesSelectedText(3), "3 files selected\n");
+}
+
+TEST(UnderWayText, NamesTheClipsUnderWay)
+{
+    EXPECT_EQ(UnderWayText({}), "");
+    EXPECT_EQ(UnderWayText({ "/c/MVI_0001.AVI" }), "converting MVI_0001.AVI");
+    EXPECT_EQ(UnderWayText({ "/c/a.AVI", "/c/b.AVI", "/d/c.AVI" }), "converting a.AVI and 2 more");
+}
+
+// The real ffmpeg, a clip with three sound tracks.
+class SoundTracksTest : public ::testing::Test
+{
+protected:
+    wxString ClipWithThreeTracks(const wxString& name)
+    {
+        const wxString path = m_tmp.File(name);
+        wxArrayString args;
+        for ( const char* arg : { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                                  "testsrc2=size=320x240:rate=30", "-f", "lavfi", "-i",
+                                  "sine=frequency=440:sample_rate=11025", "-f", "lavfi", "-i",
+                                  "sine=frequency=660:sample_rate=11025", "-f", "lavfi", "-i",
+                                  "sine=frequency=880:sample_rate=11025", "-map", "0:v",
+                                  "-map", "1:a", "-map", "2:a", "-map", "3:a", "-t", "1",
+                                  "-c:v", "mjpeg", "-q:v", "5", "-c:a", "pcm_u8" } )
+            args.Add(arg);
+        args.Add(path);
+        const CapturedRun run = RunCaptured("/usr/bin/ffmpeg", args);
+        EXPECT_TRUE(run.started && run.status == 0) << run.output;
+        return path;
+    }
+
+    RunSettings Settings(const wxString& format) const
+    {
+        RunSettings settings;
+        settings.ffmpeg = "/usr/bin/ffmpeg";
+        settings.format = format;
+        settings.deleteInputs = true;
+        settings.countLine = false;
+        return settings;
+    }
+
+    TempDir m_tmp;
+};
+
+TEST_F(SoundTracksTest, EveryTrackTravelsWhereTheFormatCarriesThem)
+{
+    const wxString input = ClipWithThreeTracks("MVI_0001.AVI");
+    ASSERT_EQ(ReadClipFacts(input).soundTracks, 3);
+    Host host;
+    ConversionRun run(host, Settings("MP4"), { input });
+    wxTheApp->CallAfter([&run] { run.Start(); });
+    ASSERT_TRUE(RunConsoleLoopUntil([&host] { return host.ended > 0; }));
+    const ClipFacts output = ReadClipFacts(m_tmp.File("MVI_0001.MP4"));
+    EXPECT_EQ(output.soundTracks, 3) << host.log;
+    EXPECT_TRUE(output.hasVideo);
+    EXPECT_FALSE(wxFileExists(input)) << host.log;
+    EXPECT_TRUE(host.log.EndsWith("File " + input + " deleted\n")) << host.log;
+}
+
+TEST_F(SoundTracksTest, AFormatOfOneTrackSaysHowManyWereLeftOutAndKeepsTheClip)
+{
+    const wxString input = ClipWithThreeTracks("MVI_0002.AVI");
+    Host host;
+    ConversionRun run(host, Settings("MP3"), { input });
+    wxTheApp->CallAfter([&run] { run.Start(); });
+    ASSERT_TRUE(RunConsoleLoopUntil([&host] { return host.ended > 0; }));
+    EXPECT_EQ(ReadClipFacts(m_tmp.File("MVI_0002.MP3")).soundTracks, 1) << host.log;
+    EXPECT_NE(host.log.Find("Done\n            2 sound tracks left out: MP3 carries one\n"), wxNOT_FOUND)
+        << host.log;
+    EXPECT_TRUE(host.log.EndsWith("*********** File " + input +
+                                  " kept: 2 of its sound tracks are not in its output\n")) << host.log;
+    EXPECT_TRUE(wxFileExists(input));
+}
+
+} // namespace
