@@ -14,6 +14,7 @@
 #include "engine/error_reasons.h"
 #include "engine/input_identity.h"
 #include "engine/log_texts.h"
+#include "engine/output_mark.h"
 #include "engine/progress_text.h"
 
 #include <wx/app.h>
@@ -95,8 +96,10 @@ protected:
         std::vector<wxString> found;
         wxArrayString files;
         wxDir::GetAllFiles(m_folder, &files, ".reelpress-*", wxDIR_FILES | wxDIR_HIDDEN);
+        // The index of the outputs made here is no temporary output.
         for ( const wxString& file : files )
-            found.push_back(file);
+            if ( wxFileName(file).GetFullName() != OUTPUT_INDEX_NAME )
+                found.push_back(file);
         return found;
     }
 

@@ -150,7 +150,7 @@ TEST_F(OutputFolderTest, ATwoLevelTreeGoesIntoTheChosenFolderWithItsSubFoldersAn
     const char* const clips[] = { "DCIM/MVI_0000.AVI", "DCIM/100CANON/MVI_0001.AVI",
                                   "DCIM/101CANON/a..b/x..y.AVI", "DCIM/-rf/-x.AVI" };
     for ( const char* clip : clips )
-        WriteClip(OnCard(clip), 3000);
+        WriteClip(OnCard(clip), 16000);
     // Recorded in 2011: the outputs keep the date.
     const wxDateTime recorded(1, wxDateTime::Jun, 2011, 10, 30);
     for ( const char* clip : clips )
@@ -233,7 +233,7 @@ TEST_F(OutputFolderTest, AChosenFolderOnAFullDiskHoldsTheRunAsTheDiskFullHoldDoe
     struct Unmount { wxString at; ~Unmount() { umount2(at.fn_str(), MNT_DETACH); } } unmount{ m_library };
     MakeTree(m_card, { "DCIM/100CANON/" });
     const wxString clip = OnCard("DCIM/100CANON/MVI_0001.AVI");
-    WriteClip(clip, 3000);
+    WriteClip(clip, 16000);
     const wxString full = m_tmp.File("full");
     WriteFile(full, 1);
     m_fake.Set("FAKE_NO_SPACE_WHILE", full);
