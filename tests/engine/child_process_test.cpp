@@ -106,14 +106,18 @@ TEST(ChildProcess, HelpersOfTheChildInItsGroupGoWithIt)
         SCOPED_TRACE(c.leader);
         const wxString pidFile = tmp.File("helper.pid");
         const wxString ready = tmp.File("ready");
-        wxRemoveFile(pidFile);
-        wxRemoveFile(ready);
+        // The child goes on once the test has seen its helper.
+        const wxString go = tmp.File("go");
+        for ( const wxString& file : { pidFile, ready, go } )
+            if ( wxFileExists(file) )
+                wxRemoveFile(file);
         // The helper tells its pid once it ignores SIGTERM; exec keeps that.
         const wxString script = wxString::Format(
             "%s sh -c 'trap \"\" TERM; echo $$ >\"%s.new\"; mv \"%s.new\" \"%s\"; "
             "exec sleep 60' & "
-            "while [ ! -s \"%s\" ]; do sleep 0.02; done; : >\"%s\"; %s",
-            c.setup, pidFile, pidFile, pidFile, pidFile, ready, c.leader);
+            "while [ ! -s \"%s\" ]; do sleep 0.02; done; : >\"%s\"; "
+            "while [ ! -e \"%s\" ]; do sleep 0.02; done; %s",
+            c.setup, pidFile, pidFile, pidFile, pidFile, ready, go, c.leader);
         std::unique_ptr<ChildProcess> child(new ChildProcess);
         bool told = false;
         ASSERT_TRUE(child->Start("/bin/sh", ArgList({ "-c", script.utf8_str().data() }),
@@ -121,6 +125,7 @@ TEST(ChildProcess, HelpersOfTheChildInItsGroupGoWithIt)
         ASSERT_TRUE(RunConsoleLoopUntil([&] { return wxFileExists(ready) || told; }, 20000));
         const long helper = std::stol(ReadFile(pidFile));
         ASSERT_FALSE(Ended(helper));
+        WriteFile(go, 0);
 
         if ( c.way == TERMINATED || c.way == STUBBORN )
             child->Terminate(300);
