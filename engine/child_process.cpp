@@ -172,8 +172,18 @@ struct ChildProcess::Impl
     {
         if ( !running )
             return;
+        // Looked at, not reaped: as long as the child is not, the number of
+        // its process group is nobody else's, and what the child left of
+        // its group can be killed without a doubt whom it reaches.
+        siginfo_t info = {};
+        if ( waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+             info.si_pid != pid )
+            return;
+        // Helpers of the conversion go with it; one that ignores SIGTERM,
+        // or holds on after it, too. A Stop gave them SIGTERM already.
+        ::kill(-pid, SIGKILL);
         int raw = 0;
-        if ( waitpid(pid, &raw, WNOHANG) != pid )
+        if ( waitpid(pid, &raw, 0) != pid )
             return;
         running = false;
         paused = false;

@@ -17,7 +17,9 @@
 // for, and then handed on as it comes; standard error
 // read as it comes, of which the last part is kept. It runs in a process
 // group of its own, so a Ctrl+C at the terminal reaches the program alone,
-// and it is killed by the system should the program die first.
+// and it is killed by the system should the program die first. Whatever
+// it starts in its group ends with it: once the child has ended, the rest
+// of its group is killed.
 class ChildProcess
 {
 public:
@@ -52,8 +54,9 @@ public:
     // effect at the next Start().
     void SetNiceness(int increment);
 
-    // Asks the child to end (SIGTERM), and makes sure after graceMs (SIGKILL).
-    // A child on hold is let go on first, so that it can end.
+    // Asks the child's process group to end (SIGTERM), and makes sure after
+    // graceMs (SIGKILL); what is left of the group when the child has ended
+    // is killed then. A child on hold is let go on first, so that it can end.
     void Terminate(int graceMs = 2000);
 
     // Holds the child's whole process group (SIGSTOP) and lets it go on

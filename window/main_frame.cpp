@@ -11,6 +11,7 @@
 #include "window/gtk/gauge_style.h"
 #include "window/gtk/sleep_inhibitor.h"
 #include "window/ids.h"
+#include "window/open_dialogs.h"
 #include "window/tool_run.h"
 
 #include <wx/gauge.h>
@@ -18,6 +19,7 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -68,10 +70,13 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_title(title),
       m_sleep(new SleepInhibitor),
       m_sleepRefusalLogged(false),
-      m_openQuestion(nullptr),
       m_quitAfterRun(false),
       m_quitWithoutAsking(false)
 {
+    // Before any dialog can open; a window made after a quit asks again.
+    WatchDialogs();
+    DeclineDialogs(false);
+
     wxMenu* fileMenu = new wxMenu;
     // The shortcuts are the desktop's usual ones; the menu shows them.
     fileMenu->Append(ID_SelectFile, "&Select file...\tCtrl+O");
@@ -222,15 +227,13 @@ void MyFrame::OnClose(wxCloseEvent& event)
             "Files being converted are left as they were; nothing of them is written.",
             "Quit Reelpress", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         // A signal while it is open answers it: the quit is under way then.
-        m_openQuestion = &question;
         const int answer = question.ShowModal();
-        m_openQuestion = nullptr;
         if ( m_quitWithoutAsking || answer != wxID_YES )
             return;
         // The run may have ended while the question was open.
         if ( !m_run )
         {
-            Destroy();
+            DestroyAfterDialogs();
             return;
         }
     }
@@ -241,15 +244,29 @@ void MyFrame::OnClose(wxCloseEvent& event)
 void MyFrame::QuitOnSignal()
 {
     m_quitWithoutAsking = true;
-    if ( m_openQuestion )
-        m_openQuestion->EndModal(wxID_NO);
+    // Nothing waits for an answer any more, and no new question opens.
+    DeclineDialogs(true);
+    EndOpenDialogs();
     if ( m_run )
     {
+        // At once, so that a question answered No just now does not let
+        // the run start anything more; the window goes at the run's end.
         m_quitAfterRun = true;
         m_run->Stop();
         return;
     }
-    Close(true);
+    DestroyAfterDialogs();
+}
+
+void MyFrame::DestroyAfterDialogs()
+{
+    // Under a dialog's loop, with its caller and its timers on the stack,
+    // the window would be deleted at that loop's next idle time.
+    wxWeakRef<MyFrame> self(this);
+    AfterOpenDialogs([self] {
+        if ( self )
+            self->Close(true);
+    });
 }
 
 void MyFrame::OnAbout(wxCommandEvent& WXUNUSED(event))

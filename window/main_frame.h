@@ -14,7 +14,6 @@
 
 class SleepInhibitor;
 class wxChoice;
-class wxDialog;
 class wxGauge;
 class wxSlider;
 class wxStaticText;
@@ -49,8 +48,9 @@ public:
     // named with other names add their clips to the list where they stand.
     void SelectFiles(const std::vector<wxString>& names);
 
-    // A signal asks the program to end: a run is stopped without a
-    // question, then the window closes.
+    // A signal asks the program to end: every open dialog is answered No
+    // or Cancel, a run is stopped without a question, then the window
+    // closes, once no dialog's loop is left on the stack.
     void QuitOnSignal();
 
 private:
@@ -82,6 +82,8 @@ private:
     void ShowPaused(bool paused);
     void ShowProgress();
     void EndRun();
+    // The window goes once no dialog is open any more.
+    void DestroyAfterDialogs();
 
     void RunLog(const wxString& text) override;
     bool RunAskRename(const wxString& outputPath, const wxString& numberedPath, bool laterFiles,
@@ -146,8 +148,6 @@ private:
     wxString m_outputFolder;
     std::unique_ptr<SleepInhibitor> m_sleep;
     bool m_sleepRefusalLogged;
-    // The rename question while it is open, so that a signal can answer it.
-    wxDialog* m_openQuestion;
     bool m_quitAfterRun;
     bool m_quitWithoutAsking;
 

@@ -185,12 +185,10 @@ bool MyFrame::RunAskRename(const wxString& outputPath, const wxString& numberedP
         question.ShowCheckBox("Do the same for the rest of this run");
     // Escape, like the close box, declines: nothing is written then.
     question.SetEscapeId(wxID_NO);
-    m_openQuestion = &question;
     // The time the answer takes is no time spent converting.
     m_runClock.Pause();
     const int answer = m_quitWithoutAsking ? wxID_NO : question.ShowModal();
     m_runClock.Resume();
-    m_openQuestion = nullptr;
     *forTheRest = laterFiles && question.IsCheckBoxChecked();
     return answer != wxID_NO;
 }
@@ -242,14 +240,14 @@ void MyFrame::AskDiskFull(const wxString& outputPath)
     question.SetEscapeId(wxID_NO);
     // The free space shows as the user makes room.
     ShowDiskSpace(outputPath, this);
-    wxTimer refresh;
-    refresh.Bind(wxEVT_TIMER, [this, outputPath](wxTimerEvent&) { ShowDiskSpace(outputPath, this); });
+    // The dialog's own: it stops when the answer comes, a quit's too,
+    // which comes before the window goes.
+    wxTimer refresh(&question);
+    question.Bind(wxEVT_TIMER, [this, outputPath](wxTimerEvent&) { ShowDiskSpace(outputPath, this); });
     refresh.Start(1000);
-    m_openQuestion = &question;
     m_runClock.Pause();
     const int answer = question.ShowModal();
     m_runClock.Resume();
-    m_openQuestion = nullptr;
     refresh.Stop();
     ShowDiskSpace(outputPath, this);
     // A signal answered it, or the run ended meanwhile.
@@ -297,5 +295,5 @@ void MyFrame::EndRun()
         ShowSelectionDiskSpace();
     EnableForRun(false);
     if ( m_quitAfterRun )
-        Destroy();
+        DestroyAfterDialogs();
 }

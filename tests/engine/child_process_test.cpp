@@ -7,7 +7,10 @@
 
 #include <wx/utils.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +64,83 @@ TEST(ChildProcess, ChildrenThatEndTogetherAreEachToldOnceWithWhatTheyWrote)
         EXPECT_EQ(children[n]->Status(), cases[n].status);
         EXPECT_EQ(children[n]->ErrorTail(), cases[n].errors);
         EXPECT_EQ(outputs[n], cases[n].output);
+    }
+}
+
+// Ended, or a zombie that only waits for its new parent to reap it: a
+// process whose pid the test itself was given.
+bool Ended(long pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if ( !stat || !std::getline(stat, line) )
+        return true;
+    const size_t name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'Z';
+}
+
+// A helper of the child's, in its process group, that ignores SIGTERM (as
+// a stubborn one does, or one that holds on after it) goes with the child:
+// when the child ends on its own, at Terminate() (the child then ending on
+// SIGTERM or, ignoring it too, on SIGKILL after the grace time), and when
+// the runner goes with the program.
+TEST(ChildProcess, HelpersOfTheChildInItsGroupGoWithIt)
+{
+    TempDir tmp;
+    enum Way { ENDS, TERMINATED, STUBBORN, DESTROYED };
+    struct Case
+    {
+        Way way;
+        // Before the helper is started, and once it is.
+        const char* setup;
+        const char* leader;
+    };
+    const Case cases[] = {
+        { ENDS, "", "exit 3" },
+        { TERMINATED, "", "exec sleep 30" },
+        { STUBBORN, "trap '' TERM;", "sleep 30" },
+        { DESTROYED, "", "exec sleep 30" },
+    };
+    for ( const Case& c : cases )
+    {
+        SCOPED_TRACE(c.leader);
+        const wxString pidFile = tmp.File("helper.pid");
+        const wxString ready = tmp.File("ready");
+        // The child goes on once the test has seen its helper.
+        const wxString go = tmp.File("go");
+        for ( const wxString& file : { pidFile, ready, go } )
+            if ( wxFileExists(file) )
+                wxRemoveFile(file);
+        // The helper tells its pid once it ignores SIGTERM; exec keeps that.
+        const wxString script = wxString::Format(
+            "%s sh -c 'trap \"\" TERM; echo $$ >\"%s.new\"; mv \"%s.new\" \"%s\"; "
+            "exec sleep 60' & "
+            "while [ ! -s \"%s\" ]; do sleep 0.02; done; : >\"%s\"; "
+            "while [ ! -e \"%s\" ]; do sleep 0.02; done; %s",
+            c.setup, pidFile, pidFile, pidFile, pidFile, ready, go, c.leader);
+        std::unique_ptr<ChildProcess> child(new ChildProcess);
+        bool told = false;
+        ASSERT_TRUE(child->Start("/bin/sh", ArgList({ "-c", script.utf8_str().data() }),
+                                 [&told] { told = true; }));
+        ASSERT_TRUE(RunConsoleLoopUntil([&] { return wxFileExists(ready) || told; }, 20000));
+        const long helper = std::stol(ReadFile(pidFile));
+        ASSERT_FALSE(Ended(helper));
+        WriteFile(go, 0);
+
+        if ( c.way == TERMINATED || c.way == STUBBORN )
+            child->Terminate(300);
+        if ( c.way == DESTROYED )
+            child.reset();
+        else
+        {
+            ASSERT_TRUE(RunConsoleLoopUntil([&told] { return told; }, 20000));
+            EXPECT_EQ(child->Status(), c.way == ENDS       ? 3
+                                       : c.way == STUBBORN ? -SIGKILL
+                                                           : -SIGTERM);
+        }
+        EXPECT_TRUE(RunConsoleLoopUntil([helper] { return Ended(helper); }, 5000));
+        if ( !Ended(helper) )
+            kill(static_cast<pid_t>(helper), SIGKILL);
     }
 }
 

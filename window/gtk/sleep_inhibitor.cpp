@@ -1,6 +1,7 @@
 #include "window/gtk/sleep_inhibitor.h"
 
 #include "window/gtk/bus_attempt.h"
+#include "window/gtk/bus_threads.h"
 
 #include <gio/gunixfdlist.h>
 
@@ -201,6 +202,9 @@ void SleepInhibitor::Impl::Refuse(Request* request)
 SleepInhibitor::SleepInhibitor()
     : m_impl(new Impl)
 {
+    // While the program has processes to spare: during a run the threads
+    // its answers need may not be had.
+    PrepareBusThreads();
 }
 
 SleepInhibitor::~SleepInhibitor()
