@@ -180,7 +180,7 @@ TEST(AboutInfo, NameVersionWhatItIsItsLicenceAndWhereToReportFaults)
     const wxAboutDialogInfo info = AboutInfo();
     EXPECT_EQ(info.GetName(), "Reelpress");
     EXPECT_EQ(info.GetVersion(), "1.2");
-    EXPECT_EQ(info.GetDescription(), "A ffmpeg front-end");
+    EXPECT_EQ(info.GetDescription(), "Shrinks camera video clips with FFmpeg");
     EXPECT_TRUE(info.GetCopyright().Contains("2026 Reelpress developers")) << info.GetCopyright();
     // The licence of packaging/copyright, whole.
     EXPECT_TRUE(info.GetLicence().StartsWith("MIT License\n"));
@@ -219,7 +219,7 @@ TEST_F(FrameShellTest, AboutOpensTheDesktopsAboutDialogWithoutHoldingUpTheWindow
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(about)), "About Reelpress");
     EXPECT_STREQ(gtk_about_dialog_get_program_name(about), "Reelpress");
     EXPECT_STREQ(gtk_about_dialog_get_version(about), "1.2");
-    EXPECT_STREQ(gtk_about_dialog_get_comments(about), "A ffmpeg front-end");
+    EXPECT_STREQ(gtk_about_dialog_get_comments(about), "Shrinks camera video clips with FFmpeg");
     EXPECT_STREQ(gtk_about_dialog_get_website(about), "https://example.org/reelpress");
     EXPECT_NE(gtk_about_dialog_get_license(about), nullptr);
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about)),
