@@ -53,6 +53,8 @@ void MyFrame::BuildToolBar()
     if ( m_toolBar )
         m_toolBar->Destroy();
     SetToolBar(nullptr);
+    // Size events come while the new bar is made; the old one is gone.
+    m_toolBar = nullptr;
 
     style &= ~wxTB_VERTICAL;
     style |= wxTB_HORIZONTAL;

@@ -1,5 +1,6 @@
 #include "window_support/frame_fixture.h"
 
+#include "window_support/about_dialogs.h"
 #include "window_support/dialogs.h"
 
 #include "window/about_text.h"
@@ -194,18 +195,6 @@ TEST(AboutInfo, NameVersionWhatItIsItsLicenceAndWhereToReportFaults)
                                    info.GetWebSiteURL(), info.GetWebSiteDescription() } )
         EXPECT_FALSE(text.Contains("@")) << text;
     EXPECT_TRUE(info.GetIcon().IsOk());
-}
-
-// The About dialogs GTK shows for the program.
-std::vector<GtkAboutDialog*> AboutDialogs()
-{
-    std::vector<GtkAboutDialog*> dialogs;
-    GList* windows = gtk_window_list_toplevels();
-    for ( GList* item = windows; item; item = item->next )
-        if ( GTK_IS_ABOUT_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) )
-            dialogs.push_back(GTK_ABOUT_DIALOG(item->data));
-    g_list_free(windows);
-    return dialogs;
 }
 
 TEST_F(FrameShellTest, AboutOpensTheDesktopsAboutDialogWithoutHoldingUpTheWindow)

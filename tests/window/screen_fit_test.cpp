@@ -1,5 +1,7 @@
 #include "window_support/frame_fixture.h"
 
+#include "window_support/about_dialogs.h"
+
 #include "window/gtk/toolbar_rows.h"
 #include "window/window_place.h"
 
@@ -153,25 +155,13 @@ TEST_F(ScreenFitTest, OnAWideScreenTheWholeBarIsOneRow)
     EXPECT_GE(Frame().GetSize().x, OneRowWidth(Frame().GetToolBar()));
 }
 
-// The About dialogs GTK shows for the program.
-std::vector<GtkWindow*> AboutDialogs()
-{
-    std::vector<GtkWindow*> dialogs;
-    GList* windows = gtk_window_list_toplevels();
-    for ( GList* item = windows; item; item = item->next )
-        if ( GTK_IS_ABOUT_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) )
-            dialogs.push_back(GTK_WINDOW(item->data));
-    g_list_free(windows);
-    return dialogs;
-}
-
 TEST_F(ScreenFitTest, AboutIsNoWiderThanTheScreenAndWrapsItsLicence)
 {
     Start();
     Command(ID_About);
     ASSERT_EQ(AboutDialogs().size(), 1u);
-    GtkWindow* about = AboutDialogs().front();
-    EXPECT_TRUE(gtk_about_dialog_get_wrap_license(GTK_ABOUT_DIALOG(about)));
+    GtkWindow* about = GTK_WINDOW(AboutDialogs().front());
+    EXPECT_TRUE(gtk_about_dialog_get_wrap_license(AboutDialogs().front()));
     RunLoopUntil([&] {
         int width = 0;
         gtk_window_get_size(about, &width, nullptr);
