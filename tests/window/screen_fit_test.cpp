@@ -6,6 +6,7 @@
 #include "window/window_place.h"
 
 #include <wx/app.h>
+#include <wx/confbase.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -47,10 +48,20 @@ const int HALF_LAPTOP_SCREEN = 683;
 class ScreenFitTest : public FrameTest
 {
 protected:
+    // Each test starts as a first start: no place kept from the one before.
     void SetUp() override
     {
         FrameTest::SetUp();
         UseFakeFfmpeg();
+        wxConfigBase::Get()->DeleteGroup("/Persistent_Options");
+    }
+
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        // The window keeps its place when it is really gone, at idle time.
+        wxTheApp->ProcessIdle();
+        wxConfigBase::Get()->DeleteGroup("/Persistent_Options");
     }
 
     // The frame as the program starts it: at its opening size, then fitted

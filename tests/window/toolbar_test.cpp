@@ -174,15 +174,22 @@ std::vector<wxRect> ItemRects(wxToolBar* bar)
     return rects;
 }
 
-// GTK lays the window out in the event loop, after it is shown or resized.
+// GTK lays the window out in the event loop, after it is shown or resized;
+// the bar's rows follow the width, and their places the rows.
 void WaitForLayout(MyFrame& frame, int width)
 {
-    for ( int tries = 0; tries < 200; ++tries )
+    GtkWidget* bar = frame.GetToolBar()->GetHandle();
+    std::vector<wxRect> before;
+    for ( int tries = 0; tries < 2000; ++tries )
     {
         wxTheApp->Yield(true);
+        int wanted = 0;
+        gtk_widget_get_preferred_height(bar, nullptr, &wanted);
         const std::vector<wxRect> rects = ItemRects(frame.GetToolBar());
-        if ( frame.GetSize().x == width && !rects.empty() && rects.back().x > 0 )
+        if ( frame.GetSize().x == width && !rects.empty() && rects.back().x > 0 &&
+             gtk_widget_get_allocated_height(bar) == wanted && rects == before )
             break;
+        before = rects;
         wxMilliSleep(10);
     }
     wxTheApp->Yield(true);

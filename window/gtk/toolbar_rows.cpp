@@ -77,7 +77,10 @@ GtkToolbar* NewRow(Rows& rows)
     GtkWidget* row = gtk_toolbar_new();
     gtk_toolbar_set_style(GTK_TOOLBAR(row), gtk_toolbar_get_style(first));
     gtk_toolbar_set_icon_size(GTK_TOOLBAR(row), gtk_toolbar_get_icon_size(first));
-    gtk_toolbar_set_show_arrow(GTK_TOOLBAR(row), FALSE);
+    // With the arrow a row asks for no more than the arrow as its least
+    // width, so that GTK lets the window narrow below the row; the row
+    // then flows onto the others before anything overflows for long.
+    gtk_toolbar_set_show_arrow(GTK_TOOLBAR(row), TRUE);
     gtk_widget_set_name(row, gtk_widget_get_name(GTK_WIDGET(first)));
     gtk_box_pack_start(rows.box, row, FALSE, FALSE, 0);
     rows.rows.push_back(GTK_TOOLBAR(row));
@@ -104,8 +107,14 @@ void AllowToolBarRows(wxToolBar* bar)
         rows->rowOf.push_back(0);
         itemsWidth += WidthOf(item);
     }
+    // With its overflow arrow a GTK tool bar asks for the arrow's width
+    // alone; without it, for all its items.
+    const gboolean arrow = gtk_toolbar_get_show_arrow(GTK_TOOLBAR(first));
+    gtk_toolbar_set_show_arrow(GTK_TOOLBAR(first), FALSE);
     int barWidth = 0;
     gtk_widget_get_preferred_width(first, nullptr, &barWidth);
+    gtk_toolbar_set_show_arrow(GTK_TOOLBAR(first), TRUE);
+    (void)arrow;
     rows->padding = std::max(0, barWidth - itemsWidth);
 
     g_object_ref(first);
