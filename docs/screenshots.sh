@@ -3,8 +3,11 @@
 # servers with a window manager, as a user would see it:
 #   docs/screenshot.png         the window after a folder run
 #   docs/screenshot-1024.png    a 1024x768 screen just after the start
+#   docs/screenshot-half.png    the left half of a 1366x768 screen (683x768)
+#                               just after the start: the settings on a
+#                               second row, the choice of format focused
 #   docs/screenshot-dark.png    the dark theme (Adwaita:dark)
-#   docs/screenshot-scale2.png  twice the scale (GDK_SCALE=2)
+#   docs/screenshot-scale2.png  twice the scale (GDK_SCALE=2) on 1366x768
 #   docs/screenshot-summary.png the end of a run with its summary: camera
 #                               clips to MP4 at 1/2, one broken, two whose
 #                               MP4 exists answered No
@@ -41,13 +44,25 @@ folder_run
 window_shot "$DOCS/screenshot.png"
 exit_app
 
+private_desktop 683x768
+step "half of a laptop screen, the format focused from the keyboard"
+start_app
+sleep 1
+# From the log, Tab goes along the bar: three tools, then the format.
+click_log Tab Tab Tab Tab
+xdotool mousemove 0 0
+sleep 0.5
+import -window root "$DOCS/screenshot-half.png"
+exit_app
+
+private_desktop 1024x768
 step "the dark theme"
 start_app GTK_THEME=Adwaita:dark
 folder_run
 window_shot "$DOCS/screenshot-dark.png"
 exit_app
 
-private_desktop 2048x1536
+private_desktop 1366x768
 step "twice the scale"
 start_app GDK_SCALE=2
 folder_run

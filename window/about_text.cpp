@@ -42,9 +42,9 @@ wxAboutDialogInfo AboutInfo()
     wxAboutDialogInfo info;
     info.SetName("Reelpress");
     info.SetVersion("1.2");
-    info.SetDescription("A ffmpeg front-end");
+    info.SetDescription("Shrinks camera video clips with FFmpeg");
     info.SetCopyright("(C) 2026 Reelpress developers");
-    // The dialog wraps the paragraphs to its own width.
+    // Wrapped to the dialog's width once it is shown (FitAboutDialog).
     info.SetLicence(LICENCE);
     info.SetWebSite(PROJECT_PAGE, "Report faults and send comments");
     info.AddDeveloper("Reelpress developers");

@@ -6,10 +6,14 @@
 #include "engine/output_formats.h"
 #include "window/about_text.h"
 #include "window/file_drop.h"
+#include "window/gtk/about_fit.h"
 #include "window/gtk/accessibility.h"
 #include "window/gtk/focus_outline.h"
 #include "window/gtk/gauge_style.h"
+#include "window/gtk/log_hint.h"
 #include "window/gtk/sleep_inhibitor.h"
+#include "window/gtk/tab_chain.h"
+#include "window/gtk/toolbar_rows.h"
 #include "window/ids.h"
 #include "window/open_dialogs.h"
 #include "window/tool_run.h"
@@ -20,11 +24,22 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
+#include <wx/toolbar.h>
 
 namespace
 {
 
 const int GAUGE_FIELD_WIDTH = 180;
+
+// What a first start shows in the empty log: the three ways to select,
+// the one without a tool included, and where the settings are.
+const char* const FIRST_START_HINT =
+    "Select file converts one clip. Select extension converts every clip of one "
+    "type in a folder. Select folder (File menu, Ctrl+Shift+F) converts every clip "
+    "of a folder and of the folders below it: a whole camera card. Clips can also "
+    "be dropped here.\n\n"
+    "The output format, frame size, quality and what becomes of the inputs are "
+    "set on the tool bar; then press Convert selection.";
 
 } // namespace
 
@@ -138,6 +153,10 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
 
     BuildToolBar();
     RestoreSettings();
+    KeepTabChain(m_toolBar, m_log);
+    // A drop anywhere in the window is a drop on the log.
+    m_toolBar->SetDropTarget(new MyFileDrop(this));
+    GetStatusBar()->SetDropTarget(new MyFileDrop(this));
 
     Centre(wxBOTH);
 
@@ -151,6 +170,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     }
     // The settings were read before there was a log to tell of them.
     AppendToLog(TakeConfigStoreMessages());
+    if ( m_log->IsEmpty() )
+        ShowHintInEmptyLog(m_log, FIRST_START_HINT);
 }
 
 // A run still going is ended with the window: its ffmpeg processes are
@@ -162,6 +183,9 @@ void MyFrame::AppendToLog(const wxString& text)
 {
     if ( text.empty() )
         return;
+    // The first line of the log, a selection's at the latest, ends the
+    // first start.
+    DropLogHint(m_log);
     // Lines arrive while a run goes on; what the user has selected to copy
     // stays selected.
     long from = 0, to = 0;
@@ -275,12 +299,16 @@ void MyFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
     // window: a run goes on while it is open, and a second About brings the
     // same dialog back to the front.
     wxAboutBox(AboutInfo(), this);
+    FitAboutDialog(this);
 }
 
 void MyFrame::OnResize(wxSizeEvent& WXUNUSED(event))
 {
     if ( m_progressGauge && m_progressGauge->IsShown() )
         ShowProgress();
+    // The bar's rows first: how many there are decides the log's height.
+    if ( m_toolBar )
+        FlowToolBarRows(m_toolBar, GetClientSize().x);
     const wxSize client = GetClientSize();
     if ( m_log )
     {

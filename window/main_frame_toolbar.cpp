@@ -5,6 +5,7 @@
 #include "window/ids.h"
 #include "window/images.h"
 #include "window/gtk/toolbar_fit.h"
+#include "window/gtk/toolbar_rows.h"
 
 #include <wx/choice.h>
 #include <wx/menu.h>
@@ -130,17 +131,26 @@ void MyFrame::BuildToolBar()
         SetToolAccessibleName(m_toolBar, id, m_toolBar->FindById(id)->GetLabel());
 
     m_toolBar->Realize();
+    AllowToolBarRows(m_toolBar);
 
-    // Every setting must be readable without hunting through the bar's
-    // overflow menu: the window opens wide enough for the whole bar and
-    // cannot be made narrower.
+    // Every setting must be readable without hunting through an overflow
+    // menu: the window opens wide enough for the whole bar on one row
+    // where the screen has room, and below that width the settings go on
+    // further rows. Narrower than the widest group it cannot be made.
     const wxSize frame = GetSize();
     const wxSize client = GetClientSize();
-    const wxSize minimum(m_toolBar->GetBestSize().x + frame.x - client.x,
-                         frame.y - client.y + MIN_LOG_HEIGHT);
+    const int sides = frame.x - client.x;
+    const int oneRowHeight = m_toolBar->GetBestSize().y;
+    FlowToolBarRows(m_toolBar, NarrowestRowWidth(m_toolBar));
+    const int narrowHeight = m_toolBar->GetBestSize().y;
+    FlowToolBarRows(m_toolBar, OneRowWidth(m_toolBar));
+    const wxSize minimum(NarrowestRowWidth(m_toolBar) + sides,
+                         frame.y - client.y + std::max(0, narrowHeight - oneRowHeight) +
+                         MIN_LOG_HEIGHT);
     SetMinSize(minimum);
-    if ( frame.x < minimum.x )
-        SetSize(minimum.x, frame.y);
+    const int wide = OneRowWidth(m_toolBar) + sides;
+    if ( frame.x < wide )
+        SetSize(wide, frame.y);
 
     SetIcons(ResourceIcons("IDI_APPLICATION"));
 }

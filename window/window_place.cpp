@@ -34,7 +34,19 @@ public:
         if ( flag ? number != 0 && number != 1 : number < -32768 || number > 32767 )
             return false;
         *value = static_cast<int>(number);
+        if ( name == "w" )
+            m_restored.x = *value;
+        else if ( name == "h" )
+            m_restored.y = *value;
         return true;
+    }
+
+    // The size read back by the last restore, or wxDefaultSize.
+    wxSize TakeRestoredSize()
+    {
+        const wxSize size = m_restored;
+        m_restored = wxDefaultSize;
+        return size;
     }
 
     bool RestoreValue(const wxPersistentObject& who, const wxString& name, long* value) override
@@ -52,6 +64,8 @@ public:
     }
 
 private:
+    wxSize m_restored = wxDefaultSize;
+
     bool ReadNumber(const wxPersistentObject& who, const wxString& name, long* number) const
     {
         wxConfigBase* config = GetConfig();
@@ -66,10 +80,15 @@ private:
 
 } // namespace
 
-void UseCheckedWindowPlaces()
+CheckedPersistence& Checked()
 {
     static CheckedPersistence checked;
-    wxPersistenceManager::Set(checked);
+    return checked;
+}
+
+void UseCheckedWindowPlaces()
+{
+    wxPersistenceManager::Set(Checked());
 }
 
 wxRect FitInside(const wxRect& window, const wxRect& area, const wxSize& minimum)
@@ -93,9 +112,17 @@ void PlaceOnScreen(wxTopLevelWindow* window)
     // its minimum.
     RealizeNow(window);
 
+    Checked().TakeRestoredSize();
     wxPersistentRegisterAndRestore(window, "MainFrame");
     if ( window->IsMaximized() )
         return;
+    // wxWidgets gives a restored window no less than its best size, the
+    // width of the whole tool bar on one row; a window left narrower, its
+    // settings on further rows, comes back as narrow.
+    const wxSize restored = Checked().TakeRestoredSize();
+    if ( &wxPersistenceManager::Get() == &Checked() && restored.x > 0 &&
+         restored.y > 0 && restored != window->GetSize() )
+        window->SetSize(restored);
 
     int display = wxDisplay::GetFromWindow(window);
     if ( display == wxNOT_FOUND )

@@ -442,11 +442,11 @@ click_log() {
     click --delay 1 1 "${keys[@]}" || fail "cannot click into the log"
 }
 
-# Focus moves from the log into the tool bar with Tab, and along it with
-# the arrows: the three tools, the format, size and delete choices, the slider.
+# Tab goes from the log to the tool bar and along it: the three tools, the
+# format, size and delete choices, the slider (Stop and Pause wait for a run).
 focus_bar_item() {
   local keys=(Tab) n
-  for ((n = 0; n < $1; n++)); do keys+=(Right); done
+  for ((n = 0; n < $1; n++)); do keys+=(Tab); done
   click_log "${keys[@]}"
 }
 

@@ -1,5 +1,6 @@
 #include "window_support/frame_fixture.h"
 
+#include "window_support/about_dialogs.h"
 #include "window_support/dialogs.h"
 
 #include "window/about_text.h"
@@ -181,7 +182,7 @@ TEST(AboutInfo, NameVersionWhatItIsItsLicenceAndWhereToReportFaults)
     const wxAboutDialogInfo info = AboutInfo();
     EXPECT_EQ(info.GetName(), "Reelpress");
     EXPECT_EQ(info.GetVersion(), "1.2");
-    EXPECT_EQ(info.GetDescription(), "A ffmpeg front-end");
+    EXPECT_EQ(info.GetDescription(), "Shrinks camera video clips with FFmpeg");
     EXPECT_TRUE(info.GetCopyright().Contains("2026 Reelpress developers")) << info.GetCopyright();
     // The licence of packaging/copyright, whole.
     EXPECT_TRUE(info.GetLicence().StartsWith("MIT License\n"));
@@ -197,18 +198,6 @@ TEST(AboutInfo, NameVersionWhatItIsItsLicenceAndWhereToReportFaults)
     EXPECT_TRUE(info.GetIcon().IsOk());
 }
 
-// The About dialogs GTK shows for the program.
-std::vector<GtkAboutDialog*> AboutDialogs()
-{
-    std::vector<GtkAboutDialog*> dialogs;
-    GList* windows = gtk_window_list_toplevels();
-    for ( GList* item = windows; item; item = item->next )
-        if ( GTK_IS_ABOUT_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) )
-            dialogs.push_back(GTK_ABOUT_DIALOG(item->data));
-    g_list_free(windows);
-    return dialogs;
-}
-
 TEST_F(FrameShellTest, AboutOpensTheDesktopsAboutDialogWithoutHoldingUpTheWindow)
 {
     ASSERT_TRUE(AboutDialogs().empty());
@@ -220,7 +209,7 @@ TEST_F(FrameShellTest, AboutOpensTheDesktopsAboutDialogWithoutHoldingUpTheWindow
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(about)), "About Reelpress");
     EXPECT_STREQ(gtk_about_dialog_get_program_name(about), "Reelpress");
     EXPECT_STREQ(gtk_about_dialog_get_version(about), "1.2");
-    EXPECT_STREQ(gtk_about_dialog_get_comments(about), "A ffmpeg front-end");
+    EXPECT_STREQ(gtk_about_dialog_get_comments(about), "Shrinks camera video clips with FFmpeg");
     EXPECT_STREQ(gtk_about_dialog_get_website(about), "https://example.org/reelpress");
     EXPECT_NE(gtk_about_dialog_get_license(about), nullptr);
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about)),

@@ -2,6 +2,7 @@
 
 #include "window/ids.h"
 #include "window/gtk/gtk_widgets.h"
+#include "window/gtk/toolbar_rows.h"
 #include "window/images.h"
 
 #include <wx/app.h>
@@ -13,6 +14,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -155,32 +157,39 @@ const int SCREEN_WIDTH = 1024;
 const int BORDER_ROOM = 24;
 
 // Every item of the bar, tools and separators included, where GTK has
-// put it, in the bar's coordinates.
+// put it, in the bar's coordinates, whatever row shows it.
 std::vector<wxRect> ItemRects(wxToolBar* bar)
 {
     std::vector<wxRect> rects;
-    GtkWidget* toolbar = FindGtkWidget(bar->GetHandle(), GTK_TYPE_TOOLBAR);
-    for ( int n = 0; n < gtk_toolbar_get_n_items(GTK_TOOLBAR(toolbar)); ++n )
+    GtkWidget* outer = bar->GetHandle();
+    for ( GtkToolItem* toolItem : ToolBarItems(bar) )
     {
-        GtkWidget* item = GTK_WIDGET(gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), n));
+        GtkWidget* item = GTK_WIDGET(toolItem);
         GtkAllocation size;
         gtk_widget_get_allocation(item, &size);
         int x = 0, y = 0;
-        gtk_widget_translate_coordinates(item, toolbar, 0, 0, &x, &y);
+        gtk_widget_translate_coordinates(item, outer, 0, 0, &x, &y);
         rects.push_back(wxRect(x, y, size.width, size.height));
     }
     return rects;
 }
 
-// GTK lays the window out in the event loop, after it is shown or resized.
+// GTK lays the window out in the event loop, after it is shown or resized;
+// the bar's rows follow the width, and their places the rows.
 void WaitForLayout(MyFrame& frame, int width)
 {
-    for ( int tries = 0; tries < 200; ++tries )
+    GtkWidget* bar = frame.GetToolBar()->GetHandle();
+    std::vector<wxRect> before;
+    for ( int tries = 0; tries < 2000; ++tries )
     {
         wxTheApp->Yield(true);
+        int wanted = 0;
+        gtk_widget_get_preferred_height(bar, nullptr, &wanted);
         const std::vector<wxRect> rects = ItemRects(frame.GetToolBar());
-        if ( frame.GetSize().x == width && !rects.empty() && rects.back().x > 0 )
+        if ( frame.GetSize().x == width && !rects.empty() && rects.back().x > 0 &&
+             gtk_widget_get_allocated_height(bar) == wanted && rects == before )
             break;
+        before = rects;
         wxMilliSleep(10);
     }
     wxTheApp->Yield(true);
@@ -196,15 +205,26 @@ void ExpectWholeBarShown(MyFrame& frame)
     EXPECT_LE(bar->GetBestSize().x, clientWidth);
     const std::vector<wxRect> rects = ItemRects(bar);
     ASSERT_EQ(rects.size(), bar->GetToolsCount());
+    // In their order, row by row: each right of the one before in its row,
+    // or a row further down.
     int right = 0;
+    int rowTop = 0;
+    int rowBottom = -1;
     for ( size_t n = 0; n < rects.size(); ++n )
     {
         SCOPED_TRACE(testing::Message() << "item " << n + 1 << " at " << rects[n].x
-                     << "+" << rects[n].width);
+                     << "+" << rects[n].width << ", " << rects[n].y);
         EXPECT_GT(rects[n].width, 0);
+        if ( rects[n].y != rowTop )
+        {
+            EXPECT_GT(rects[n].y, rowBottom);
+            rowTop = rects[n].y;
+            right = 0;
+        }
         EXPECT_GE(rects[n].x, right);
         EXPECT_LE(rects[n].GetRight(), clientWidth - 1);
         right = rects[n].GetRight() + 1;
+        rowBottom = std::max(rowBottom, rects[n].GetBottom());
     }
     // The controls inside their items: the whole control is shown.
     for ( wxWindow* control : { (wxWindow*)FindControl<wxStaticText>(frame, ID_OutputLabel), (wxWindow*)FindControl<wxChoice>(frame, ID_OutputFormat),
@@ -245,11 +265,15 @@ TEST_F(ToolBarTest, TheWindowAndTheWholeBarFitA1024PixelScreen)
 {
     const int width = Frame().GetSize().x;
     WaitForLayout(Frame(), width);
-    // The window opens as wide as the bar needs, and never narrower than
-    // it asked for.
+    // The window opens as wide as the whole bar on one row needs, never
+    // narrower than it asked for; it may be made narrower.
     EXPECT_GE(width, 830);
-    EXPECT_EQ(width, Frame().GetMinSize().x);
+    EXPECT_GE(width, OneRowWidth(Frame().GetToolBar()));
+    EXPECT_LT(Frame().GetMinSize().x, width);
     ExpectWholeBarShown(Frame());
+    const std::vector<wxRect> rects = ItemRects(Frame().GetToolBar());
+    for ( const wxRect& rect : rects )
+        EXPECT_EQ(rect.y, rects.front().y) << "all on one row";
     printf("[ layout   ] window %d px; bar items:", width);
     for ( const wxRect& rect : ItemRects(Frame().GetToolBar()) )
         printf(" %d", rect.width);
@@ -260,8 +284,11 @@ TEST_F(ToolBarTest, AtItsMinimumWidthNothingIsCutOff)
 {
     const wxSize minimum = Frame().GetMinSize();
     ASSERT_GT(minimum.x, 0);
-    Frame().SetSize(400, 300);
+    // Half a laptop screen and less: the settings on rows of their own.
+    EXPECT_LE(minimum.x, 683);
+    Frame().SetSize(1, 1);
     WaitForLayout(Frame(), minimum.x);
+    EXPECT_EQ(Frame().GetSize().y, minimum.y);
     EXPECT_EQ(Frame().GetSize().x, minimum.x);
     ExpectWholeBarShown(Frame());
     // Below the bar the log keeps a few lines.

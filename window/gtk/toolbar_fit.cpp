@@ -94,9 +94,9 @@ void UseCompactToolBarStyle(wxToolBar* bar)
         return;
     AddProgramCss(TOOLBAR_CSS);
     gtk_widget_set_name(toolbar, "reelpress-toolbar");
-    // The window is never narrower than the whole bar, so the overflow
-    // menu has nothing to hold; without it GTK itself asks for the bar's
-    // whole width, and no hidden copies of the tools are made for it.
+    // Items that find no room go onto a further row (toolbar_rows), so the
+    // overflow menu has nothing to hold; without it GTK itself asks for the
+    // bar's whole width, and no hidden copies of the tools are made for it.
     gtk_toolbar_set_show_arrow(GTK_TOOLBAR(toolbar), FALSE);
 }
 
