@@ -1,6 +1,7 @@
 #include "engine/conversion_run.h"
 
 #include "engine/child_process.h"
+#include "engine/clip_damage.h"
 #include "engine/clip_facts.h"
 #include "engine/command_lines.h"
 #include "engine/disk_space.h"
@@ -172,6 +173,9 @@ struct ConversionRun::Item
     // A converted file's input and output, in bytes.
     wxFileOffset bytesIn = 0;
     wxFileOffset bytesOut = 0;
+    bool deleted = false;
+    // What was wrong with a clip converted as far as it could be read.
+    wxString damage;
 };
 
 ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
@@ -568,8 +572,9 @@ void ConversionRun::StartConversion(size_t index)
     }
 
     const wxArrayString args = ConversionArguments(
-        item.input, SizeOption(m_settings.sizeChoice), m_settings.quality,
-        m_settings.format, item.facts.frameRate, item.temp->Path());
+        item.input, DeinterlacedSizeOption(SizeOption(m_settings.sizeChoice), item.facts.interlaced),
+        m_settings.quality, m_settings.format, item.facts.frameRate, item.temp->Path(),
+        SoundOf(item.facts));
     item.child.reset(new ChildProcess);
     item.child->SetNiceness(m_settings.niceness);
     item.stage = Item::CONVERTING;
@@ -707,6 +712,9 @@ void ConversionRun::ConversionEnded(size_t index)
     }
     const wxFileOffset inputBytes = ReadableLength(item.input);
     item.text += SizeReport(inputBytes < 0 ? 0 : inputBytes, outputBytes);
+    item.damage = ClipDamage(item.facts.duration, item.written, errors);
+    if ( !item.damage.empty() )
+        item.text += DamagedText(item.damage);
     // What the run saved is what is on disk now, under the output's name.
     const wxFileOffset outputOnDisk = ReadableLength(item.output.GetFullPath());
     item.bytesIn = inputBytes < 0 ? 0 : inputBytes;
@@ -731,10 +739,13 @@ void ConversionRun::DeleteInput(size_t index)
         item.text += ChangedWhileConvertedText(item.input);
         return;
     }
-    const double whole = item.facts.duration;
-    if ( whole > 0 && item.written >= 0 && item.written + std::max(0.5, whole * 0.02) < whole )
+    // The user decides what becomes of a damaged original.
+    if ( !item.damage.empty() )
     {
-        item.text += OutputShortText(item.input, item.written, whole);
+        const double whole = item.facts.duration;
+        item.text += HoldsTheWholeClip(whole, item.written)
+                         ? KeptDamagedText(item.input)
+                         : OutputShortText(item.input, item.written, whole);
         return;
     }
     // The failure is reported in the log; no message box of the toolkit's.
@@ -742,6 +753,7 @@ void ConversionRun::DeleteInput(size_t index)
     if ( wxRemoveFile(item.input) )
     {
         item.text += DeletedText(item.input);
+        item.deleted = true;
         m_host.RunDeleted(item.input);
     }
     else
@@ -780,6 +792,36 @@ void ConversionRun::Finish(size_t index, int outcome)
     }
     ++m_filesDone;
     m_host.RunProgress();
+}
+
+RunSummary ConversionRun::Summary() const
+{
+    RunSummary summary;
+    summary.deleteInputs = m_settings.deleteInputs;
+    for ( const auto& item : m_items )
+    {
+        if ( item->outcome == OUT_CONVERTED )
+        {
+            ++summary.converted;
+            summary.bytesIn += item->bytesIn;
+            summary.bytesOut += item->bytesOut;
+            if ( item->deleted )
+            {
+                ++summary.deleted;
+                summary.deletedIn += item->bytesIn;
+                summary.deletedOut += item->bytesOut;
+            }
+            if ( !item->damage.empty() )
+                summary.damaged.emplace_back(item->input, item->damage);
+        }
+        else if ( item->outcome == OUT_FAILED )
+            summary.failed.emplace_back(item->input, item->reason);
+        else if ( item->outcome == OUT_DECLINED )
+            summary.declined.push_back(item->input);
+    }
+    summary.stopped = m_stopping;
+    summary.notStarted = m_notStarted;
+    return summary;
 }
 
 double ConversionRun::Weight(const Item& item) const
@@ -839,18 +881,7 @@ void ConversionRun::CheckEnd()
         m_host.RunLog(RunCountsText(m_converted, m_failed + m_declined));
     if ( m_items.size() > 1 )
     {
-        RunSummary summary;
-        summary.bytesIn = m_bytesIn;
-        summary.bytesOut = m_bytesOut;
-        for ( const auto& item : m_items )
-        {
-            if ( item->outcome == OUT_FAILED )
-                summary.failed.emplace_back(item->input, item->reason);
-            else if ( item->outcome == OUT_DECLINED )
-                summary.declined.push_back(item->input);
-        }
-        summary.stopped = m_stopping;
-        summary.notStarted = m_notStarted;
+        const RunSummary summary = Summary();
         m_host.RunLog(RunSummaryText(summary));
     }
 
