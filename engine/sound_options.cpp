@@ -47,19 +47,26 @@ int SoundRate(const OutputFormat& format, int clipRate)
     return chosen > 0 ? chosen : lowest;
 }
 
-// Per channel, measured with bench/quality_table on a 48 kHz stereo clip of
-// two tones and noise; the sound's bytes of 3 s at each quality (MP4's
-// AAC / MPG's MP2 / AVI's MP3):
+// A channel gets 96 (2/q)^0.4 kbit/s: 96 at quality 2, 73 at 4, 55 at 8,
+// 42 at 16 and 32 at 31, the top of what a phone's AAC or MP3 carries and
+// then half of it and less; MP2 and MP3 round down to a rate their frames
+// know. A clip recorded below 32 kHz holds less above its voices, and gets
+// that much less (a third at 11025 Hz), so that a still camera's small
+// sound stays small. Measured with bench/quality_table, the bytes of 3 s of
+// sound alone: a still camera's 11025 Hz mono / a phone's 48 kHz stereo
+// (MP3 files take the MP3 encoder's VBR quality instead, for comparison):
 //
-//    q  kbit/s a channel
-//    2   96
-//    4   73
-//    8   safe
+//    q   MPG (MP2)     MP4 (AAC)     AVI, FLV (MP3)  MP3 (VBR)
+//    2   18144/72000   11731/72530   12538/72576     13432/22752
+//    4   12096/48000    9803/55028    9404/48384     12641/19296
+//    8    9072/36000    7452/41545    6269/36288     10715/14592
+//   16    6048/30000    5590/31719    3135/30240      8375/13872
+//   31    6048/24000    4437/24222    3135/24192      5670/12888
 //
-// The rate falls as 96 (2/q)^0.4, from 96 at 2 to 32 at 31 kbit/s a
-// channel. A clip recorded at a low rate holds little above half of it: a
-// channel never gets more than 4 bits a sample (44 kbit/s at 11025 Hz), so
-// that a still camera's small sound stays small.
+// Before, every output's sound was 16 kHz (22050 Hz in FLV) at the
+// encoder's own bit rate, whatever the quality: a 12 kHz tone read -27 dB
+// in the clip and -73 dB in its MP4; now it stays above -40 dB in the MP4,
+// MOV, AVI and MP3 at quality 2 and 4.
 int SoundKilobits(const OutputFormat& format, int quality, int rate, int channels)
 {
     if ( format.soundBitRate != SoundBitRate::BitRate )

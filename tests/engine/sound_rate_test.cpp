@@ -36,14 +36,7 @@ const Expected EXPECTED[] = {
 // The first sound stream's entries, as "value|value".
 wxString ProbeSound(const wxString& path, const char* entries)
 {
-    wxArrayString args = ArgList({ "-v", "error", "-select_streams", "a:0", "-show_entries" });
-    args.Add(wxString("stream=") + entries);
-    args.Add("-of");
-    args.Add("csv=p=0:s=|");
-    args.Add(path);
-    const CapturedRun run = RunCaptured("/usr/bin/ffprobe", args, true);
-    EXPECT_EQ(run.status, 0) << path << ": " << run.output;
-    return wxString::FromUTF8(run.output).Trim();
+    return FfprobeStream(path, "a:0", entries, false);
 }
 
 // The bytes of the sound's packets, whatever the container.
