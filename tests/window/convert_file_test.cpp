@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -44,7 +46,7 @@ TEST_F(ConvertFileTest, WithTheDefaultsOneFfmpegConvertsToMpg)
     const CallList calls = FakeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(Args(calls[0].begin(), calls[0].end() - 1),
-              (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
+              (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-qscale", "4",
                      "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y" }));
     EXPECT_TRUE(WritesTo(calls[0], output));
     EXPECT_TRUE(wxFileExists(output));
@@ -67,12 +69,16 @@ TEST_F(ConvertFileTest, AClipThatCannotBeReadIsNotHandedToFfmpeg)
 
 TEST_F(ConvertFileTest, FlvGetsARateItCarries)
 {
+    // A phone's 48 kHz sound: FLV holds 44100, 22050 and 11025 Hz only.
+    const wxString phone = InFolder("phone.MOV");
+    MakeClip(phone, "32x32", 0.2, ArgList({ "-ar", "48000" }), "30", true);
     SelectFormat("FLV");
-    ASSERT_EQ(ConvertFile(m_clip), 1);
+    ASSERT_EQ(ConvertFile(phone), 1);
     const Args conversion = FakeCalls().at(0);
-    EXPECT_EQ(conversion[conversion.size() - 9], "-ar");
-    EXPECT_EQ(conversion[conversion.size() - 8], "22050");
-    EXPECT_TRUE(WritesTo(conversion, InFolder("clip.FLV")));
+    const auto rate = std::find(conversion.begin(), conversion.end(), "-ar");
+    ASSERT_NE(rate, conversion.end());
+    EXPECT_EQ(Args(rate, rate + 4), (Args{ "-ar", "44100", "-ac", "1" }));
+    EXPECT_TRUE(WritesTo(conversion, InFolder("phone.FLV")));
 }
 
 TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
@@ -93,7 +99,7 @@ TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
         ASSERT_EQ(calls.size(), call + 1);
         const Args& conversion = calls[call];
         EXPECT_EQ(Args(conversion.begin(), conversion.end() - 1),
-                  (Args{ "-i", Bytes(input), "-map_metadata", "0", "-qscale", "4", "-ar", "16000",
+                  (Args{ "-i", Bytes(input), "-map_metadata", "0", "-qscale", "4",
                      "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y" }));
         EXPECT_TRUE(WritesTo(conversion, output));
         EXPECT_TRUE(wxFileExists(output)) << raw;
@@ -208,6 +214,9 @@ TEST_F(ConvertFileTest, MegabytesOfOutputAreDrained)
 {
     SetFake("FAKE_NOISE_MB", "12");
     EXPECT_EQ(ConvertFile(m_clip), 1);
+    // Only errors are printed: this much of them says the clip is damaged.
+    EXPECT_NE(LogText().Find("Done\n\n*********** The clip is damaged: ffmpeg found errors in it"),
+              wxNOT_FOUND) << LogText().Left(300);
 }
 
 TEST_F(ConvertFileTest, WithoutFfmpegTheConversionFailsWithItsReason)
