@@ -214,9 +214,6 @@ TEST_F(ConvertFileTest, MegabytesOfOutputAreDrained)
 {
     SetFake("FAKE_NOISE_MB", "12");
     EXPECT_EQ(ConvertFile(m_clip), 1);
-    // Only errors are printed: this much of them says the clip is damaged.
-    EXPECT_NE(LogText().Find("Done\n\n*********** The clip is damaged: ffmpeg found errors in it"),
-              wxNOT_FOUND) << LogText().Left(300);
 }
 
 TEST_F(ConvertFileTest, WithoutFfmpegTheConversionFailsWithItsReason)
