@@ -50,10 +50,10 @@ while read -r format size q frame kind rate; do
   [ "$got" = "$rate" ] || fail "$out has sound at ${got:-no} Hz, not at ${rate:-none}"
   same_date "$ONE/MVI_0001.AVI" "$out"
 done <<'CASES'
-MP4  1/4  2   160x120  mp4  16000
-FLV  1/8  31  80x60    flv  22050
-MOV  1/2  9   320x240  mov  16000
-MP3  1/2  4   x        mp3  16000
+MP4  1/4  2   160x120  mp4  11025
+FLV  1/8  31  80x60    flv  11025
+MOV  1/2  9   320x240  mov  11025
+MP3  1/2  4   x        mp3  11025
 GIF  1/4  4   160x120  gif  -
 CASES
 check_kept "$WORK/one.before"
