@@ -2,6 +2,7 @@
 // bench/quality_table: the table measures the program's own command lines.
 //
 //   quality_arguments FORMAT QUALITY INPUT OUTPUT
+#include "engine/clip_facts.h"
 #include "engine/command_lines.h"
 
 #include <cstdio>
@@ -16,10 +17,11 @@ int main(int argc, char** argv)
         return 2;
     }
     // Frame size 1:1; the frame rate matters for MPG only, and the table's
-    // clips have one MPEG-1 knows.
-    const wxArrayString args = ConversionArguments(wxString::FromUTF8(argv[3]), wxArrayString(),
-                                                   int(quality), argv[1], 0,
-                                                   wxString::FromUTF8(argv[4]));
+    // clips have one MPEG-1 knows. The sound as a conversion reads it.
+    const wxString input = wxString::FromUTF8(argv[3]);
+    const wxArrayString args = ConversionArguments(input, wxArrayString(), int(quality), argv[1], 0,
+                                                   wxString::FromUTF8(argv[4]),
+                                                   SoundOf(ReadClipFacts(input)));
     for ( const wxString& arg : args )
         printf("%s\n", static_cast<const char*>(arg.utf8_str()));
     return 0;

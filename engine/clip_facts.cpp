@@ -57,6 +57,13 @@ ClipFacts ReadClipFacts(const wxString& path)
         const AVCodecParameters* codec = stream->codecpar;
         if ( codec->codec_type == AVMEDIA_TYPE_AUDIO )
         {
+            // The first track's rate and channels are what its output keeps.
+            if ( !facts.hasSound )
+            {
+                facts.soundRate = codec->sample_rate > 0 ? codec->sample_rate : 0;
+                facts.soundChannels =
+                    codec->ch_layout.nb_channels > 0 ? codec->ch_layout.nb_channels : 0;
+            }
             facts.hasSound = true;
             ++facts.soundTracks;
         }
@@ -66,6 +73,8 @@ ClipFacts ReadClipFacts(const wxString& path)
         facts.hasVideo = true;
         facts.width = codec->width;
         facts.height = codec->height;
+        facts.interlaced = codec->field_order == AV_FIELD_TT || codec->field_order == AV_FIELD_BB ||
+                           codec->field_order == AV_FIELD_TB || codec->field_order == AV_FIELD_BT;
         // The guess ffmpeg itself makes of the rate it encodes at.
         const AVRational rate = av_guess_frame_rate(context, stream, nullptr);
         if ( rate.num > 0 && rate.den > 0 )

@@ -29,6 +29,12 @@ struct ClipFacts
     bool durationGuessed = false;
     // The libraries' name of the container it reads as: "avi", "mpeg", ...
     wxString formatName;
+    // The first sound track's sample rate (Hz) and channels; 0 when unknown.
+    int soundRate = 0;
+    int soundChannels = 0;
+    // The video's frames each hold two fields, as its stream says (field
+    // order top or bottom first), or as the decoder found its first frames.
+    bool interlaced = false;
 };
 
 ClipFacts ReadClipFacts(const wxString& path);

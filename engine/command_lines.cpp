@@ -1,8 +1,11 @@
 #include "engine/command_lines.h"
 
 #include "engine/format_streams.h"
+#include "engine/clip_facts.h"
 #include "engine/frame_rate.h"
+#include "engine/output_formats.h"
 #include "engine/quality_options.h"
+#include "engine/sound_options.h"
 
 wxArrayString SizeOption(int sizeChoice)
 {
@@ -44,10 +47,50 @@ wxArrayString StreamMapping(const wxString& format)
     return args;
 }
 
+ClipSound SoundOf(const ClipFacts& facts)
+{
+    ClipSound sound;
+    sound.present = facts.hasSound;
+    sound.rate = facts.soundRate;
+    sound.channels = facts.soundChannels;
+    return sound;
+}
+
+wxArrayString DeinterlacedSizeOption(const wxArrayString& sizeOption, bool interlaced)
+{
+    if ( !interlaced )
+        return sizeOption;
+    // send_frame: a frame for each frame, not one for each field; the field
+    // order is the one each frame says it has.
+    const wxString deinterlace = "bwdif=mode=send_frame:parity=auto:deint=all";
+    wxArrayString option;
+    option.Add("-vf");
+    const int filters = sizeOption.Index("-vf");
+    if ( filters == wxNOT_FOUND || filters + 1 >= static_cast<int>(sizeOption.size()) )
+    {
+        option.Add(deinterlace);
+        for ( const wxString& arg : sizeOption )
+            option.Add(arg);
+        return option;
+    }
+    for ( int n = 0; n < static_cast<int>(sizeOption.size()); ++n )
+    {
+        if ( n == filters )
+            continue;
+        option.Add(n == filters + 1 ? deinterlace + "," + sizeOption[n] : sizeOption[n]);
+    }
+    return option;
+}
+
 wxArrayString ConversionArguments(const wxString& input, const wxArrayString& sizeOption,
                                   int quality, const wxString& format, double frameRate,
-                                  const wxString& output)
+                                  const wxString& output, const ClipSound& sound)
 {
+    static const OutputFormat unknown = { "", nullptr, nullptr, nullptr, 0,
+                                          QualitySetting::Quantiser, SoundBitRate::None,
+                                          false, false };
+    const OutputFormat* found = FindOutputFormat(format);
+    const OutputFormat& kind = found ? *found : unknown;
     wxArrayString args;
     args.Add("-i");
     args.Add(input);
@@ -59,7 +102,7 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
         args.Add(arg);
     for ( const wxString& arg : sizeOption )
         args.Add(arg);
-    if ( IsH264Format(format) )
+    if ( kind.IsH264() )
     {
         // H.264 keeps the camera's 4:2:2 when asked nothing, which gives the
         // "High 4:2:2" profile that browsers, phones and televisions refuse;
@@ -70,18 +113,18 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
         args.Add("yuv420p");
         // The index in front, so that a browser or a phone plays the file
         // while it is still arriving.
-        if ( format != "H264" )
+        if ( kind.quickTime )
         {
             args.Add("-movflags");
             args.Add("+faststart");
         }
     }
-    for ( const wxString& arg : QualityOptions(format, quality) )
+    for ( const wxString& arg : QualityOptions(kind, quality) )
         args.Add(arg);
-    // FLV carries only 44100, 22050 and 11025 Hz sound.
-    args.Add("-ar");
-    args.Add(format == "FLV" ? "22050" : "16000");
-    if ( format == "MPG" )
+    for ( const wxString& arg : SoundOptions(kind, sound.present, sound.rate, sound.channels,
+                                             quality) )
+        args.Add(arg);
+    if ( kind.IsMpeg1() )
     {
         // MPEG-1 knows a few frame rates only; a clip of another one gets
         // its frames repeated into one of them.

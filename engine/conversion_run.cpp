@@ -1,6 +1,7 @@
 #include "engine/conversion_run.h"
 
 #include "engine/child_process.h"
+#include "engine/clip_damage.h"
 #include "engine/clip_facts.h"
 #include "engine/command_lines.h"
 #include "engine/disk_space.h"
@@ -192,6 +193,9 @@ struct ConversionRun::Item
     // A converted file's input and output, in bytes.
     wxFileOffset bytesIn = 0;
     wxFileOffset bytesOut = 0;
+    bool deleted = false;
+    // What was wrong with a clip converted as far as it could be read.
+    wxString damage;
 };
 
 ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
@@ -633,8 +637,9 @@ void ConversionRun::StartConversion(size_t index)
     }
 
     wxArrayString args = ConversionArguments(
-        item.input, SizeOption(m_settings.sizeChoice), m_settings.quality,
-        m_settings.format, item.facts.frameRate, item.temp->Path());
+        item.input, DeinterlacedSizeOption(SizeOption(m_settings.sizeChoice), item.facts.interlaced),
+        m_settings.quality, m_settings.format, item.facts.frameRate, item.temp->Path(),
+        SoundOf(item.facts));
     AddMarkToArguments(args, MarkOf(item.input, item.identity.size, m_settings.format,
                                     m_settings.sizeChoice, m_settings.quality));
     item.child.reset(new ChildProcess);
@@ -805,6 +810,9 @@ void ConversionRun::ConversionEnded(size_t index)
     const int leftOut = SoundTracksLeftOut(index);
     if ( leftOut > 0 )
         item.text += SoundTracksLeftOutText(leftOut, m_settings.format);
+    item.damage = ClipDamage(item.facts.duration, item.written, errors);
+    if ( !item.damage.empty() )
+        item.text += DamagedText(item.damage);
     // What the run saved is what is on disk now, under the output's name.
     const wxFileOffset outputOnDisk = ReadableLength(item.output.GetFullPath());
     item.bytesIn = inputBytes < 0 ? 0 : inputBytes;
@@ -827,6 +835,15 @@ void ConversionRun::DeleteInput(size_t index)
     if ( now.known && !(now == item.identity) )
     {
         item.text += ChangedWhileConvertedText(item.input, item.bytesAtStart);
+        return;
+    }
+    // The user decides what becomes of a damaged original.
+    if ( !item.damage.empty() )
+    {
+        const double whole = item.facts.duration;
+        item.text += HoldsTheWholeClip(whole, item.written)
+                         ? KeptDamagedText(item.input)
+                         : OutputShortText(item.input, item.written, whole);
         return;
     }
     // A program that shrinks clips never trades one for a larger copy.
@@ -860,6 +877,7 @@ void ConversionRun::RemoveInput(size_t index)
     if ( wxRemoveFile(item.input) )
     {
         item.text += DeletedText(item.input);
+        item.deleted = true;
         m_host.RunDeleted(item.input);
     }
     else
@@ -934,6 +952,40 @@ void ConversionRun::Finish(size_t index, int outcome)
     m_host.RunProgress();
 }
 
+RunSummary ConversionRun::Summary() const
+{
+    RunSummary summary;
+    summary.deleteInputs = m_settings.deleteInputs;
+    for ( const auto& item : m_items )
+    {
+        if ( item->outcome == OUT_CONVERTED )
+        {
+            ++summary.converted;
+            summary.bytesIn += item->bytesIn;
+            summary.bytesOut += item->bytesOut;
+            if ( item->deleted )
+            {
+                ++summary.deleted;
+                summary.deletedIn += item->bytesIn;
+                summary.deletedOut += item->bytesOut;
+            }
+            if ( !item->damage.empty() )
+                summary.damaged.emplace_back(item->input, item->damage);
+        }
+        else if ( item->outcome == OUT_FAILED )
+            summary.failed.emplace_back(item->input, item->reason);
+        else if ( item->outcome == OUT_DECLINED )
+            summary.declined.push_back(item->input);
+        else if ( item->outcome == OUT_ALREADY )
+            summary.alreadyConverted.push_back(item->input);
+        if ( item->larger )
+            summary.larger.push_back(item->input);
+    }
+    summary.stopped = m_stopping;
+    summary.notStarted = m_notStarted;
+    return summary;
+}
+
 double ConversionRun::Weight(const Item& item) const
 {
     if ( item.factsRead && item.facts.duration > 0 )
@@ -991,22 +1043,7 @@ void ConversionRun::CheckEnd()
         m_host.RunLog(RunCountsText(m_converted, m_failed + m_declined));
     if ( m_items.size() > 1 )
     {
-        RunSummary summary;
-        summary.bytesIn = m_bytesIn;
-        summary.bytesOut = m_bytesOut;
-        for ( const auto& item : m_items )
-        {
-            if ( item->outcome == OUT_FAILED )
-                summary.failed.emplace_back(item->input, item->reason);
-            else if ( item->outcome == OUT_DECLINED )
-                summary.declined.push_back(item->input);
-            else if ( item->outcome == OUT_ALREADY )
-                summary.alreadyConverted.push_back(item->input);
-            if ( item->larger )
-                summary.larger.push_back(item->input);
-        }
-        summary.stopped = m_stopping;
-        summary.notStarted = m_notStarted;
+        const RunSummary summary = Summary();
         m_host.RunLog(RunSummaryText(summary));
     }
 

@@ -1,6 +1,8 @@
 #ifndef REELPRESS_ENGINE_CONVERSION_RUN_H
 #define REELPRESS_ENGINE_CONVERSION_RUN_H
 
+#include "engine/log_texts.h"
+
 #include <wx/datetime.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -129,6 +131,9 @@ public:
     // conversion ended, and of their outputs on disk under their names.
     wxFileOffset BytesIn() const { return m_bytesIn; }
     wxFileOffset BytesOut() const { return m_bytesOut; }
+    // What the files that are done came to, for the closing summary and
+    // the status bar.
+    RunSummary Summary() const;
 
 private:
     struct Item;

@@ -1,17 +1,19 @@
 #include "engine/format_streams.h"
 
+#include "engine/output_formats.h"
+
 SoundTracks FormatSoundTracks(const wxString& format)
 {
-    if ( format == "MP4" || format == "MOV" || format == "AVI" || format == "MPG" )
-        return SoundTracks::Every;
-    if ( format == "MP3" || format == "WAV" || format == "FLV" )
-        return SoundTracks::One;
-    return SoundTracks::None;
+    const OutputFormat* kind = FindOutputFormat(format);
+    if ( !kind || !kind->HasSound() )
+        return SoundTracks::None;
+    return kind->everySoundTrack ? SoundTracks::Every : SoundTracks::One;
 }
 
 bool FormatCarriesVideo(const wxString& format)
 {
-    return format != "MP3" && format != "WAV";
+    const OutputFormat* kind = FindOutputFormat(format);
+    return !kind || kind->videoEncoder != nullptr;
 }
 
 bool ReadsAsFormat(const wxString& formatName, const wxString& format)

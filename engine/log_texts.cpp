@@ -2,6 +2,9 @@
 
 #include "engine/number_format.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -347,14 +350,103 @@ static void AddNamedFiles(wxString& text, const std::vector<wxString>& files)
     }
 }
 
+namespace
+{
+
+wxString ShareOf(wxFileOffset part, wxFileOffset whole)
+{
+    return FormatOneDecimal(100.0 * static_cast<double>(part) / static_cast<double>(whole)) + "%";
+}
+
+const char* const NO_FILE_CONVERTED = "No file was converted";
+
+} // namespace
+
+wxString OutputsTakeText(int count, wxFileOffset bytesIn, wxFileOffset bytesOut)
+{
+    const bool one = count == 1;
+    wxString text = one ? "The output takes " + FormatByteSize(bytesOut)
+                        : wxString::Format("The %d outputs take ", count) + FormatByteSize(bytesOut);
+    if ( bytesIn > 0 )
+        text += ", " + ShareOf(bytesOut, bytesIn) + (one ? " of its clip" : " of their clips");
+    if ( bytesOut >= bytesIn )
+        return text + (one ? ": it is no smaller than the clip" : ": they are no smaller than the clips");
+    return text + (one ? ": deleting the clip would free " : ": deleting the clips would free ") +
+           FormatByteSize(bytesIn - bytesOut);
+}
+
+wxString OutputsTakeStatusText(wxFileOffset bytesIn, wxFileOffset bytesOut)
+{
+    if ( bytesIn <= 0 )
+        return "Outputs: " + FormatByteSize(bytesOut);
+    return "Outputs: " + FormatByteSize(bytesOut) + ", " + ShareOf(bytesOut, bytesIn) + " of " +
+           FormatByteSize(bytesIn);
+}
+
+wxString DiskText(const RunSummary& summary)
+{
+    if ( summary.deleteInputs && (summary.deleted > 0 || summary.converted == 0) )
+    {
+        wxString text = SavedText(summary.deletedIn, summary.deletedOut);
+        // Clips kept although they were to go: their outputs came on top.
+        if ( summary.converted > summary.deleted )
+            text += "\n" + OutputsTakeText(summary.converted - summary.deleted,
+                                           summary.bytesIn - summary.deletedIn,
+                                           summary.bytesOut - summary.deletedOut);
+        return text;
+    }
+    if ( summary.converted == 0 )
+        return NO_FILE_CONVERTED;
+    return OutputsTakeText(summary.converted, summary.bytesIn, summary.bytesOut);
+}
+
+wxString DiskStatusText(const RunSummary& summary)
+{
+    if ( summary.deleteInputs && (summary.deleted > 0 || summary.converted == 0) )
+        return SavedStatusText(summary.deletedIn, summary.deletedOut);
+    if ( summary.converted == 0 )
+        return NO_FILE_CONVERTED;
+    return OutputsTakeStatusText(summary.bytesIn, summary.bytesOut);
+}
+
+wxString DamagedText(const wxString& damage)
+{
+    return FailureLine("The clip is damaged: " + damage);
+}
+
+wxString DamageShortText(double written, double whole)
+{
+    const double lost = whole > 0 ? 100 * (whole - written) / whole : 0;
+    return wxString::Format("its last %d%% could not be read",
+                            std::max(1, std::min(100, static_cast<int>(std::lround(lost)))));
+}
+
+wxString DamageErrorsText(const wxString& firstError)
+{
+    return "ffmpeg found errors in it (" + firstError + ")";
+}
+
+wxString KeptDamagedText(const wxString& input)
+{
+    return wxString::Format("File %s kept, since it is damaged\n", LoggedName(input));
+}
+
 wxString RunSummaryText(const RunSummary& summary)
 {
-    wxString text = SavedText(summary.bytesIn, summary.bytesOut) + "\n";
+    wxString text = DiskText(summary) + "\n";
     if ( !summary.failed.empty() )
     {
         text += Files(summary.failed.size()) + " failed:\n";
         for ( const auto& failure : summary.failed )
             text += SUMMARY_INDENT + LoggedName(failure.first) + ": " + failure.second + "\n";
+    }
+    if ( !summary.damaged.empty() )
+    {
+        text += Files(summary.damaged.size()) + " damaged, converted as far as " +
+                (summary.damaged.size() == 1 ? "it" : "they") + " could be read" +
+                (summary.deleteInputs ? " and kept" : "") + ":\n";
+        for ( const auto& damaged : summary.damaged )
+            text += SUMMARY_INDENT + LoggedName(damaged.first) + ": " + damaged.second + "\n";
     }
     const size_t declined = summary.declined.size();
     if ( declined > 0 )

@@ -159,10 +159,20 @@ wxString SavedStatusText(wxFileOffset bytesIn, wxFileOffset bytesOut);
 struct RunSummary
 {
     // The converted clips, as they were when converted, and their outputs.
+    int converted = 0;
     wxFileOffset bytesIn = 0;
     wxFileOffset bytesOut = 0;
+    // With "Delete input files": the clips that were deleted, and their
+    // outputs.
+    bool deleteInputs = false;
+    int deleted = 0;
+    wxFileOffset deletedIn = 0;
+    wxFileOffset deletedOut = 0;
     // Each file that failed, with the reason its error line gave.
     std::vector<std::pair<wxString, wxString>> failed;
+    // Each clip that was converted as far as it could be read, with what
+    // was wrong with it (DamagedText's damage).
+    std::vector<std::pair<wxString, wxString>> damaged;
     // The files whose output's name was taken and that were not converted
     // since the rename question was answered No.
     std::vector<wxString> declined;
@@ -175,11 +185,35 @@ struct RunSummary
     int notStarted = 0;
 };
 
+// What the outputs of count converted clips take, in bytes, against the
+// clips they were made of, which are still there: "The 23 outputs take
+// 7.2 MB, 1.9% of their clips: deleting the clips would free 367.8 MB".
+wxString OutputsTakeText(int count, wxFileOffset bytesIn, wxFileOffset bytesOut);
+// The same for a field of the status bar: "Outputs: 7.2 MB, 1.9% of
+// 375.0 MB".
+wxString OutputsTakeStatusText(wxFileOffset bytesIn, wxFileOffset bytesOut);
+
+// What a run did on the disk, as one line without its end (two, when some
+// clips were deleted and some kept): the space freed when inputs were
+// deleted (SavedText), what the outputs take beside their clips when they
+// were not (OutputsTakeText).
+wxString DiskText(const RunSummary& summary);
+// The same for the status bar.
+wxString DiskStatusText(const RunSummary& summary);
+
+// A converted clip that could not be read to its end, or that ffmpeg found
+// errors in; damage says which ("its last 55% could not be read").
+wxString DamagedText(const wxString& damage);
+wxString DamageShortText(double written, double whole);
+wxString DamageErrorsText(const wxString& firstError);
+// Kept with "Delete input files", since it is damaged.
+wxString KeptDamagedText(const wxString& input);
+
 // Declined files are named when there are at most this many.
 const size_t DECLINED_NAMED_UP_TO = 5;
 
-// The lines that follow the closing line of a run of several files: the
-// space saved, the failed files with their reasons, the declined ones and,
+// The lines that follow the closing line of a run of several files: what
+// it did on the disk (DiskText), the failed files, the damaged ones with their reasons, the declined ones and,
 // for a stopped run, the files not started.
 wxString RunSummaryText(const RunSummary& summary);
 

@@ -108,10 +108,7 @@ bool IsTemporaryOutputName(const wxString& name)
         if ( !IsRandomCharacter(name[i]) )
             return false;
     const wxString extension = name.Mid(dot + 1);
-    for ( const char* format : OUTPUT_FORMATS )
-        if ( extension == format )
-            return true;
-    return false;
+    return FindOutputFormat(extension) != nullptr;
 }
 
 bool NameTaken(const wxFileName& name)

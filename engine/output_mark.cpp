@@ -1,5 +1,7 @@
 #include "engine/output_mark.h"
 
+#include "engine/clip_damage.h"
+
 #include "engine/clip_facts.h"
 
 #include <wx/file.h>
@@ -106,11 +108,6 @@ bool IsOutputOf(const wxString& output, const wxString& input, const OutputMark&
     return FindOutputMark(output, &found) && found == wantedNow;
 }
 
-bool HoldsWholeClip(double written, double whole)
-{
-    return !(whole > 0 && written >= 0 && written + std::max(0.5, whole * 0.02) < whole);
-}
-
 bool OutputHoldsWholeClip(const wxString& output, const wxString& input, double* written,
                           double* whole)
 {
@@ -120,7 +117,7 @@ bool OutputHoldsWholeClip(const wxString& output, const wxString& input, double*
     *written = out.readable ? out.duration : 0;
     // An output that cannot be read, or whose length is not known, holds
     // nothing that can be counted on.
-    return out.readable && out.duration > 0 && HoldsWholeClip(*written, *whole);
+    return out.readable && out.duration > 0 && HoldsTheWholeClip(*whole, *written);
 }
 
 const char* const OUTPUT_INDEX_NAME = ".reelpress-outputs";

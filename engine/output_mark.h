@@ -44,12 +44,9 @@ bool IsOutputOf(const wxString& output, const wxString& input, const OutputMark&
 
 // Whether output holds the whole of input, by the durations FFmpeg's
 // libraries read of both: the same rule as for a conversion just done
-// (HoldsWholeClip).
+// (HoldsTheWholeClip).
 bool OutputHoldsWholeClip(const wxString& output, const wxString& input, double* written,
                           double* whole);
-// written seconds of a clip of whole seconds are the whole clip: short by
-// no more than half a second or 2%. A clip of unknown length passes.
-bool HoldsWholeClip(double written, double whole);
 
 // The hidden index of a folder's outputs.
 extern const char* const OUTPUT_INDEX_NAME;

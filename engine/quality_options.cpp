@@ -1,5 +1,7 @@
 #include "engine/quality_options.h"
 
+#include "engine/output_formats.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,22 +55,27 @@ wxString Mp3VbrQuality(int quality)
 
 } // namespace
 
-bool IsH264Format(const wxString& format)
-{
-    return format == "MP4" || format == "MOV" || format == "H264";
-}
-
 wxArrayString QualityOptions(const wxString& format, int quality)
 {
+    if ( const OutputFormat* known = FindOutputFormat(format) )
+        return QualityOptions(*known, quality);
     wxArrayString args;
-    if ( IsH264Format(format) )
+    args.Add("-qscale");
+    args.Add(wxString::Format("%d", quality));
+    return args;
+}
+
+wxArrayString QualityOptions(const OutputFormat& format, int quality)
+{
+    wxArrayString args;
+    if ( format.quality == QualitySetting::RateFactor )
     {
         // The H.264 encoder ignores -qscale: the same clip came out
         // byte-identical at 2 and at 31.
         args.Add("-crf");
         args.Add(H264RateFactor(quality));
     }
-    else if ( format == "MP3" )
+    else if ( format.quality == QualitySetting::SoundVbr )
     {
         // -qscale alone is the video's quantiser: the MP3 encoder has to be
         // told per stream.

@@ -143,7 +143,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
                   "every output format has its entry");
     m_formatCount = static_cast<int>(OUTPUT_FORMAT_COUNT);
     for ( int n = 0; n < m_formatCount; ++n )
-        m_formats[n] = OUTPUT_FORMATS[n];
+        m_formats[n] = OUTPUT_FORMATS[n].name;
     m_deleteChoices[0] = "Don't delete input files";
     m_deleteChoices[1] = "Delete input files";
     m_sizeChoices[0] = "1:1";

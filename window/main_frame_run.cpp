@@ -2,6 +2,7 @@
 
 #include "engine/log_texts.h"
 #include "engine/output_folder.h"
+#include "engine/output_formats.h"
 
 #include "window/ids.h"
 #include "engine/progress_text.h"
@@ -71,7 +72,8 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
 
     // Sound alone keeps nothing of the picture: deleting the clips then
     // loses their video for good, which is asked about once.
-    if ( settings.deleteInputs && (settings.format == "MP3" || settings.format == "WAV") )
+    const OutputFormat* format = FindOutputFormat(settings.format);
+    if ( settings.deleteInputs && format && format->soundOnly )
     {
         wxMessageDialog question(this,
             wxString::Format("%s keeps only the sound: the video of each clip will be "
@@ -271,7 +273,7 @@ void MyFrame::EndRun()
         return;
     // Where the progress was, what the run saved, until the next selection.
     const wxString saved = m_run->FilesTotal() > 0
-                               ? SavedStatusText(m_run->BytesIn(), m_run->BytesOut())
+                               ? DiskStatusText(m_run->Summary())
                                : wxString();
     const int converted = m_run->Converted();
     const int failed = m_run->Failed();

@@ -50,10 +50,10 @@ while read -r format size q frame kind rate; do
   [ "$got" = "$rate" ] || fail "$out has sound at ${got:-no} Hz, not at ${rate:-none}"
   same_date "$ONE/MVI_0001.AVI" "$out"
 done <<'CASES'
-MP4  1/4  2   160x120  mp4  16000
-FLV  1/8  31  80x60    flv  22050
-MOV  1/2  9   320x240  mov  16000
-MP3  1/2  4   x        mp3  16000
+MP4  1/4  2   160x120  mp4  11025
+FLV  1/8  31  80x60    flv  11025
+MOV  1/2  9   320x240  mov  11025
+MP3  1/2  4   x        mp3  11025
 GIF  1/4  4   160x120  gif  -
 CASES
 check_kept "$WORK/one.before"
@@ -123,15 +123,15 @@ for input in "$AGAIN"/MVI_010?.AVI; do
     fail "the answer No still converted $input"
 done
 [ "$(ls "$AGAIN" | wc -l)" -eq 5 ] || fail "the folder holds: $(ls "$AGAIN")"
-# Under the counts, what the Yes saved by the sizes on the disk, and the
-# clip the No left, by name.
+# Under the counts, what the Yes's output takes beside its clip by the
+# sizes on the disk, and the clip the No left, by name.
 saved=$(stat -c %s -- "$yes_input" "$AGAIN/$numbered" | paste -sd' ' | awk '
   function size(b, v) {
     v = b / 1024
     if (int(v * 10 + 0.5) < 10240) return sprintf("%.1f KB", v)
     return sprintf("%.1f MB", v / 1024)
   }
-  { printf "Saved %s: %s of clips became %s (%.1f%%)\n", size($1 - $2), size($1), size($2), 100 * $2 / $1 }')
+  { printf "The output takes %s, %.1f%% of its clip: deleting the clip would free %s\n", size($2), 100 * $2 / $1, size($1 - $2) }')
 log_has_line "$saved"
 for input in "$AGAIN"/MVI_010?.AVI; do
   [ "$input" = "$yes_input" ] || no_input=$input

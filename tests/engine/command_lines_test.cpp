@@ -2,6 +2,7 @@
 
 #include "engine/command_lines.h"
 #include "engine/log_texts.h"
+#include "engine/output_formats.h"
 #include "engine/quality_options.h"
 
 namespace
@@ -22,31 +23,30 @@ TEST(SizeOption, LeavesTheDivisionToFfmpegForEachClipsOwnFrame)
         EXPECT_EQ(SizeOption(c.choice), c.option) << c.choice;
 }
 
-TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarries)
+TEST(ConversionArguments, InTheirOrderWithTheRatesTheFormatCarriesForAClipWithoutSound)
 {
     struct Case { const char* format; wxArrayString size; int quality; double rate; wxArrayString tail; };
     const Case cases[] = {
-        { "MPG", ArgList({}), 4, 30, ArgList({ "-qscale", "4", "-ar", "16000" }) },
-        { "MPG", ArgList({}), 4, 0, ArgList({ "-qscale", "4", "-ar", "16000" }) },
-        { "MPG", ArgList({}), 4, 29.97, ArgList({ "-qscale", "4", "-ar", "16000" }) },
+        { "MPG", ArgList({}), 4, 30, ArgList({ "-qscale", "4" }) },
+        { "MPG", ArgList({}), 4, 0, ArgList({ "-qscale", "4" }) },
+        { "MPG", ArgList({}), 4, 29.97, ArgList({ "-qscale", "4" }) },
         // MPEG-1 has no 15 or 12 fps: each frame is shown twice.
-        { "MPG", SizeOption(2), 4, 15, ArgList({ "-vf", "scale=max(2\\,trunc(iw/8)*2):max(2\\,trunc(ih/8)*2)", "-qscale", "4", "-ar", "16000", "-r", "30" }) },
-        { "MPG", ArgList({}), 9, 12, ArgList({ "-qscale", "9", "-ar", "16000", "-r", "24" }) },
+        { "MPG", SizeOption(2), 4, 15, ArgList({ "-vf", "scale=max(2\\,trunc(iw/8)*2):max(2\\,trunc(ih/8)*2)", "-qscale", "4", "-r", "30" }) },
+        { "MPG", ArgList({}), 9, 12, ArgList({ "-qscale", "9", "-r", "24" }) },
         // H.264 in 4:2:0, which every player takes, at a rate factor; MP4
         // and MOV with their index in front.
-        { "MP4", ArgList({}), 4, 15, ArgList({ "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "20.6", "-ar", "16000" }) },
-        { "MOV", SizeOption(1), 31, 30, ArgList({ "-vf", "scale=max(2\\,trunc(iw/4)*2):max(2\\,trunc(ih/4)*2)", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "40.0", "-ar", "16000" }) },
-        { "H264", ArgList({}), 2, 30, ArgList({ "-pix_fmt", "yuv420p", "-crf", "14.0", "-ar", "16000" }) },
+        { "MP4", ArgList({}), 4, 15, ArgList({ "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "20.6" }) },
+        { "MOV", SizeOption(1), 31, 30, ArgList({ "-vf", "scale=max(2\\,trunc(iw/4)*2):max(2\\,trunc(ih/4)*2)", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "40.0" }) },
+        { "H264", ArgList({}), 2, 30, ArgList({ "-pix_fmt", "yuv420p", "-crf", "14.0" }) },
         // MP3 takes its quality per stream.
-        { "MP3", ArgList({}), 16, 30, ArgList({ "-q:a", "4.3", "-ar", "16000" }) },
-        { "AVI", SizeOption(1), 31, 12, ArgList({ "-vf", "scale=max(2\\,trunc(iw/4)*2):max(2\\,trunc(ih/4)*2)", "-qscale", "31", "-ar", "16000" }) },
-        { "MJPEG", ArgList({}), 17, 30, ArgList({ "-qscale", "17", "-ar", "16000" }) },
-        // FLV carries 44100, 22050 and 11025 Hz sound only.
-        { "FLV", ArgList({}), 2, 15, ArgList({ "-qscale", "2", "-ar", "22050" }) },
+        { "MP3", ArgList({}), 16, 30, ArgList({ "-q:a", "4.3" }) },
+        { "AVI", SizeOption(1), 31, 12, ArgList({ "-vf", "scale=max(2\\,trunc(iw/4)*2):max(2\\,trunc(ih/4)*2)", "-qscale", "31" }) },
+        { "MJPEG", ArgList({}), 17, 30, ArgList({ "-qscale", "17" }) },
+        { "FLV", ArgList({}), 2, 15, ArgList({ "-qscale", "2" }) },
         // No quality to set: as they always were.
-        { "WAV", ArgList({}), 8, 30, ArgList({ "-qscale", "8", "-ar", "16000" }) },
-        { "YUV", SizeOption(3), 4, 30, ArgList({ "-vf", "scale=max(2\\,trunc(iw/16)*2):max(2\\,trunc(ih/16)*2)", "-qscale", "4", "-ar", "16000" }) },
-        { "GIF", ArgList({}), 31, 30, ArgList({ "-qscale", "31", "-ar", "16000" }) },
+        { "WAV", ArgList({}), 8, 30, ArgList({ "-qscale", "8" }) },
+        { "YUV", SizeOption(3), 4, 30, ArgList({ "-vf", "scale=max(2\\,trunc(iw/16)*2):max(2\\,trunc(ih/16)*2)", "-qscale", "4" }) },
+        { "GIF", ArgList({}), 31, 30, ArgList({ "-qscale", "31" }) },
     };
     for ( const Case& c : cases )
     {
@@ -84,6 +84,29 @@ TEST(StreamMapping, EverySoundTrackWhereTheFormatCarriesSeveral)
     };
     for ( const Case& c : cases )
         EXPECT_EQ(StreamMapping(c.format), c.mapping) << c.format;
+}
+
+TEST(ConversionArguments, TheSoundOptionsFollowThePictureOnes)
+{
+    ClipSound sound;
+    sound.present = true;
+    sound.rate = 48000;
+    sound.channels = 2;
+    EXPECT_EQ(ConversionArguments("/v/in.MTS", ArgList({}), 31, "MPG", 25, "/v/.in.MPG", sound),
+              ArgList({ "-i", "/v/in.MTS", "-map_metadata", "0", "-map", "0:V:0?", "-map", "0:a?",
+                        "-qscale", "31",
+                        "-ar", "48000", "-ac", "2", "-b:a", "64k",
+                        "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y", "/v/.in.MPG" }));
+}
+
+TEST(DeinterlacedSizeOption, TheDeinterlacerGoesBeforeTheScaleAndOnlyForInterlacedClips)
+{
+    const wxString bwdif = "bwdif=mode=send_frame:parity=auto:deint=all";
+    EXPECT_EQ(DeinterlacedSizeOption(SizeOption(0), false), ArgList({}));
+    EXPECT_EQ(DeinterlacedSizeOption(SizeOption(1), false), SizeOption(1));
+    EXPECT_EQ(DeinterlacedSizeOption(SizeOption(0), true), ArgList({ "-vf", bwdif }));
+    EXPECT_EQ(DeinterlacedSizeOption(SizeOption(1), true),
+              ArgList({ "-vf", bwdif + ",scale=max(2\\,trunc(iw/4)*2):max(2\\,trunc(ih/4)*2)" }));
 }
 
 TEST(QualityOptions, EachEncoderInTheSettingItObeys)

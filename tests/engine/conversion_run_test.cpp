@@ -306,3 +306,92 @@ TEST_F(ConversionRunTest, AnAnswerForTheRestOfTheRunIsNotAskedAgain)
 }
 
 } // namespace
+
+namespace
+{
+
+// With the real ffmpeg: a camera's clip whole, and one cut to 45% of its
+// bytes (its index, in front, still says how long it is).
+class DamagedClipTest : public ConversionRunTest
+{
+protected:
+    void MakeClips()
+    {
+        m_whole = InFolder("whole.MOV");
+        m_cut = InFolder("cut.MOV");
+        MakeClip(m_whole, "320x240", 3, ArgList({ "-movflags", "+faststart" }), "30", true);
+        const std::string bytes = ReadFile(m_whole);
+        std::ofstream(m_cut.fn_str(), std::ios::binary) << bytes.substr(0, bytes.size() * 45 / 100);
+        m_wholeBytes = wxFileName::GetSize(m_whole);
+        m_cutBytes = wxFileName::GetSize(m_cut);
+    }
+
+    wxString Run(bool deleting)
+    {
+        FakeHost host;
+        RunSettings settings = Settings(2);
+        settings.ffmpeg = "/usr/bin/ffmpeg";
+        settings.deleteInputs = deleting;
+        ConversionRun run(host, settings, { m_whole, m_cut });
+        EXPECT_TRUE(RunToEnd(run, host));
+        return host.Log();
+    }
+
+    wxString m_whole, m_cut;
+    wxULongLong m_wholeBytes, m_cutBytes;
+};
+
+TEST_F(DamagedClipTest, ATruncatedClipIsNamedListedAndKept)
+{
+    MakeClips();
+    const wxString log = Run(true);
+    SCOPED_TRACE(log.utf8_str().data());
+    // The whole clip went; the cut one is there as it was, its output beside it.
+    EXPECT_FALSE(wxFileExists(m_whole));
+    EXPECT_EQ(wxFileName::GetSize(m_cut), m_cutBytes);
+    ASSERT_TRUE(wxFileExists(InFolder("cut.MPG")));
+    const int damaged = log.Find("\n*********** The clip is damaged: its last ");
+    ASSERT_NE(damaged, wxNOT_FOUND);
+    long lost = 0;
+    const wxString prefix = "\n*********** The clip is damaged: its last ";
+    log.Mid(damaged + prefix.length()).BeforeFirst('%').ToLong(&lost);
+    EXPECT_GE(lost, 45);
+    EXPECT_LE(lost, 65);
+    EXPECT_NE(log.Find("% could not be read\n\n*********** File " + m_cut + " kept: its output holds "), wxNOT_FOUND);
+    EXPECT_EQ(log.Find("File " + m_cut + " deleted"), wxNOT_FOUND);
+    EXPECT_NE(log.Find("File " + m_whole + " deleted\n"), wxNOT_FOUND);
+    // The summary: what the deleted clip freed, by the files on the disk,
+    // and what the kept one's output takes beside it.
+    const wxULongLong wholeOut = wxFileName::GetSize(InFolder("whole.MPG"));
+    const wxULongLong cutOut = wxFileName::GetSize(InFolder("cut.MPG"));
+    RunSummary expected;
+    expected.deleteInputs = true;
+    expected.converted = 2;
+    expected.deleted = 1;
+    expected.deletedIn = m_wholeBytes.GetValue();
+    expected.deletedOut = wholeOut.GetValue();
+    expected.bytesIn = (m_wholeBytes + m_cutBytes).GetValue();
+    expected.bytesOut = (wholeOut + cutOut).GetValue();
+    EXPECT_TRUE(log.EndsWith("2 files processed. 0 errors\n" + DiskText(expected) + "\n"
+                             "1 file damaged, converted as far as it could be read and kept:\n"
+                             "    " + m_cut + ": its last " + wxString::Format("%ld", lost) +
+                             "% could not be read\n"));
+    EXPECT_TRUE(DiskText(expected).StartsWith("Saved "));
+}
+
+TEST_F(DamagedClipTest, WithoutDeletingTheSummarySaysWhatTheOutputsTake)
+{
+    MakeClips();
+    const wxString log = Run(false);
+    SCOPED_TRACE(log.utf8_str().data());
+    EXPECT_TRUE(wxFileExists(m_whole) && wxFileExists(m_cut));
+    const wxULongLong out = wxFileName::GetSize(InFolder("whole.MPG")) +
+                            wxFileName::GetSize(InFolder("cut.MPG"));
+    const wxString disk = OutputsTakeText(2, (m_wholeBytes + m_cutBytes).GetValue(), out.GetValue());
+    EXPECT_NE(log.Find("2 files processed. 0 errors\n" + disk + "\n1 file damaged, converted as far "
+                       "as it could be read:\n    " + m_cut + ": its last "), wxNOT_FOUND);
+    EXPECT_TRUE(disk.StartsWith("The 2 outputs take ")) << disk;
+    EXPECT_EQ(log.Find("Saved"), wxNOT_FOUND);
+}
+
+} // namespace

@@ -95,15 +95,15 @@ TEST_F(DeletionTest, AnInputStillGrowingWhileItIsConvertedIsKept)
 
 TEST_F(DeletionTest, AnInputIsDeletedOnlyWhenItsOutputHoldsTheWholeClip)
 {
-    struct Case { const char* progress; bool shortFile; const char* kept; };
+    struct Case { const char* progress; bool shortFile; const char* kept; const char* lost; };
     const Case cases[] = {
         // What ffmpeg reported last, as its -progress says it, where the
         // output tells no length of its own (a bare H.264 stream).
-        { "1000000 3000000", false, "3.0 s of its 10.0 s" },
-        { "9600000", false, nullptr },
-        { "9400000", false, "9.4 s of its 10.0 s" },
+        { "1000000 3000000", false, "3.0 s of its 10.0 s", "70" },
+        { "9600000", false, nullptr, nullptr },
+        { "9400000", false, "9.4 s of its 10.0 s", "6" },
         // The output's own duration.
-        { "", true, "2.0 s of its 10.0 s" },
+        { "", true, "2.0 s of its 10.0 s", "80" },
     };
     const wxString shortClip = m_tmp.File("short.AVI");
     MakeClip(shortClip, "32x32", 2.0);
@@ -119,7 +119,8 @@ TEST_F(DeletionTest, AnInputIsDeletedOnlyWhenItsOutputHoldsTheWholeClip)
         if ( c.kept )
         {
             EXPECT_TRUE(log.EndsWith(wxString::Format(
-                "Done\n\n*********** File %s kept: its output holds %s\n", input, c.kept)));
+                "Done\n\n*********** The clip is damaged: its last %s%% could not be read\n"
+                "\n*********** File %s kept: its output holds %s\n", c.lost, input, c.kept)));
             EXPECT_TRUE(wxFileExists(input));
         }
         else

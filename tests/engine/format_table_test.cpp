@@ -8,6 +8,7 @@
 #include "engine/command_lines.h"
 #include "engine/failure_reason.h"
 #include "engine/frame_rate.h"
+#include "engine/output_formats.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -20,14 +21,11 @@
 namespace
 {
 
-const char* const FORMATS[] = {
-    "MPG", "MP4", "MP3", "AVI", "YUV", "MOV", "MJPEG", "WAV", "GIF", "H264", "FLV",
-};
 const int DIVISORS[] = { 1, 2, 4, 8 };
 
 bool SoundOnly(const wxString& format)
 {
-    return format == "MP3" || format == "WAV";
+    return FindOutputFormat(format)->soundOnly;
 }
 
 struct ClipKind
@@ -57,6 +55,7 @@ struct Clip
     int width = 0, height = 0;
     double rate = 0;
     long frames = 0;
+    ClipSound sound;
 };
 
 // One line of what ffprobe says about the first stream of a kind: the
@@ -112,6 +111,7 @@ protected:
         clip.width = facts.width;
         clip.height = facts.height;
         clip.rate = facts.frameRate;
+        clip.sound = SoundOf(facts);
         Probe(clip.path, "v:0", "nb_read_frames", true).ToLong(&clip.frames);
     }
 
@@ -137,7 +137,7 @@ protected:
         WriteFile(output, 0);
         const CapturedRun run = RunCaptured("/usr/bin/ffmpeg",
             ConversionArguments(clip.path, SizeOption(cell.choice), 4,
-                                cell.format, clip.rate, output));
+                                cell.format, clip.rate, output, clip.sound));
         ASSERT_TRUE(run.started);
 
         if ( SoundOnly(cell.format) && !clip.kind.sound )
@@ -161,7 +161,8 @@ protected:
         if ( SoundOnly(cell.format) )
         {
             EXPECT_EQ(Probe(output, "v", "width,height"), "");
-            EXPECT_EQ(Probe(output, "a:0", "sample_rate"), "16000");
+            // The clips' own 11025 Hz mono, which both take.
+            EXPECT_EQ(Probe(output, "a:0", "sample_rate,channels"), "11025|1");
         }
         else if ( cell.format == "YUV" )
         {
@@ -204,8 +205,8 @@ TEST_F(FormatTableTest, EveryClipConvertsInEveryFormatAtEverySize)
     // out odd before, in the formats that refused them and the default one.
     std::vector<Cell> cells;
     for ( size_t clip = 0; clip < CAMERA_CLIPS; ++clip )
-        for ( size_t format = 0; format < WXSIZEOF(FORMATS); ++format )
-            cells.push_back(Cell{ clip, FORMATS[format], int((clip + format) % 4), nullptr });
+        for ( size_t format = 0; format < OUTPUT_FORMAT_COUNT; ++format )
+            cells.push_back(Cell{ clip, OUTPUT_FORMATS[format].name, int((clip + format) % 4), nullptr });
     for ( const char* format : { "MP4", "MOV", "H264", "MPG" } )
     {
         cells.push_back(Cell{ 0, format, 3, "240x134" });

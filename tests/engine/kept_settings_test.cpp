@@ -5,6 +5,7 @@
 
 #include "engine/config_store.h"
 #include "engine/kept_settings.h"
+#include "engine/output_formats.h"
 
 #include <wx/confbase.h>
 #include <wx/ffile.h>
@@ -13,14 +14,11 @@
 namespace
 {
 
-const char* const FORMATS[] = { "MPG", "MP4", "MP3", "AVI", "YUV", "MOV",
-                                "MJPEG", "WAV", "GIF", "H264", "FLV" };
-
 wxArrayString Formats()
 {
     wxArrayString formats;
-    for ( const char* format : FORMATS )
-        formats.Add(format);
+    for ( const OutputFormat& format : OUTPUT_FORMATS )
+        formats.Add(format.name);
     return formats;
 }
 

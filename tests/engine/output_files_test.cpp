@@ -32,8 +32,8 @@ std::string Mark(const wxString& path)
 
 TEST(TemporaryOutputName, IsThePrefixSixCharactersAndAnOutputFormatExactly)
 {
-    for ( const char* format : OUTPUT_FORMATS )
-        EXPECT_TRUE(IsTemporaryOutputName(wxString(".reelpress-Ab12Cd.") + format)) << format;
+    for ( const OutputFormat& format : OUTPUT_FORMATS )
+        EXPECT_TRUE(IsTemporaryOutputName(wxString(".reelpress-Ab12Cd.") + format.name)) << format.name;
     const char* const others[] = {
         ".reelpress-CCCCCC.txt",
         ".reelpress-Ab12Cd.mpg",

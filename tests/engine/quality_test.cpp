@@ -5,7 +5,9 @@
 #include "engine_support/captured_run.h"
 #include "engine_support/files.h"
 
+#include "engine/clip_facts.h"
 #include "engine/command_lines.h"
+#include "engine/output_formats.h"
 #include "engine/failure_reason.h"
 
 #include <wx/ffile.h>
@@ -19,7 +21,15 @@
 namespace
 {
 
-const char* const FORMATS[] = { "MPG", "AVI", "MJPEG", "FLV", "MP4", "MOV", "H264", "MP3" };
+// The formats whose encoders obey the setting.
+std::vector<wxString> Formats()
+{
+    std::vector<wxString> formats;
+    for ( const OutputFormat& format : OUTPUT_FORMATS )
+        if ( format.quality != QualitySetting::Ignored )
+            formats.push_back(format.name);
+    return formats;
+}
 const int QUALITIES[] = { 2, 8, 16, 31 };
 // 2 s at 320x240 and 30 fps: small enough for seconds, large enough for
 // every format to shrink at each step.
@@ -102,7 +112,8 @@ protected:
         s_clip = s_dir->File("MVI_0001.AVI");
         MakeClip(s_clip, "320x240", PICTURES / 30.0, ArgList({ "-pix_fmt", "yuvj422p" }),
                  "30", true);
-        for ( const char* format : FORMATS )
+        const ClipSound sound = SoundOf(ReadClipFacts(s_clip));
+        for ( const wxString& format : Formats() )
             for ( int quality : QUALITIES )
             {
                 // Into a file that is already there, as the program's own
@@ -110,7 +121,7 @@ protected:
                 const wxString output = s_dir->File(wxString::Format(".q%d.%s", quality, format));
                 WriteFile(output, 0);
                 const CapturedRun run = RunCaptured("/usr/bin/ffmpeg",
-                    ConversionArguments(s_clip, wxArrayString(), quality, format, 30, output));
+                    ConversionArguments(s_clip, wxArrayString(), quality, format, 30, output, sound));
                 EXPECT_EQ(run.status, 0) << format << " at " << quality << ": "
                                          << FailureReason(Tail(run.output));
                 s_outputs[format][quality] = output;
@@ -136,7 +147,8 @@ std::map<wxString, std::map<int, wxString>> QualityTest::s_outputs;
 TEST_F(QualityTest, EveryFormatWithAQualityShrinksAtEachStepFromBestToSmallest)
 {
     ASSERT_EQ(Ffprobe(s_clip, "codec_name,pix_fmt", false), "mjpeg|yuvj422p");
-    for ( const char* format : FORMATS )
+    ASSERT_EQ(Formats().size(), 8u);
+    for ( const wxString& format : Formats() )
     {
         std::vector<wxULongLong> sizes;
         for ( int quality : QUALITIES )

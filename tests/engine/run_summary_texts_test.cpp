@@ -76,8 +76,10 @@ std::vector<wxString> Names(const char* prefix, int count)
 TEST(RunSummaryText, SavedFailedDeclinedAndNotStarted)
 {
     RunSummary summary;
-    summary.bytesIn = 218 * MB;
-    summary.bytesOut = 7759462;
+    summary.converted = summary.deleted = 3;
+    summary.bytesIn = summary.deletedIn = 218 * MB;
+    summary.bytesOut = summary.deletedOut = 7759462;
+    summary.deleteInputs = true;
     EXPECT_EQ(RunSummaryText(summary), "Saved 210.6 MB: 218.0 MB of clips became 7.4 MB (3.4%)\n");
 
     // A name is shown as the log shows names: no line of its own.
@@ -112,6 +114,80 @@ TEST(RunSummaryText, SavedFailedDeclinedAndNotStarted)
     EXPECT_EQ(RunSummaryText(summary),
               "Saved 210.6 MB: 218.0 MB of clips became 7.4 MB (3.4%)\n"
               "24 files not converted, since their outputs exist and Rename was answered No\n");
+}
+
+TEST(DiskText, FreedWhenTheClipsWentAndWhatTheOutputsTakeWhenTheyStayed)
+{
+    struct Case
+    {
+        bool deleting;
+        int converted, deleted;
+        wxFileOffset in, out, deletedIn, deletedOut;
+        const char* text;
+        const char* status;
+    };
+    const Case cases[] = {
+        { false, 23, 0, 375 * MB, 7549747, 0, 0,
+          "The 23 outputs take 7.2 MB, 1.9% of their clips: deleting the clips would free 367.8 MB",
+          "Outputs: 7.2 MB, 1.9% of 375.0 MB" },
+        { false, 1, 0, 2 * MB, MB / 2,  0, 0,
+          "The output takes 512.0 KB, 25.0% of its clip: deleting the clip would free 1.5 MB",
+          "Outputs: 512.0 KB, 25.0% of 2.0 MB" },
+        { false, 2, 0, MB, 1092617, 0, 0,
+          "The 2 outputs take 1.0 MB, 104.2% of their clips: they are no smaller than the clips",
+          "Outputs: 1.0 MB, 104.2% of 1.0 MB" },
+        { false, 0, 0, 0, 0, 0, 0, "No file was converted", "No file was converted" },
+        { true, 2, 2, 5 * MB, MB / 2, 5 * MB, MB / 2,
+          "Saved 4.5 MB: 5.0 MB of clips became 512.0 KB (10.0%)",
+          "Saved 4.5 MB: 5.0 MB became 512.0 KB" },
+        // One clip was kept (damaged): its output came on top of it.
+        { true, 3, 2, 7 * MB, MB, 5 * MB, MB / 2,
+          "Saved 4.5 MB: 5.0 MB of clips became 512.0 KB (10.0%)\n"
+          "The output takes 512.0 KB, 25.0% of its clip: deleting the clip would free 1.5 MB",
+          "Saved 4.5 MB: 5.0 MB became 512.0 KB" },
+        // None deleted although they were to go: what the outputs take.
+        { true, 1, 0, 2 * MB, MB / 2, 0, 0,
+          "The output takes 512.0 KB, 25.0% of its clip: deleting the clip would free 1.5 MB",
+          "Outputs: 512.0 KB, 25.0% of 2.0 MB" },
+        { true, 0, 0, 0, 0, 0, 0, "Saved nothing: no file was converted",
+          "Saved nothing: no file was converted" },
+    };
+    for ( const Case& c : cases )
+    {
+        RunSummary summary;
+        summary.deleteInputs = c.deleting;
+        summary.converted = c.converted;
+        summary.deleted = c.deleted;
+        summary.bytesIn = c.in;
+        summary.bytesOut = c.out;
+        summary.deletedIn = c.deletedIn;
+        summary.deletedOut = c.deletedOut;
+        EXPECT_EQ(DiskText(summary), c.text);
+        EXPECT_EQ(DiskStatusText(summary), c.status);
+        EXPECT_EQ(DiskText(summary).Find("Saved") != wxNOT_FOUND, c.deleting && (c.deleted > 0 ||
+                                                                    c.converted == 0));
+    }
+}
+
+TEST(RunSummaryText, DamagedClipsAreListedWithWhatWasWrong)
+{
+    RunSummary summary;
+    summary.converted = 2;
+    summary.bytesIn = 2 * MB;
+    summary.bytesOut = MB;
+    summary.damaged = { { "/c/cut.MP4", DamageShortText(1.35, 3.0) } };
+    EXPECT_EQ(RunSummaryText(summary),
+              "The 2 outputs take 1.0 MB, 50.0% of their clips: deleting the clips would free 1.0 MB\n"
+              "1 file damaged, converted as far as it could be read:\n"
+              "    /c/cut.MP4: its last 55% could not be read\n");
+    summary.deleteInputs = true;
+    summary.damaged.emplace_back("/c/bad.AVI", DamageErrorsText("overread 8"));
+    EXPECT_TRUE(RunSummaryText(summary).EndsWith(
+        "2 files damaged, converted as far as they could be read and kept:\n"
+        "    /c/cut.MP4: its last 55% could not be read\n"
+        "    /c/bad.AVI: ffmpeg found errors in it (overread 8)\n")) << RunSummaryText(summary);
+    EXPECT_EQ(DamagedText(DamageShortText(1.35, 3.0)),
+              "\n*********** The clip is damaged: its last 55% could not be read\n");
 }
 
 } // namespace

@@ -64,8 +64,14 @@ std::string Tail(const std::string& text, size_t bytes)
 
 wxString Ffprobe(const wxString& path, const char* entries, bool countFrames)
 {
+    return FfprobeStream(path, "v:0", entries, countFrames);
+}
+
+wxString FfprobeStream(const wxString& path, const char* stream, const char* entries,
+                       bool countFrames)
+{
     wxArrayString args;
-    for ( const char* arg : { "-v", "error", "-select_streams", "v:0" } )
+    for ( const char* arg : { "-v", "error", "-select_streams", stream } )
         args.Add(arg);
     if ( countFrames )
         args.Add("-count_frames");

@@ -25,5 +25,8 @@ std::string Tail(const std::string& text, size_t bytes = 64 * 1024);
 // The first video stream's entries, read with ffprobe (counting its frames
 // when asked to, for nb_read_frames), as "value|value".
 wxString Ffprobe(const wxString& path, const char* entries, bool countFrames = true);
+// The same for another stream ("a:0").
+wxString FfprobeStream(const wxString& path, const char* stream, const char* entries,
+                       bool countFrames);
 
 #endif

@@ -160,8 +160,9 @@ const wxString& FakeOutputSamples()
 {
     static TempDir folder;
     static const bool made = [] {
-        for ( const char* format : OUTPUT_FORMATS )
+        for ( const OutputFormat& kind : OUTPUT_FORMATS )
         {
+            const char* const format = kind.name;
             const wxString name = folder.File(wxString("sample.") + format);
             const SoundTracks sound = FormatSoundTracks(format);
             wxArrayString args;

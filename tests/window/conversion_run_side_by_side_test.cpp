@@ -131,7 +131,7 @@ TEST_F(RunEngineTest, OneAnswerCanHoldForTheRestOfTheRun)
     wxTEST_DIALOG(Convert(), ExpectRename(wxID_NO, &seen, true));
     EXPECT_EQ(seen.shown, 2);
     EXPECT_EQ(LogText(), "0 files processed. 3 errors\n"
-                         "Saved nothing: no file was converted\n"
+                         "No file was converted\n"
                          "3 files not converted, since their outputs exist and Rename was answered No:\n"
                          "    " + InFolder("a.MOV") + "\n"
                          "    " + InFolder("b.MOV") + "\n"

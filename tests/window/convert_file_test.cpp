@@ -46,7 +46,7 @@ TEST_F(ConvertFileTest, WithTheDefaultsOneFfmpegConvertsToMpg)
     const CallList calls = FakeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(Args(calls[0].begin(), calls[0].end() - 1),
-              (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-map", "0:V:0?", "-map", "0:a?", "-qscale", "4", "-ar", "16000",
+              (Args{ "-i", Bytes(m_clip), "-map_metadata", "0", "-map", "0:V:0?", "-map", "0:a?", "-qscale", "4",
                      "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y" }));
     EXPECT_TRUE(WritesTo(calls[0], output));
     EXPECT_TRUE(wxFileExists(output));
@@ -69,14 +69,16 @@ TEST_F(ConvertFileTest, AClipThatCannotBeReadIsNotHandedToFfmpeg)
 
 TEST_F(ConvertFileTest, FlvGetsARateItCarries)
 {
+    // A phone's 48 kHz sound: FLV holds 44100, 22050 and 11025 Hz only.
+    const wxString phone = InFolder("phone.MOV");
+    MakeClip(phone, "32x32", 0.2, ArgList({ "-ar", "48000" }), "30", true);
     SelectFormat("FLV");
-    ASSERT_EQ(ConvertFile(m_clip), 1);
+    ASSERT_EQ(ConvertFile(phone), 1);
     const Args conversion = FakeCalls().at(0);
     const auto rate = std::find(conversion.begin(), conversion.end(), "-ar");
     ASSERT_NE(rate, conversion.end());
-    ASSERT_NE(rate + 1, conversion.end());
-    EXPECT_EQ(rate[1], "22050");
-    EXPECT_TRUE(WritesTo(conversion, InFolder("clip.FLV")));
+    EXPECT_EQ(Args(rate, rate + 4), (Args{ "-ar", "44100", "-ac", "1" }));
+    EXPECT_TRUE(WritesTo(conversion, InFolder("phone.FLV")));
 }
 
 TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
@@ -97,7 +99,7 @@ TEST_F(ConvertFileTest, HostileNamesStayOneArgumentEach)
         ASSERT_EQ(calls.size(), call + 1);
         const Args& conversion = calls[call];
         EXPECT_EQ(Args(conversion.begin(), conversion.end() - 1),
-                  (Args{ "-i", Bytes(input), "-map_metadata", "0", "-map", "0:V:0?", "-map", "0:a?", "-qscale", "4", "-ar", "16000",
+                  (Args{ "-i", Bytes(input), "-map_metadata", "0", "-map", "0:V:0?", "-map", "0:a?", "-qscale", "4",
                      "-loglevel", "error", "-progress", "pipe:1", "-nostats", "-y" }));
         EXPECT_TRUE(WritesTo(conversion, output));
         EXPECT_TRUE(wxFileExists(output)) << raw;

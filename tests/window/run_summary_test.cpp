@@ -81,7 +81,7 @@ TEST_F(RunSummaryTest, AFolderWithConversionsAFailureAndTwoAnsweredNo)
                              "            ffmpeg ended with exit status 1 and gave no reason\n"),
               wxNOT_FOUND);
     EXPECT_EQ(Summary(),
-              "Saved 4.5 MB: 5.0 MB of clips became 512.0 KB (10.0%)\n"
+              "The 2 outputs take 512.0 KB, 10.0% of their clips: deleting the clips would free 4.5 MB\n"
               "1 file failed:\n"
               "    " + InFolder("b-broken.MOV") + ": ffmpeg ended with exit status 1 and gave no reason\n"
               "2 files not converted, since their outputs exist and Rename was answered No:\n"
@@ -89,7 +89,7 @@ TEST_F(RunSummaryTest, AFolderWithConversionsAFailureAndTwoAnsweredNo)
               "    " + InFolder("d.MOV") + "\n");
 
     // The status bar keeps it beside the disk space until the next selection.
-    EXPECT_EQ(StatusText(3), "Saved 4.5 MB: 5.0 MB became 512.0 KB");
+    EXPECT_EQ(StatusText(3), "Outputs: 512.0 KB, 10.0% of 5.0 MB");
     EXPECT_NE(StatusText(2), "");
     SelectExtension(InFolder("a.MOV"));
     EXPECT_EQ(StatusText(3), "");
@@ -138,15 +138,15 @@ TEST_F(RunSummaryTest, ARunOfOneFileHasNoSummary)
     EXPECT_TRUE(LogText().StartsWith("Convert ")) << LogText();
     EXPECT_TRUE(LogText().EndsWith("Done\n")) << LogText();
     EXPECT_EQ(Summary(), "");
-    // What it saved shows all the same.
-    EXPECT_EQ(StatusText(3), "Saved 1.5 MB: 2.0 MB became 512.0 KB");
+    // What the output takes shows all the same.
+    EXPECT_EQ(StatusText(3), "Outputs: 512.0 KB, 25.0% of 2.0 MB");
 
     // A folder of one file ends with its counts alone.
     SelectExtension(InFolder("only.AVI"));
     Convert();
     EXPECT_TRUE(LogText().EndsWith("Done\n1 files processed. 0 errors\n")) << LogText();
     EXPECT_EQ(Summary(), "");
-    EXPECT_EQ(StatusText(3), "Saved 512.0 KB: 1.0 MB became 512.0 KB");
+    EXPECT_EQ(StatusText(3), "Outputs: 512.0 KB, 50.0% of 1.0 MB");
 }
 
 } // namespace

@@ -267,7 +267,9 @@ int FrameTest::ConvertFile(const wxString& path)
     m_frame->Log()->ChangeValue(before);
     Convert();
     remove->SetSelection(deleteChoice);
-    return LogText().Mid(before.length()).EndsWith("   Done\n") ? 1 : 0;
+    // A damaged clip's line goes on after its sizes: it was converted all
+    // the same.
+    return LogText().Mid(before.length()).Find("   Done\n") != wxNOT_FOUND ? 1 : 0;
 }
 
 wxString WithoutFreeSpace(const wxString& field)
