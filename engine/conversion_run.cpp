@@ -8,10 +8,12 @@
 #include "engine/frame_rate.h"
 #include "engine/output_files.h"
 #include "engine/log_texts.h"
+#include "engine/thread_budget.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stopwatch.h>
 
 #include <errno.h>
 #include <limits.h>
@@ -113,6 +115,9 @@ bool PassingStartError(int error)
 const int RETRY_MS = 250;
 const int RETRIES_ALONE = 40;
 
+// How long the run starts files before the event loop has its turn.
+const long TURN_MS = 40;
+
 // The time ffmpeg has written so far, from the "out_time_us=" lines of its
 // -progress report; what is not such a line is left as it was.
 void ReadProgress(std::string& pending, const char* data, size_t size, double* seconds)
@@ -163,6 +168,8 @@ struct ConversionRun::Item
     wxString heldReason;
     // Seconds of the clip that ffmpeg has written; -1 before it says.
     double written = -1;
+    // What its decoder and its encoder were each given.
+    int threads = 0;
     std::string progressPending;
     std::unique_ptr<ChildProcess> child;
     std::unique_ptr<TemporaryOutput> temp;
@@ -186,6 +193,7 @@ ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
         item->input = input;
         const wxFileOffset bytes = ReadableLength(input);
         item->inputBytes = bytes > 0 ? bytes : 0;
+        m_work.AddFile(static_cast<double>(item->inputBytes));
         m_items.push_back(std::move(item));
     }
 }
@@ -395,9 +403,15 @@ void ConversionRun::Pump()
     if ( m_pumping )
         return;
     m_pumping = true;
+    const wxStopWatch turn;
     while ( !m_stopping && !m_paused && !m_diskFull && m_nextAdmit < m_items.size() &&
             Running() < static_cast<size_t>(m_settings.jobs) )
     {
+        if ( turn.Time() >= TURN_MS )
+        {
+            PumpLater();
+            break;
+        }
         if ( Admit(m_nextAdmit) == Admission::Wait )
             break;
         ++m_nextAdmit;
@@ -406,6 +420,17 @@ void ConversionRun::Pump()
     m_pumping = false;
     EmitFinished();
     CheckEnd();
+}
+
+void ConversionRun::PumpLater()
+{
+    if ( !m_later )
+    {
+        m_later.reset(new wxTimer);
+        m_later->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Pump(); });
+    }
+    if ( !m_later->IsRunning() )
+        m_later->StartOnce(1);
 }
 
 // One file after the other would find every earlier file done, its output
@@ -534,11 +559,7 @@ void ConversionRun::StartConversion(size_t index)
             Fail(index, UnreadableClipReason(item.facts.reason));
             return;
         }
-        if ( item.facts.duration > 0 && item.inputBytes > 0 )
-        {
-            m_knownSeconds += item.facts.duration;
-            m_knownBytes += static_cast<double>(item.inputBytes);
-        }
+        m_work.DurationKnown(static_cast<double>(item.inputBytes), item.facts.duration);
     }
     // A conversion started on a full volume fails when it is half done.
     const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
@@ -567,9 +588,11 @@ void ConversionRun::StartConversion(size_t index)
         return;
     }
 
-    const wxArrayString args = ConversionArguments(
-        item.input, SizeOption(m_settings.sizeChoice), m_settings.quality,
-        m_settings.format, item.facts.frameRate, item.temp->Path());
+    item.threads = ThreadsFor(index);
+    const wxArrayString args = WithThreads(
+        ConversionArguments(item.input, SizeOption(m_settings.sizeChoice), m_settings.quality,
+                            m_settings.format, item.facts.frameRate, item.temp->Path()),
+        item.threads);
     item.child.reset(new ChildProcess);
     item.child->SetNiceness(m_settings.niceness);
     item.stage = Item::CONVERTING;
@@ -762,6 +785,9 @@ void ConversionRun::Fail(size_t index, const wxString& reason)
 void ConversionRun::Finish(size_t index, int outcome)
 {
     Item& item = *m_items[index];
+    if ( item.stage != Item::FINISHED )
+        m_work.Finished(item.factsRead && item.facts.duration > 0,
+                        static_cast<double>(item.inputBytes), item.facts.duration);
     item.stage = Item::FINISHED;
     item.outcome = outcome;
     item.child.reset();
@@ -784,34 +810,73 @@ void ConversionRun::Finish(size_t index, int outcome)
 
 double ConversionRun::Weight(const Item& item) const
 {
-    if ( item.factsRead && item.facts.duration > 0 )
-        return item.facts.duration;
-    const double bytes = static_cast<double>(item.inputBytes);
-    if ( m_knownBytes > 0 )
-        return bytes * (m_knownSeconds / m_knownBytes);
-    // Nothing known yet: a byte for a second, the same for every file.
-    return bytes > 0 ? bytes : 1;
+    return m_work.Weight(item.factsRead && item.facts.duration > 0,
+                         static_cast<double>(item.inputBytes), item.facts.duration);
 }
 
 double ConversionRun::WorkTotal() const
 {
-    double total = 0;
-    for ( const auto& item : m_items )
-        total += Weight(*item);
-    return total;
+    return m_work.Total();
 }
 
+// Only the files between the first unfinished one and the next to start
+// can be under way: what came before is done, what comes after waits.
 double ConversionRun::WorkDone() const
 {
-    double done = 0;
-    for ( const auto& item : m_items )
+    double done = m_work.FinishedWork();
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
-        if ( item->stage == Item::FINISHED )
-            done += Weight(*item);
-        else if ( item->stage == Item::CONVERTING && item->written > 0 )
-            done += std::min(item->written, Weight(*item));
+        const Item& item = *m_items[i];
+        if ( item.stage == Item::CONVERTING && item.written > 0 )
+            done += std::min(item.written, Weight(item));
     }
     return done;
+}
+
+void ConversionRun::WorkLeft(std::vector<double>* underWay, std::vector<double>* toStart) const
+{
+    underWay->clear();
+    toStart->clear();
+    for ( size_t i = m_nextEmit; i < m_items.size(); ++i )
+    {
+        const Item& item = *m_items[i];
+        if ( item.stage == Item::FINISHED )
+            continue;
+        const double weight = Weight(item);
+        if ( item.stage == Item::CONVERTING )
+            underWay->push_back(std::max(0.0, weight - std::max(0.0, item.written)));
+        else
+            toStart->push_back(weight);
+    }
+}
+
+int ConversionRun::ThreadsFor(size_t index) const
+{
+    ThreadBudget budget;
+    budget.processors = m_settings.processors > 0 ? m_settings.processors : UsableProcessors();
+    budget.jobs = m_settings.jobs;
+    size_t waiting = 0;
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    {
+        const Item& item = *m_items[i];
+        if ( i == index )
+            continue;
+        if ( item.stage == Item::CONVERTING )
+        {
+            ++budget.underWay;
+            budget.threadsInUse += item.threads;
+        }
+        else if ( item.stage == Item::START_WAIT || item.stage == Item::SPACE_WAIT )
+        {
+            ++waiting;
+        }
+    }
+    // This file is either the next to start or one started before that
+    // waited; the files after the next to start all wait their turn.
+    const size_t later = index >= m_nextAdmit ? m_items.size() - index - 1
+                                              : m_items.size() - m_nextAdmit;
+    budget.toStart = 1 + waiting + later;
+    return ConversionThreads(m_settings.format, budget);
 }
 
 void ConversionRun::EmitFinished()

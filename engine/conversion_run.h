@@ -8,6 +8,8 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include "engine/run_work.h"
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -59,6 +61,9 @@ struct RunSettings
     // How much lower than the program's own the conversions' priority is
     // (a nice increment): the window and the desktop stay responsive.
     int niceness = 10;
+    // The processors the conversions share out (their threads); 0: those
+    // the program may use.
+    int processors = 0;
 };
 
 // A run over a list of files: up to settings.jobs conversions side by
@@ -93,6 +98,7 @@ public:
     // the run goes on.
     void ContinueAfterDiskFull();
     bool WaitingForSpace() const { return m_diskFull; }
+    int Jobs() const { return m_settings.jobs; }
 
     // Progress: files finished (whatever their outcome) of all, and the
     // work done of all the work, in seconds of clip: a clip counts by its
@@ -102,6 +108,9 @@ public:
     size_t FilesTotal() const { return m_items.size(); }
     double WorkDone() const;
     double WorkTotal() const;
+    // What is left of the work: of each conversion under way, and of each
+    // file still to start, in the order they start.
+    void WorkLeft(std::vector<double>* underWay, std::vector<double>* toStart) const;
 
     // What became of the files so far: converted, failed (their
     // conversion), declined (their output's name was taken and the rename
@@ -125,6 +134,7 @@ private:
     int StandingAnswer(size_t index) const;
     bool AskRename(size_t index, const wxFileName& taken, const wxFileName& numbered);
     void Pump();
+    void PumpLater();
     Admission Admit(size_t index);
     bool PlanName(Item& item, bool* needsAsking, bool* settled);
     void StartConversion(size_t index);
@@ -138,6 +148,7 @@ private:
     void EmitFinished();
     size_t Running() const;
     double Weight(const Item& item) const;
+    int ThreadsFor(size_t index) const;
     void CheckEnd();
 
     RunHost& m_host;
@@ -156,9 +167,11 @@ private:
     // file they were given for: each holds for the files after it.
     std::map<size_t, int> m_standing;
     size_t m_filesDone = 0;
-    // What is known of the clips read so far, to weigh those not read yet.
-    double m_knownSeconds = 0;
-    double m_knownBytes = 0;
+    RunWork m_work;
+    // A run that finds file after file it cannot start gives the event
+    // loop its turn between them: Stop, a signal and the close box still
+    // act at once, whatever the number of files.
+    std::unique_ptr<wxTimer> m_later;
     // Files that could not be started for want of processes or
     // descriptors are tried again by this timer.
     std::unique_ptr<wxTimer> m_retry;

@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-wxString RunProgressText(size_t filesDone, size_t filesTotal, double workDone,
-                         double workTotal, double secondsSoFar)
+wxString RunProgressText(size_t filesDone, size_t filesTotal, double secondsLeft)
 {
     wxString text = wxString::Format("%zu of %zu files", filesDone, filesTotal);
     if ( filesDone >= filesTotal )
         return text;
-    if ( !(workDone > 0) || !(workTotal > workDone) || secondsSoFar <= 0 )
+    if ( secondsLeft < 0 )
         return text + ", estimating time left";
-    const double left = secondsSoFar * ((workTotal - workDone) / workDone);
+    const double left = secondsLeft;
     return text + ", " + FormatDuration(static_cast<long>(std::ceil(left))) + " left";
 }
 
@@ -31,4 +30,9 @@ wxString ProgressTitle(int permille, const wxString& title)
 {
     const int percent = std::max(0, std::min(100, permille / 10));
     return wxString::Format("%d%% ", percent) + wxString(wxUniChar(0x00B7)) + " " + title;
+}
+
+wxString PausedText(const wxString& text)
+{
+    return "Paused " + wxString(wxUniChar(0x00B7)) + " " + text;
 }

@@ -4,10 +4,8 @@
 #include <wx/string.h>
 
 // What the status bar says while a run goes on: "3 of 20 files, 2:15 left".
-// The time left is the time so far scaled by the work still to go (seconds
-// of clip); before any work is done there is nothing to scale.
-wxString RunProgressText(size_t filesDone, size_t filesTotal, double workDone,
-                         double workTotal, double secondsSoFar);
+// secondsLeft is negative while the time left is not known yet.
+wxString RunProgressText(size_t filesDone, size_t filesTotal, double secondsLeft);
 
 // How far the run is, 0 to 1000, for the gauge: by work, or by files when
 // there is no work to go by.
@@ -17,5 +15,9 @@ int RunProgressPermille(size_t filesDone, size_t filesTotal, double workDone,
 // The window's title while a run goes on: "42% · Reelpress 1.2", the whole
 // percent done (of permille) in front of the program's title.
 wxString ProgressTitle(int permille, const wxString& title);
+
+// The title or the status field of a run that is held: "Paused · " in
+// front of what they say.
+wxString PausedText(const wxString& text);
 
 #endif

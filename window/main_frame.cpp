@@ -61,6 +61,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_jobs(UsableProcessors()),
       m_progressGauge(nullptr),
       m_progressTimer(this),
+      m_progressShownAt(-1),
       m_paused(false),
       m_title(title),
       m_sleep(new SleepInhibitor),

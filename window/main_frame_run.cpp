@@ -69,6 +69,8 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
     m_sleepRefusalLogged = false;
     HoldSleep();
     m_runClock.Start();
+    m_timeLeft = TimeLeft();
+    m_progressShownAt = -1;
     ShowProgress();
     m_progressTimer.Start(1000);
     m_run->Start();
@@ -118,17 +120,30 @@ void MyFrame::ShowProgress()
         field.Deflate(2);
         m_progressGauge->SetSize(field);
     }
-    const int permille = RunProgressPermille(m_run->FilesDone(), m_run->FilesTotal(),
-                                             m_run->WorkDone(), m_run->WorkTotal());
+    m_progressShownAt = m_runClock.Time();
+    // Held, the run stands still, and so do the time left and the gauge.
+    if ( !m_paused )
+    {
+        std::vector<double> underWay, toStart;
+        m_run->WorkLeft(&underWay, &toStart);
+        m_timeLeft.Update(m_progressShownAt / 1000.0, m_run->WorkDone(), m_run->WorkTotal(),
+                          underWay, toStart, m_run->Jobs());
+    }
+    const int permille = m_timeLeft.Permille();
     m_progressGauge->SetValue(permille);
     // Seen in the task bar too, with the window behind another one.
-    const wxString title = ProgressTitle(permille, m_title);
+    wxString title = ProgressTitle(permille, m_title);
+    wxString status =
+        RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_timeLeft.SecondsLeft());
+    if ( m_paused )
+    {
+        title = PausedText(title);
+        status = PausedText(status);
+    }
     if ( GetTitle() != title )
         SetTitle(title);
     m_progressGauge->Show();
-    SetStatusText(RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_run->WorkDone(),
-                                  m_run->WorkTotal(), m_runClock.Time() / 1000.0),
-                  3);
+    SetStatusText(status, 3);
 }
 
 void MyFrame::OnProgressTimer(wxTimerEvent& WXUNUSED(event))
@@ -183,7 +198,9 @@ void MyFrame::RunDeleted(const wxString& input)
 
 void MyFrame::RunProgress()
 {
-    ShowProgress();
+    // A fifth of a second apart at most; the progress timer shows the rest.
+    if ( m_progressShownAt < 0 || m_runClock.Time() - m_progressShownAt >= 200 )
+        ShowProgress();
 }
 
 void MyFrame::RunDiskFull(const wxString& outputPath)
