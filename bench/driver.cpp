@@ -461,18 +461,18 @@ void BenchApp::Run()
     // which comes after the counts' line and holds no line of its own like it.
     const wxString log = m_frame->Log()->GetValue();
     const wxString closing = wxString::Format("%d files processed. 0 errors\n", files);
-    const int countsAt = log.Find(closing.c_str(), true);
+    const size_t countsAt = log.rfind(closing);
     const bool allConverted =
-        countsAt != wxNOT_FOUND &&
-        (static_cast<size_t>(countsAt) + closing.length() == log.length() ||
+        countsAt != wxString::npos &&
+        (countsAt + closing.length() == log.length() ||
          log.Mid(countsAt + closing.length()).StartsWith("Saved"));
     if ( tree )
     {
         if ( guard.failed || files == 0 )
             return Fail("the run asked something; its log ends:\n" + log.Right(400));
         int converted = -1, failed = -1;
-        const int counts = log.Find(" files processed. ", true);
-        if ( counts == wxNOT_FOUND ||
+        const size_t counts = log.rfind(" files processed. ");
+        if ( counts == wxString::npos ||
              sscanf(log.Mid(log.rfind('\n', counts) + 1).utf8_str(), "%d files processed. %d errors",
                     &converted, &failed) != 2 )
             return Fail("the run did not end with its counts; its log ends:\n" + log.Right(400));
