@@ -29,8 +29,8 @@
 //       "Select folder" on FOLDER, then "Convert selection", whatever
 //       becomes of the files: the time to select, the time from Convert to
 //       the end and the longest the window went without answering.
-//       Prints: files=N select_s=S convert_s=S longest_gap_s=S converted=N
-//               failed=N peak_kb=K
+//       Prints: files=N select_s=S convert_s=S longest_gap_s=S gap_ended_s=S
+//               converted=N failed=N peak_kb=K
 //
 //   bench_driver select CHOSEN
 //   bench_driver dialog CHOSEN
@@ -338,6 +338,8 @@ private:
         int titlePercent;
     };
     std::vector<Look> m_looks;
+    // When the longest gap ended, in seconds from Convert.
+    double m_gapEnded = 0;
     wxString m_mode;
     wxString m_chosen;
     wxString m_ffmpeg;
@@ -476,10 +478,10 @@ void BenchApp::Run()
              sscanf(log.Mid(log.rfind('\n', counts) + 1).utf8_str(), "%d files processed. %d errors",
                     &converted, &failed) != 2 )
             return Fail("the run did not end with its counts; its log ends:\n" + log.Right(400));
-        printf("files=%d select_s=%.6f convert_s=%.6f longest_gap_s=%.6f converted=%d "
-               "failed=%d peak_kb=%ld\n",
+        printf("files=%d select_s=%.6f convert_s=%.6f longest_gap_s=%.6f gap_ended_s=%.6f "
+               "converted=%d failed=%d peak_kb=%ld\n",
                files, selection.seconds - selection.dialogSeconds, convertSeconds, longestGap,
-               converted, failed, peak);
+               m_gapEnded, converted, failed, peak);
         return;
     }
     if ( guard.failed || files == 0 || !allConverted )
@@ -539,7 +541,12 @@ double BenchApp::Convert(double* longestGap)
     wxTimer check;
     check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         const Clock::time_point now = Clock::now();
-        *longestGap = std::max(*longestGap, std::chrono::duration<double>(now - lastTurn).count());
+        const double gap = std::chrono::duration<double>(now - lastTurn).count();
+        if ( gap > *longestGap )
+        {
+            *longestGap = gap;
+            m_gapEnded = SecondsSince(start);
+        }
         lastTurn = now;
         if ( !m_frame->RunGoingOn() )
         {

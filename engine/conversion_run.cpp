@@ -191,9 +191,6 @@ ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
     {
         std::unique_ptr<Item> item(new Item);
         item->input = input;
-        const wxFileOffset bytes = ReadableLength(input);
-        item->inputBytes = bytes > 0 ? bytes : 0;
-        m_work.AddFile(static_cast<double>(item->inputBytes));
         m_items.push_back(std::move(item));
     }
 }
@@ -210,7 +207,6 @@ void ConversionRun::Start()
         for ( const wxString& removed : RemoveStaleTemporaryOutputs(folder) )
             m_host.RunLog(LeftoverRemovedText(removed));
     AskUpFront();
-    Pump();
 }
 
 // Every file's names as one conversion after the other would find them,
@@ -222,9 +218,7 @@ void ConversionRun::Start()
 // for each file's turn, where its names are looked at again as they are.
 void ConversionRun::AskUpFront()
 {
-    // Where the run will have changed a name by a file's turn: true for a
-    // name an earlier file makes, false for an input an earlier one deletes.
-    std::map<wxString, bool> planned;
+    std::map<wxString, bool>& planned = m_planned;
     auto takenThen = [&](const wxFileName& name) {
         const auto known = planned.find(name.GetFullPath());
         return known != planned.end() ? known->second : NameTaken(name);
@@ -232,9 +226,22 @@ void ConversionRun::AskUpFront()
 
     // A Stop() while a question is open ends the run once this is over.
     m_pumping = true;
-    for ( size_t i = 0; i < m_items.size() && !m_stopping; ++i )
+    const wxStopWatch turn;
+    for ( ; m_askedUpTo < m_items.size() && !m_stopping; ++m_askedUpTo )
     {
+        // Many files: the event loop has its turn now and then.
+        if ( turn.Time() >= TURN_MS )
+        {
+            m_pumping = false;
+            PumpLater();
+            return;
+        }
+        const size_t i = m_askedUpTo;
         Item& item = *m_items[i];
+        // Read here, in turns, rather than all at once when the run is made.
+        const wxFileOffset bytes = ReadableLength(item.input);
+        item.inputBytes = bytes > 0 ? bytes : 0;
+        m_work.AddFile(static_cast<double>(item.inputBytes));
         wxFileName output(item.input, wxPATH_NATIVE);
         output.SetExt(m_settings.format);
         const auto known = planned.find(output.GetFullPath());
@@ -271,6 +278,9 @@ void ConversionRun::AskUpFront()
             planned[item.input] = false;
     }
     m_pumping = false;
+    m_askedAll = true;
+    m_planned.clear();
+    Pump();
 }
 
 // The answer "for the rest of this run" that holds for file index: the one
@@ -404,8 +414,8 @@ void ConversionRun::Pump()
         return;
     m_pumping = true;
     const wxStopWatch turn;
-    while ( !m_stopping && !m_paused && !m_diskFull && m_nextAdmit < m_items.size() &&
-            Running() < static_cast<size_t>(m_settings.jobs) )
+    while ( m_askedAll && !m_stopping && !m_paused && !m_diskFull &&
+            m_nextAdmit < m_items.size() && Running() < static_cast<size_t>(m_settings.jobs) )
     {
         if ( turn.Time() >= TURN_MS )
         {
@@ -427,7 +437,12 @@ void ConversionRun::PumpLater()
     if ( !m_later )
     {
         m_later.reset(new wxTimer);
-        m_later->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Pump(); });
+        m_later->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if ( m_askedAll )
+                Pump();
+            else
+                AskUpFront();
+        });
     }
     if ( !m_later->IsRunning() )
         m_later->StartOnce(1);
@@ -831,23 +846,6 @@ double ConversionRun::WorkDone() const
             done += std::min(item.written, Weight(item));
     }
     return done;
-}
-
-void ConversionRun::WorkLeft(std::vector<double>* underWay, std::vector<double>* toStart) const
-{
-    underWay->clear();
-    toStart->clear();
-    for ( size_t i = m_nextEmit; i < m_items.size(); ++i )
-    {
-        const Item& item = *m_items[i];
-        if ( item.stage == Item::FINISHED )
-            continue;
-        const double weight = Weight(item);
-        if ( item.stage == Item::CONVERTING )
-            underWay->push_back(std::max(0.0, weight - std::max(0.0, item.written)));
-        else
-            toStart->push_back(weight);
-    }
 }
 
 int ConversionRun::ThreadsFor(size_t index) const

@@ -98,7 +98,6 @@ public:
     // the run goes on.
     void ContinueAfterDiskFull();
     bool WaitingForSpace() const { return m_diskFull; }
-    int Jobs() const { return m_settings.jobs; }
 
     // Progress: files finished (whatever their outcome) of all, and the
     // work done of all the work, in seconds of clip: a clip counts by its
@@ -108,9 +107,6 @@ public:
     size_t FilesTotal() const { return m_items.size(); }
     double WorkDone() const;
     double WorkTotal() const;
-    // What is left of the work: of each conversion under way, and of each
-    // file still to start, in the order they start.
-    void WorkLeft(std::vector<double>* underWay, std::vector<double>* toStart) const;
 
     // What became of the files so far: converted, failed (their
     // conversion), declined (their output's name was taken and the rename
@@ -163,6 +159,13 @@ private:
     // The run waits for space on the outputs' volume.
     bool m_diskFull = false;
     bool m_ended = false;
+    // The files whose names were looked at before the first conversion,
+    // and where the run will have changed a name by a file's turn: true
+    // for a name an earlier file makes, false for an input an earlier one
+    // deletes.
+    size_t m_askedUpTo = 0;
+    bool m_askedAll = false;
+    std::map<wxString, bool> m_planned;
     // The answers given "for the rest of this run" (0 no, 1 yes), by the
     // file they were given for: each holds for the files after it.
     std::map<size_t, int> m_standing;

@@ -124,10 +124,7 @@ void MyFrame::ShowProgress()
     // Held, the run stands still, and so do the time left and the gauge.
     if ( !m_paused )
     {
-        std::vector<double> underWay, toStart;
-        m_run->WorkLeft(&underWay, &toStart);
-        m_timeLeft.Update(m_progressShownAt / 1000.0, m_run->WorkDone(), m_run->WorkTotal(),
-                          underWay, toStart, m_run->Jobs());
+        m_timeLeft.Update(m_progressShownAt / 1000.0, m_run->WorkDone(), m_run->WorkTotal());
     }
     const int permille = m_timeLeft.Permille();
     m_progressGauge->SetValue(permille);

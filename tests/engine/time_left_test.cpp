@@ -8,30 +8,6 @@
 namespace
 {
 
-TEST(ScheduleSeconds, TheTailTakesLongerThanItsShareOfTheWork)
-{
-    using List = std::vector<double>;
-    struct Case { List underWay; List toStart; int slots; double rate; double seconds; };
-    const Case cases[] = {
-        // Nothing left.
-        { {}, {}, 4, 2, 0 },
-        // One file after the other.
-        { { 4 }, { 6, 10 }, 1, 2, 10 },
-        // Side by side, each slot taking the next file as it comes free.
-        { { 4, 8 }, { 6, 2 }, 2, 2, 5 },
-        // 4 slots and a 20 s clip started last: the clip is the tail,
-        // whatever the share of the whole (36 s over 4 slots: 4.5 s).
-        { { 2, 2, 2 }, { 2, 2, 2, 4, 20 }, 4, 2, 11 },
-        // More under way than slots (a --jobs lower than before): all go on.
-        { { 3, 3, 3 }, {}, 2, 1, 3 },
-        // No rate, no time.
-        { { 3 }, {}, 2, 0, -1 },
-    };
-    for ( const Case& c : cases )
-        EXPECT_DOUBLE_EQ(ScheduleSeconds(c.underWay, c.toStart, c.slots, c.rate), c.seconds)
-            << c.underWay.size() << " under way, " << c.toStart.size() << " to start";
-}
-
 // A run of files as a table: every look at it, and what the time left
 // and the gauge then say.
 struct Look
@@ -39,18 +15,16 @@ struct Look
     double seconds;
     double done;
     double total;
-    std::vector<double> underWay;
-    std::vector<double> toStart;
     double left;       // -1: nothing said
     int permille;
 };
 
-void Expect(const std::vector<Look>& looks, int slots)
+void Expect(const std::vector<Look>& looks)
 {
     TimeLeft estimate;
     for ( const Look& look : looks )
     {
-        estimate.Update(look.seconds, look.done, look.total, look.underWay, look.toStart, slots);
+        estimate.Update(look.seconds, look.done, look.total);
         EXPECT_NEAR(estimate.SecondsLeft(), look.left, 1e-9) << "at " << look.seconds << " s";
         EXPECT_EQ(estimate.Permille(), look.permille) << "at " << look.seconds << " s";
     }
@@ -58,38 +32,38 @@ void Expect(const std::vector<Look>& looks, int slots)
 
 TEST(TimeLeft, NothingIsSaidBeforeAConversionHasShownItsRate)
 {
-    // 2 files of 10 s, one at a time, 2 s of clip a second once it goes;
-    // the run takes half a second to start the first.
     Expect({
-        { 0.0, 0, 20, {}, { 10, 10 }, -1, 0 },
-        { 0.5, 0, 20, { 10 }, { 10 }, -1, 0 },
-        { 0.8, 0.6, 20, { 9.4 }, { 10 }, -1, 30 },
-        // Half a second of conversion gave 1 s of clip: 4.5 s for the rest
-        // of this one, 5 s for the next.
-        { 1.0, 1, 20, { 9 }, { 10 }, 9.5, 50 },
-        { 1.5, 2, 20, { 8 }, { 10 }, 9, 100 },
-        { 2.5, 4, 20, { 6 }, { 10 }, 8, 200 },
-    }, 1);
+        { 0.0, 0, 20, -1, 0 },
+        // Too soon to tell.
+        { 0.3, 0.1, 20, -1, 5 },
+        // Nothing reported yet (a file that failed, its work not known).
+        { 0.6, 0, 0, -1, 5 },
+        // 1 s of clip in the run's first second: 19 s for the rest.
+        { 1.0, 1, 20, 19, 50 },
+        { 2.0, 4, 20, 8, 200 },
+    });
 }
 
 TEST(TimeLeft, ASteadyRunNeverGrowsAndTheGaugeNeverGoesBack)
 {
-    // Two side by side at 1 s of clip a second each; the work in all grows
-    // at 2 s when a clip's duration is read (it was weighed by its bytes),
-    // and a little noise at 3 s makes the bare estimate grow by a second.
+    // 2 s of clip a second, the conversions side by side together.
     Expect({
-        { 0.0, 0, 20, { 5, 5 }, { 5, 5 }, -1, 0 },
-        { 1.0, 2, 20, { 4, 4 }, { 5, 5 }, 9, 100 },
-        // 10 s by the bare estimate: the time left stands still instead.
-        { 2.0, 4, 24, { 3, 3 }, { 7, 7 }, 9, 166 },
-        { 3.0, 6, 24, { 2, 3 }, { 7, 7 }, 9, 250 },
-        { 4.0, 8, 24, { 1, 1 }, { 7, 7 }, 8, 333 },
+        { 0.0, 0, 20, -1, 0 },
+        { 1.0, 2, 20, 9, 100 },
+        // A clip's duration read: the work in all grows, 10 s by the bare
+        // estimate. The time left stands still instead.
+        { 2.0, 4, 24, 9, 166 },
+        { 3.0, 6, 24, 9, 250 },
+        { 4.0, 8, 24, 8, 333 },
         // Paused: the seconds stand still, and so does what is shown.
-        { 4.0, 8, 24, { 1, 1 }, { 7, 7 }, 8, 333 },
-        // Much slower from here (10 s of clip in 28 s of conversions): that
-        // does show.
-        { 14.0, 10, 24, { 6, 6 }, { 2 }, 22.4, 416 },
-    }, 2);
+        { 4.0, 8, 24, 8, 333 },
+        // Far more work than the bytes said: the time left shows it, the
+        // gauge does not go back.
+        { 5.0, 10, 40, 15, 333 },
+        // Much slower from here (0.8 s of clip a second): that shows too.
+        { 15.0, 12, 40, 35, 333 },
+        { 16.0, 16, 40, 24, 400 },
+    });
 }
 
 TEST(RunWork, FilesWeighByTheirDurationOrByTheirBytesAtTheRateOfTheKnown)
