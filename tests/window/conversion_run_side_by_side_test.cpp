@@ -251,6 +251,9 @@ TEST_F(RunEngineTest, PauseHoldsTheConversionsAndTheTimeLeftUntilContinue)
     ASSERT_TRUE(RunLoopUntil([this] { return StatusText(3).EndsWith(" left"); }, 20000))
         << StatusText(3);
 
+    // Both fakes in their sleep: one held between the shell's vfork and the
+    // exec of sleep would wait in the kernel (D), not stopped (T).
+    ASSERT_TRUE(RunLoopUntil([this] { return FakeStates() == "SS"; }, 10000)) << FakeStates();
     const wxString title = Frame().GetTitle();
     Command(ID_Pause);
     EXPECT_EQ(Frame().GetMenuBar()->GetLabel(ID_Pause), "&Continue");
