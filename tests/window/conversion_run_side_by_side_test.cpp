@@ -305,6 +305,7 @@ TEST_F(RunEngineTest, APausedRunEndsByStopExitOrSignalWithNothingLeft)
 
         Command(ID_Convert);
         ASSERT_TRUE(RunLoopUntil([this] { return ConversionsStarted() == 2; }, 20000));
+        ASSERT_TRUE(RunLoopUntil([this] { return FakeStates() == "SS"; }, 10000)) << FakeStates();
         Command(ID_Pause);
         ASSERT_TRUE(RunLoopUntil([this] { return FakeStates() == "TT"; }, 10000)) << FakeStates();
 
