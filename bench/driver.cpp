@@ -14,6 +14,24 @@
 //       Prints: files=N select_s=S convert_s=S jobs=N idle_kb=K peak_kb=K
 //               own_cpu_s=S ffmpeg_cpu_s=S
 //
+//       Also: longest_gap_s=S, the longest the window went without
+//       answering (between two turns of its event loop) during the run.
+//
+//   bench_driver estimate CHOSEN FFMPEG [JOBS [FORMAT]]
+//       The same run, watching the time left in the status bar and the
+//       percentage in the title: what the time left said when the run was
+//       25%, 50% and 75% done, against what it then took, and whether the
+//       percentage ever fell or the time left grew.
+//       Prints: the run's figures, then left25_s=S real25_s=S left50_s=S
+//               real50_s=S left75_s=S real75_s=S fell=N grew=N first_s=S
+//
+//   bench_driver treerun FOLDER FFMPEG [JOBS]
+//       "Select folder" on FOLDER, then "Convert selection", whatever
+//       becomes of the files: the time to select, the time from Convert to
+//       the end and the longest the window went without answering.
+//       Prints: files=N select_s=S convert_s=S longest_gap_s=S gap_ended_s=S
+//               converted=N failed=N peak_kb=K
+//
 //   bench_driver select CHOSEN
 //   bench_driver dialog CHOSEN
 //       Times the extension selection of CHOSEN's folder ("select"), or the
@@ -75,6 +93,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 // The frame's output format, chosen as a user chooses it.
 bool ChooseFormat(MyFrame& frame, const wxString& format)
@@ -299,15 +318,28 @@ private:
     int Selected() const
     {
 #if HAVE_FOLDER_SELECTION
-        if ( m_mode == "tree" )
+        if ( m_mode == "tree" || m_mode == "treerun" )
             return static_cast<int>(m_frame->CurrentSelection().Tree().clipCount);
 #endif
         return static_cast<int>(m_frame->CurrentSelection().FolderFiles().size());
     }
     void Run();
     void Select();
+    // Sends Convert and runs the event loop until the run is over; the
+    // seconds it took, and the longest gap between two turns of the loop.
+    double Convert(double* longestGap);
     void Facts(long calls);
 
+    struct Look
+    {
+        double seconds;
+        double left;
+        int permille;
+        int titlePercent;
+    };
+    std::vector<Look> m_looks;
+    // When the longest gap ended, in seconds from Convert.
+    double m_gapEnded = 0;
     wxString m_mode;
     wxString m_chosen;
     wxString m_ffmpeg;
@@ -321,12 +353,16 @@ private:
 bool BenchApp::OnInit()
 {
     if ( argc < 3 ||
-         (argv[1] != "run" && argv[1] != "select" && argv[1] != "dialog" &&
+         (argv[1] != "run" && argv[1] != "estimate" && argv[1] != "treerun" &&
+          argv[1] != "select" && argv[1] != "dialog" &&
           argv[1] != "tree" && argv[1] != "folderdialog" && argv[1] != "facts") ||
-         (argv[1] == "run" && (argc < 4 || argc > 6)) ||
-         (argv[1] != "run" && argc > (argv[1] == "facts" ? 4 : 3)) )
+         ((argv[1] == "run" || argv[1] == "estimate") && (argc < 4 || argc > 6)) ||
+         (argv[1] == "treerun" && (argc < 4 || argc > 5)) ||
+         (argv[1] != "run" && argv[1] != "estimate" && argv[1] != "treerun" &&
+          argc > (argv[1] == "facts" ? 4 : 3)) )
     {
-        fprintf(stderr, "usage: bench_driver run CHOSEN FFMPEG [JOBS [FORMAT]] | "
+        fprintf(stderr, "usage: bench_driver run|estimate CHOSEN FFMPEG [JOBS [FORMAT]] | "
+                        "treerun FOLDER FFMPEG [JOBS] | "
                         "select CHOSEN | dialog CHOSEN | tree FOLDER | folderdialog FOLDER | "
                         "facts FILE [CALLS]\n");
         return false;
@@ -387,7 +423,7 @@ bool BenchApp::OnInit()
 
 void BenchApp::Step()
 {
-    if ( m_mode == "run" )
+    if ( m_mode == "run" || m_mode == "estimate" || m_mode == "treerun" )
         Run();
     else
         Select();
@@ -401,8 +437,9 @@ void BenchApp::Run()
         return Fail("the frame found " + m_frame->Ffmpeg() +
                     ", not " + m_ffmpeg);
 
-    const Selection selection = SelectExtension();
-    const int files = static_cast<int>(m_frame->CurrentSelection().FolderFiles().size());
+    const bool tree = m_mode == "treerun";
+    const Selection selection = tree ? SelectFolder() : SelectExtension();
+    const int files = static_cast<int>(Selected());
     wxYield();
 
     if ( m_jobs > 0 )
@@ -416,35 +453,119 @@ void BenchApp::Run()
     const long hwmBefore = StatusKB("VmHWM");
     const double ownCpuBefore = CpuSeconds(RUSAGE_SELF);
     const double ffmpegCpuBefore = CpuSeconds(RUSAGE_CHILDREN);
-    const Clock::time_point start = Clock::now();
-    Command(ID_Convert);
-    // The command only starts the run; the window goes on taking events
-    // until the run is over and the commands are back.
-    {
-        wxGUIEventLoop loop;
-        wxTimer check;
-        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if ( !m_frame->RunGoingOn() )
-                loop.ScheduleExit();
-        });
-        check.Start(2);
-        if ( m_frame->RunGoingOn() )
-            loop.Run();
-    }
-    const double convertSeconds = SecondsSince(start);
+    double longestGap = 0;
+    const double convertSeconds = Convert(&longestGap);
     const double ownCpu = CpuSeconds(RUSAGE_SELF) - ownCpuBefore;
     const double ffmpegCpu = CpuSeconds(RUSAGE_CHILDREN) - ffmpegCpuBefore;
     const long peak = reset ? StatusKB("VmHWM") : std::max(StatusKB("VmHWM"), hwmBefore);
 
+    // A run of several files ends with its counts and then its summary,
+    // which comes after the counts' line and holds no line of its own like it.
     const wxString log = m_frame->Log()->GetValue();
     const wxString closing = wxString::Format("%d files processed. 0 errors\n", files);
-    if ( guard.failed || files == 0 || !log.EndsWith(closing) )
+    const size_t countsAt = log.rfind(closing);
+    const bool allConverted =
+        countsAt != wxString::npos &&
+        (countsAt + closing.length() == log.length() ||
+         log.Mid(countsAt + closing.length()).StartsWith("Saved"));
+    if ( tree )
+    {
+        if ( guard.failed || files == 0 )
+            return Fail("the run asked something; its log ends:\n" + log.Right(400));
+        int converted = -1, failed = -1;
+        const size_t counts = log.rfind(" files processed. ");
+        if ( counts == wxString::npos ||
+             sscanf(log.Mid(log.rfind('\n', counts) + 1).utf8_str(), "%d files processed. %d errors",
+                    &converted, &failed) != 2 )
+            return Fail("the run did not end with its counts; its log ends:\n" + log.Right(400));
+        printf("files=%d select_s=%.6f convert_s=%.6f longest_gap_s=%.6f gap_ended_s=%.6f "
+               "converted=%d failed=%d peak_kb=%ld\n",
+               files, selection.seconds - selection.dialogSeconds, convertSeconds, longestGap,
+               m_gapEnded, converted, failed, peak);
+        return;
+    }
+    if ( guard.failed || files == 0 || !allConverted )
         return Fail("the run did not convert every file; its log ends:\n" + log.Right(400));
 
     printf("files=%d select_s=%.6f convert_s=%.6f jobs=%d idle_kb=%ld peak_kb=%ld "
-           "own_cpu_s=%.6f ffmpeg_cpu_s=%.6f\n",
+           "own_cpu_s=%.6f ffmpeg_cpu_s=%.6f longest_gap_s=%.6f\n",
            files, selection.seconds - selection.dialogSeconds, convertSeconds,
-           m_frame->Jobs(), idle, peak, ownCpu, ffmpegCpu);
+           m_frame->Jobs(), idle, peak, ownCpu, ffmpegCpu, longestGap);
+    if ( m_mode != "estimate" )
+        return;
+
+    // What the time left said once the run was that far, against the time
+    // the run then still took.
+    int fell = 0, grew = 0;
+    double first = -1;
+    for ( size_t i = 0; i < m_looks.size(); ++i )
+    {
+        const Look& look = m_looks[i];
+        if ( look.left >= 0 && first < 0 )
+            first = look.seconds;
+        if ( i == 0 )
+            continue;
+        const Look& before = m_looks[i - 1];
+        fell += look.permille < before.permille || look.titlePercent < before.titlePercent;
+        grew += before.left >= 0 && look.left > before.left + 1e-6;
+    }
+    for ( int quarter : { 250, 500, 750 } )
+    {
+        double left = -1, real = -1;
+        for ( const Look& look : m_looks )
+        {
+            if ( look.permille >= quarter )
+            {
+                left = look.left;
+                real = convertSeconds - look.seconds;
+                break;
+            }
+        }
+        printf("left%d_s=%.3f real%d_s=%.3f ", quarter / 10, left, quarter / 10, real);
+    }
+    printf("fell=%d grew=%d first_s=%.3f\n", fell, grew, first);
+}
+
+double BenchApp::Convert(double* longestGap)
+{
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastTurn = start;
+    Clock::time_point lastLook = start;
+    *longestGap = 0;
+    Command(ID_Convert);
+    // The command only starts the run; the window goes on taking events
+    // until the run is over and the commands are back. The timer's turns
+    // are the window's: a long gap between two is a window that did not
+    // answer.
+    wxGUIEventLoop loop;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const Clock::time_point now = Clock::now();
+        const double gap = std::chrono::duration<double>(now - lastTurn).count();
+        if ( gap > *longestGap )
+        {
+            *longestGap = gap;
+            m_gapEnded = SecondsSince(start);
+        }
+        lastTurn = now;
+        if ( !m_frame->RunGoingOn() )
+        {
+            loop.ScheduleExit();
+            return;
+        }
+        if ( m_mode == "estimate" && now - lastLook >= std::chrono::milliseconds(50) )
+        {
+            lastLook = now;
+            long percent = 0;
+            m_frame->GetTitle().BeforeFirst('%').ToLong(&percent);
+            m_looks.push_back({ SecondsSince(start), m_frame->RunTimeLeft().SecondsLeft(),
+                                m_frame->RunTimeLeft().Permille(), static_cast<int>(percent) });
+        }
+    });
+    check.Start(2);
+    if ( m_frame->RunGoingOn() )
+        loop.Run();
+    return SecondsSince(start);
 }
 
 void BenchApp::Facts(long calls)

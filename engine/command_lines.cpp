@@ -151,3 +151,19 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
     args.Add(output);
     return args;
 }
+
+wxArrayString WithThreads(const wxArrayString& conversion, int threads)
+{
+    if ( conversion.empty() || threads < 1 )
+        return conversion;
+    const wxString count = wxString::Format("%d", threads);
+    wxArrayString args;
+    args.Add("-threads");
+    args.Add(count);
+    for ( size_t i = 0; i + 1 < conversion.size(); ++i )
+        args.Add(conversion[i]);
+    args.Add("-threads");
+    args.Add(count);
+    args.Add(conversion.Last());
+    return args;
+}

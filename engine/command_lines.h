@@ -46,4 +46,10 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
                                   int quality, const wxString& format, double frameRate,
                                   const wxString& output, const ClipSound& sound = ClipSound());
 
+// The arguments of a conversion with its decoder and its encoder each
+// given that many threads: "-threads N" before the input for the one and
+// before the output for the other. ffmpeg left alone starts as many as
+// there are processors in each conversion, however many run side by side.
+wxArrayString WithThreads(const wxArrayString& conversion, int threads);
+
 #endif

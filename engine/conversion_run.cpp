@@ -14,10 +14,12 @@
 #include "engine/output_folder.h"
 #include "engine/output_mark.h"
 #include "engine/log_texts.h"
+#include "engine/thread_budget.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stopwatch.h>
 
 #include <errno.h>
 #include <limits.h>
@@ -127,6 +129,9 @@ bool PassingStartError(int error)
 const int RETRY_MS = 250;
 const int RETRIES_ALONE = 40;
 
+// How long the run starts files before the event loop has its turn.
+const long TURN_MS = 40;
+
 // The time ffmpeg has written so far, from the "out_time_us=" lines of its
 // -progress report; what is not such a line is left as it was.
 void ReadProgress(std::string& pending, const char* data, size_t size, double* seconds)
@@ -177,6 +182,8 @@ struct ConversionRun::Item
     wxString heldReason;
     // Seconds of the clip that ffmpeg has written; -1 before it says.
     double written = -1;
+    // What its decoder and its encoder were each given.
+    int threads = 0;
     std::string progressPending;
     // When ffmpeg last reported more written than before.
     std::chrono::steady_clock::time_point lastProgress;
@@ -208,8 +215,6 @@ ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
     {
         std::unique_ptr<Item> item(new Item);
         item->input = input;
-        const wxFileOffset bytes = ReadableLength(input);
-        item->inputBytes = bytes > 0 ? bytes : 0;
         m_items.push_back(std::move(item));
     }
 }
@@ -229,7 +234,6 @@ void ConversionRun::Start()
         for ( const wxString& removed : RemoveStaleTemporaryOutputs(folder) )
             m_host.RunLog(LeftoverRemovedText(removed));
     AskUpFront();
-    Pump();
 }
 
 // Every file's names as one conversion after the other would find them,
@@ -241,9 +245,7 @@ void ConversionRun::Start()
 // for each file's turn, where its names are looked at again as they are.
 void ConversionRun::AskUpFront()
 {
-    // Where the run will have changed a name by a file's turn: true for a
-    // name an earlier file makes, false for an input an earlier one deletes.
-    std::map<wxString, bool> planned;
+    std::map<wxString, bool>& planned = m_planned;
     auto takenThen = [&](const wxFileName& name) {
         const auto known = planned.find(name.GetFullPath());
         return known != planned.end() ? known->second : NameTaken(name);
@@ -251,9 +253,22 @@ void ConversionRun::AskUpFront()
 
     // A Stop() while a question is open ends the run once this is over.
     m_pumping = true;
-    for ( size_t i = 0; i < m_items.size() && !m_stopping; ++i )
+    const wxStopWatch turn;
+    for ( ; m_askedUpTo < m_items.size() && !m_stopping; ++m_askedUpTo )
     {
+        // Many files: the event loop has its turn now and then.
+        if ( turn.Time() >= TURN_MS )
+        {
+            m_pumping = false;
+            PumpLater();
+            return;
+        }
+        const size_t i = m_askedUpTo;
         Item& item = *m_items[i];
+        // Read here, in turns, rather than all at once when the run is made.
+        const wxFileOffset bytes = ReadableLength(item.input);
+        item.inputBytes = bytes > 0 ? bytes : 0;
+        m_work.AddFile(static_cast<double>(item.inputBytes));
         OutputMark mark;
         if ( m_settings.leaveOutMarked && ReadMarkTag(item.input, &mark) )
         {
@@ -306,6 +321,9 @@ void ConversionRun::AskUpFront()
             planned[item.input] = false;
     }
     m_pumping = false;
+    m_askedAll = true;
+    m_planned.clear();
+    Pump();
 }
 
 // The answer "for the rest of this run" that holds for file index: the one
@@ -442,9 +460,15 @@ void ConversionRun::Pump()
     if ( m_pumping )
         return;
     m_pumping = true;
-    while ( !m_stopping && !m_paused && !m_diskFull && m_nextAdmit < m_items.size() &&
-            Running() < static_cast<size_t>(m_settings.jobs) )
+    const wxStopWatch turn;
+    while ( m_askedAll && !m_stopping && !m_paused && !m_diskFull &&
+            m_nextAdmit < m_items.size() && Running() < static_cast<size_t>(m_settings.jobs) )
     {
+        if ( turn.Time() >= TURN_MS )
+        {
+            PumpLater();
+            break;
+        }
         if ( Admit(m_nextAdmit) == Admission::Wait )
             break;
         ++m_nextAdmit;
@@ -453,6 +477,22 @@ void ConversionRun::Pump()
     m_pumping = false;
     EmitFinished();
     CheckEnd();
+}
+
+void ConversionRun::PumpLater()
+{
+    if ( !m_later )
+    {
+        m_later.reset(new wxTimer);
+        m_later->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if ( m_askedAll )
+                Pump();
+            else
+                AskUpFront();
+        });
+    }
+    if ( !m_later->IsRunning() )
+        m_later->StartOnce(1);
 }
 
 // One file after the other would find every earlier file done, its output
@@ -597,11 +637,7 @@ void ConversionRun::StartConversion(size_t index)
             Fail(index, UnreadableClipReason(item.facts.reason));
             return;
         }
-        if ( item.facts.duration > 0 && item.inputBytes > 0 )
-        {
-            m_knownSeconds += item.facts.duration;
-            m_knownBytes += static_cast<double>(item.inputBytes);
-        }
+        m_work.DurationKnown(static_cast<double>(item.inputBytes), item.facts.duration);
     }
     const wxString folderProblem = MakeOutputFolders(m_settings.outputFolder, item.output);
     if ( !folderProblem.empty() )
@@ -636,12 +672,14 @@ void ConversionRun::StartConversion(size_t index)
         return;
     }
 
+    item.threads = ThreadsFor(index);
     wxArrayString args = ConversionArguments(
         item.input, DeinterlacedSizeOption(SizeOption(m_settings.sizeChoice), item.facts.interlaced),
         m_settings.quality, m_settings.format, item.facts.frameRate, item.temp->Path(),
         SoundOf(item.facts));
     AddMarkToArguments(args, MarkOf(item.input, item.identity.size, m_settings.format,
                                     m_settings.sizeChoice, m_settings.quality));
+    args = WithThreads(args, item.threads);
     item.child.reset(new ChildProcess);
     item.child->SetNiceness(m_settings.niceness);
     item.stage = Item::CONVERTING;
@@ -931,6 +969,9 @@ void ConversionRun::Fail(size_t index, const wxString& reason)
 void ConversionRun::Finish(size_t index, int outcome)
 {
     Item& item = *m_items[index];
+    if ( item.stage != Item::FINISHED )
+        m_work.Finished(item.factsRead && item.facts.duration > 0,
+                        static_cast<double>(item.inputBytes), item.facts.duration);
     item.stage = Item::FINISHED;
     item.outcome = outcome;
     item.child.reset();
@@ -988,34 +1029,56 @@ RunSummary ConversionRun::Summary() const
 
 double ConversionRun::Weight(const Item& item) const
 {
-    if ( item.factsRead && item.facts.duration > 0 )
-        return item.facts.duration;
-    const double bytes = static_cast<double>(item.inputBytes);
-    if ( m_knownBytes > 0 )
-        return bytes * (m_knownSeconds / m_knownBytes);
-    // Nothing known yet: a byte for a second, the same for every file.
-    return bytes > 0 ? bytes : 1;
+    return m_work.Weight(item.factsRead && item.facts.duration > 0,
+                         static_cast<double>(item.inputBytes), item.facts.duration);
 }
 
 double ConversionRun::WorkTotal() const
 {
-    double total = 0;
-    for ( const auto& item : m_items )
-        total += Weight(*item);
-    return total;
+    return m_work.Total();
 }
 
+// Only the files between the first unfinished one and the next to start
+// can be under way: what came before is done, what comes after waits.
 double ConversionRun::WorkDone() const
 {
-    double done = 0;
-    for ( const auto& item : m_items )
+    double done = m_work.FinishedWork();
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
-        if ( item->stage == Item::FINISHED )
-            done += Weight(*item);
-        else if ( item->stage == Item::CONVERTING && item->written > 0 )
-            done += std::min(item->written, Weight(*item));
+        const Item& item = *m_items[i];
+        if ( item.stage == Item::CONVERTING && item.written > 0 )
+            done += std::min(item.written, Weight(item));
     }
     return done;
+}
+
+int ConversionRun::ThreadsFor(size_t index) const
+{
+    ThreadBudget budget;
+    budget.processors = m_settings.processors > 0 ? m_settings.processors : UsableProcessors();
+    budget.jobs = m_settings.jobs;
+    size_t waiting = 0;
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    {
+        const Item& item = *m_items[i];
+        if ( i == index )
+            continue;
+        if ( item.stage == Item::CONVERTING )
+        {
+            ++budget.underWay;
+            budget.threadsInUse += item.threads;
+        }
+        else if ( item.stage == Item::START_WAIT || item.stage == Item::SPACE_WAIT )
+        {
+            ++waiting;
+        }
+    }
+    // This file is either the next to start or one started before that
+    // waited; the files after the next to start all wait their turn.
+    const size_t later = index >= m_nextAdmit ? m_items.size() - index - 1
+                                              : m_items.size() - m_nextAdmit;
+    budget.toStart = 1 + waiting + later;
+    return ConversionThreads(m_settings.format, budget);
 }
 
 void ConversionRun::EmitFinished()

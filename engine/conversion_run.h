@@ -10,6 +10,8 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include "engine/run_work.h"
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -73,6 +75,9 @@ struct RunSettings
     // times its clip's duration where that is longer, is ended: ffmpeg
     // hangs (a file system that stopped answering, a broken clip).
     double stallSeconds = 600;
+    // The processors the conversions share out (their threads); 0: those
+    // the program may use.
+    int processors = 0;
 };
 
 // A run over a list of files: up to settings.jobs conversions side by
@@ -143,6 +148,7 @@ private:
     int StandingAnswer(size_t index) const;
     bool AskRename(size_t index, const wxFileName& taken, const wxFileName& numbered);
     void Pump();
+    void PumpLater();
     Admission Admit(size_t index);
     bool PlanName(Item& item, bool* needsAsking, bool* settled);
     void StartConversion(size_t index);
@@ -159,6 +165,7 @@ private:
     void EmitFinished();
     size_t Running() const;
     double Weight(const Item& item) const;
+    int ThreadsFor(size_t index) const;
     void CheckEnd();
     void WatchProgress();
     // How many of the clip's sound tracks its output leaves out.
@@ -177,13 +184,22 @@ private:
     // The run waits for space on the outputs' volume.
     bool m_diskFull = false;
     bool m_ended = false;
+    // The files whose names were looked at before the first conversion,
+    // and where the run will have changed a name by a file's turn: true
+    // for a name an earlier file makes, false for an input an earlier one
+    // deletes.
+    size_t m_askedUpTo = 0;
+    bool m_askedAll = false;
+    std::map<wxString, bool> m_planned;
     // The answers given "for the rest of this run" (0 no, 1 yes), by the
     // file they were given for: each holds for the files after it.
     std::map<size_t, int> m_standing;
     size_t m_filesDone = 0;
-    // What is known of the clips read so far, to weigh those not read yet.
-    double m_knownSeconds = 0;
-    double m_knownBytes = 0;
+    RunWork m_work;
+    // A run that finds file after file it cannot start gives the event
+    // loop its turn between them: Stop, a signal and the close box still
+    // act at once, whatever the number of files.
+    std::unique_ptr<wxTimer> m_later;
     // Files that could not be started for want of processes or
     // descriptors are tried again by this timer.
     std::unique_ptr<wxTimer> m_retry;

@@ -8,15 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
-wxString RunProgressText(size_t filesDone, size_t filesTotal, double workDone,
-                         double workTotal, double secondsSoFar)
+wxString RunProgressText(size_t filesDone, size_t filesTotal, double secondsLeft)
 {
     wxString text = wxString::Format("%zu of %zu files", filesDone, filesTotal);
     if ( filesDone >= filesTotal )
         return text;
-    if ( !(workDone > 0) || !(workTotal > workDone) || secondsSoFar <= 0 )
+    if ( secondsLeft < 0 )
         return text + ", estimating time left";
-    const double left = secondsSoFar * ((workTotal - workDone) / workDone);
+    const double left = secondsLeft;
     return text + ", " + FormatDuration(static_cast<long>(std::ceil(left))) + " left";
 }
 
@@ -44,4 +43,9 @@ wxString UnderWayText(const std::vector<wxString>& inputs)
     if ( inputs.size() > 1 )
         text += wxString::Format(" and %lu more", static_cast<unsigned long>(inputs.size() - 1));
     return text;
+}
+
+wxString PausedText(const wxString& text)
+{
+    return "Paused " + wxString(wxUniChar(0x00B7)) + " " + text;
 }

@@ -6,10 +6,8 @@
 #include <vector>
 
 // What the status bar says while a run goes on: "3 of 20 files, 2:15 left".
-// The time left is the time so far scaled by the work still to go (seconds
-// of clip); before any work is done there is nothing to scale.
-wxString RunProgressText(size_t filesDone, size_t filesTotal, double workDone,
-                         double workTotal, double secondsSoFar);
+// secondsLeft is negative while the time left is not known yet.
+wxString RunProgressText(size_t filesDone, size_t filesTotal, double secondsLeft);
 
 // Which clips are under way, for the same field: "converting MVI_0001.AVI",
 // "converting MVI_0001.AVI and 2 more"; empty when none is. Bare names.
@@ -23,5 +21,9 @@ int RunProgressPermille(size_t filesDone, size_t filesTotal, double workDone,
 // The window's title while a run goes on: "42% · Reelpress 1.2", the whole
 // percent done (of permille) in front of the program's title.
 wxString ProgressTitle(int permille, const wxString& title);
+
+// The title or the status field of a run that is held: "Paused · " in
+// front of what they say.
+wxString PausedText(const wxString& text);
 
 #endif

@@ -80,6 +80,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_jobs(UsableProcessors()),
       m_progressGauge(nullptr),
       m_progressTimer(this),
+      m_progressShownAt(-1),
       m_paused(false),
       m_programTitle(title),
       m_title(title),

@@ -3,6 +3,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/selection.h"
+#include "engine/time_left.h"
 
 #include <wx/frame.h>
 #include <wx/stopwatch.h>
@@ -34,6 +35,8 @@ public:
     int Jobs() const { return m_jobs; }
 
     bool RunGoingOn() const { return m_run != nullptr; }
+    // The time left and how far the run is, as the status bar shows them.
+    const TimeLeft& RunTimeLeft() const { return m_timeLeft; }
 
     // What the tests and the benchmark look at; the controls they find by id.
     wxTextCtrl* Log() const { return m_log; }
@@ -139,6 +142,11 @@ private:
     // The time the run has spent converting: held while it waits for an
     // answer or is paused, since the time left is scaled from it.
     wxStopWatch m_runClock;
+    TimeLeft m_timeLeft;
+    // When the run's progress was last shown (of m_runClock's time, or -1):
+    // ffmpeg reports several times a second in each conversion, and a run
+    // that fails file after file finishes thousands a second.
+    long m_progressShownAt;
     bool m_paused;
     // The program's own title, and the one shown: with the folder the
     // converted clips go to, and a run's progress in front of it.

@@ -90,6 +90,8 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
     HoldSleep();
     m_runClock.Start();
     ShowRunDiskSpace();
+    m_timeLeft = TimeLeft();
+    m_progressShownAt = -1;
     ShowProgress();
     m_progressTimer.Start(1000);
     m_run->Start();
@@ -141,26 +143,35 @@ void MyFrame::ShowProgress()
         field.Deflate(2);
         m_progressGauge->SetSize(field);
     }
-    const int permille = RunProgressPermille(m_run->FilesDone(), m_run->FilesTotal(),
-                                             m_run->WorkDone(), m_run->WorkTotal());
+    m_progressShownAt = m_runClock.Time();
+    // Held, the run stands still, and so do the time left and the gauge.
+    if ( !m_paused )
+    {
+        m_timeLeft.Update(m_progressShownAt / 1000.0, m_run->WorkDone(), m_run->WorkTotal());
+    }
+    const int permille = m_timeLeft.Permille();
     m_progressGauge->SetValue(permille);
     // Seen in the task bar too, with the window behind another one.
-    const wxString title = ProgressTitle(permille, m_title);
+    wxString title = ProgressTitle(permille, m_title);
+    wxString status =
+        RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_timeLeft.SecondsLeft());
+    // A clip that takes long shows by name, so a conversion that hangs is
+    // seen for what it is: "3 of 20 files, converting MVI_0004.AVI, 2:15
+    // left".
+    const wxString underWay = UnderWayText(m_run->UnderWay());
+    const int comma = status.Find(", ");
+    if ( !underWay.empty() )
+        status = comma != wxNOT_FOUND ? status.Left(comma) + ", " + underWay + status.Mid(comma)
+                                      : status + ", " + underWay;
+    if ( m_paused )
+    {
+        title = PausedText(title);
+        status = PausedText(status);
+    }
     if ( GetTitle() != title )
         SetTitle(title);
     m_progressGauge->Show();
-    // A clip that takes long shows by name, so a conversion that hangs is
-    // seen for what it is.
-    wxString progress = RunProgressText(m_run->FilesDone(), m_run->FilesTotal(),
-                                        m_run->WorkDone(), m_run->WorkTotal(),
-                                        m_runClock.Time() / 1000.0);
-    const wxString underWay = UnderWayText(m_run->UnderWay());
-    // Between the counts and the time left: "3 of 20 files, converting
-    // MVI_0004.AVI, 2:15 left".
-    const int comma = progress.Find(", ");
-    if ( !underWay.empty() && comma != wxNOT_FOUND )
-        progress = progress.Left(comma) + ", " + underWay + progress.Mid(comma);
-    SetStatusText(progress, 3);
+    SetStatusText(status, 3);
 }
 
 void MyFrame::OnProgressTimer(wxTimerEvent& WXUNUSED(event))
@@ -215,7 +226,9 @@ void MyFrame::RunDeleted(const wxString& input)
 
 void MyFrame::RunProgress()
 {
-    ShowProgress();
+    // A fifth of a second apart at most; the progress timer shows the rest.
+    if ( m_progressShownAt < 0 || m_runClock.Time() - m_progressShownAt >= 200 )
+        ShowProgress();
 }
 
 void MyFrame::RunDiskFull(const wxString& outputPath)

@@ -221,6 +221,70 @@ TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions
                                "Invalid data found when processing input\n");
 }
 
+TEST_F(ConversionRunTest, EachConversionIsGivenItsShareOfTheProcessors)
+{
+    struct Case
+    {
+        int clips, processors, jobs;
+        // The threads of the first clips, by their place in the list; the
+        // others' depend on which conversions have ended when they start.
+        std::vector<int> first;
+        int most;
+    };
+    const Case cases[] = {
+        // One each while at least 4 clips are left to keep 4 busy; the last
+        // three may have the processors that the others left.
+        { 10, 4, 4, { 1, 1, 1, 1, 1, 1, 1 }, 4 },
+        { 10, 1, 1, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }, 1 },
+        // Two clips on 8 processors: 4 each (MPEG-1 uses no more).
+        { 2, 8, 8, { 4, 4 }, 4 },
+    };
+    for ( const Case& c : cases )
+    {
+        SCOPED_TRACE(testing::Message() << c.clips << " clips on " << c.processors
+                                        << " processors");
+        EmptyFolder();
+        m_fake.ForgetCalls();
+        std::vector<wxString> inputs;
+        for ( int n = 1; n <= c.clips; ++n )
+        {
+            inputs.push_back(InFolder(wxString::Format("clip%02d.MOV", n)));
+            WriteClip(inputs.back(), 2048);
+        }
+        // Long enough for the conversions to be under way side by side.
+        m_fake.Set("FAKE_SLEEP", "0.2");
+        FakeHost host;
+        RunSettings settings = Settings(c.jobs);
+        settings.processors = c.processors;
+        ConversionRun run(host, settings, inputs);
+        ASSERT_TRUE(RunToEnd(run, host));
+        EXPECT_EQ(run.Converted(), c.clips);
+
+        std::map<std::string, std::vector<int>> byInput;
+        for ( const Args& call : m_fake.CallsWithThreads() )
+        {
+            const auto input = std::find(call.begin(), call.end(), "-i");
+            ASSERT_TRUE(input != call.end() && input + 1 != call.end());
+            byInput[*(input + 1)] = ThreadsOf(call);
+        }
+        ASSERT_EQ(byInput.size(), static_cast<size_t>(c.clips));
+        for ( int n = 0; n < c.clips; ++n )
+        {
+            const std::vector<int> threads = byInput[std::string(inputs[n].fn_str())];
+            SCOPED_TRACE(inputs[n]);
+            // The decoder's before the input, the encoder's before the output.
+            ASSERT_EQ(threads.size(), 2u);
+            EXPECT_EQ(threads[0], threads[1]);
+            if ( static_cast<size_t>(n) < c.first.size() )
+            {
+                EXPECT_EQ(threads[0], c.first[n]);
+            }
+            EXPECT_GE(threads[0], 1);
+            EXPECT_LE(threads[0], c.most);
+        }
+    }
+}
+
 TEST_F(ConversionRunTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
 {
     std::vector<wxString> inputs;

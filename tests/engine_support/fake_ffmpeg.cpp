@@ -97,6 +97,33 @@ void FakeFfmpeg::Set(const wxString& name, const wxString& value)
 
 CallList ReadFakeCalls(const wxString& folder)
 {
+    CallList calls = ReadFakeCallsWithThreads(folder);
+    for ( auto& call : calls )
+    {
+        std::vector<std::string> kept;
+        for ( size_t i = 0; i < call.size(); ++i )
+        {
+            if ( call[i] == "-threads" && i + 1 < call.size() )
+                ++i;
+            else
+                kept.push_back(call[i]);
+        }
+        call = kept;
+    }
+    return calls;
+}
+
+std::vector<int> ThreadsOf(const std::vector<std::string>& call)
+{
+    std::vector<int> threads;
+    for ( size_t i = 0; i + 1 < call.size(); ++i )
+        if ( call[i] == "-threads" )
+            threads.push_back(std::atoi(call[i + 1].c_str()));
+    return threads;
+}
+
+CallList ReadFakeCallsWithThreads(const wxString& folder)
+{
     wxArrayString files;
     wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES);
     // The fake names each record by the time of its call.
@@ -117,6 +144,11 @@ CallList ReadFakeCalls(const wxString& folder)
 CallList FakeFfmpeg::Calls() const
 {
     return ReadFakeCalls(m_calls);
+}
+
+CallList FakeFfmpeg::CallsWithThreads() const
+{
+    return ReadFakeCallsWithThreads(m_calls);
 }
 
 void FakeFfmpeg::ForgetCalls()

@@ -9,8 +9,13 @@
 #include <vector>
 
 // The argument lists the fake ffmpeg recorded in folder, one per run, in
-// the order the runs came.
+// the order the runs came, without the threads each conversion was given
+// ("-threads N", which depend on the machine's processors).
 CallList ReadFakeCalls(const wxString& folder);
+// The same as they were recorded, the threads with them.
+CallList ReadFakeCallsWithThreads(const wxString& folder);
+// The numbers of a call's "-threads N", in their order.
+std::vector<int> ThreadsOf(const std::vector<std::string>& call);
 
 // The fake ffmpeg (fake_ffmpeg.sh) copied into a folder of its own under
 // the name ffmpeg, as the program finds the real one, with a folder for
@@ -32,6 +37,7 @@ public:
 
     // Every call so far, in the order they came.
     CallList Calls() const;
+    CallList CallsWithThreads() const;
     void ForgetCalls();
     // The copies this program started that run now, by process id.
     std::vector<int> Running() const;

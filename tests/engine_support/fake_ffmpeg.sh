@@ -52,6 +52,10 @@ fi
 [ -n "$FAKE_NICE_TO" ] && nice >"$FAKE_NICE_TO"
 
 for last; do :; done
+# The input is what follows -i: the decoder's threads may come first.
+input=
+prev=
+for arg; do [ "$prev" = -i ] && input=$arg; prev=$arg; done
 
 for us in $FAKE_PROGRESS_US; do
   printf 'frame=1\nout_time_us=%s\nprogress=continue\n' "$us"
@@ -61,13 +65,13 @@ if [ -n "$FAKE_WAIT_WHILE" ]; then
   while [ -e "$FAKE_WAIT_WHILE" ]; do sleep 0.05; done
 fi
 if [ -n "$FAKE_SLOW_ON" ]; then
-  case "$2" in *"$FAKE_SLOW_ON"*) sleep "${FAKE_SLOW_SECONDS:-1}" ;; esac
+  case "$input" in *"$FAKE_SLOW_ON"*) sleep "${FAKE_SLOW_SECONDS:-1}" ;; esac
 fi
 if [ -n "$FAKE_FAIL_ON" ]; then
-  case "$2" in *"$FAKE_FAIL_ON"*) exit 1 ;; esac
+  case "$input" in *"$FAKE_FAIL_ON"*) exit 1 ;; esac
 fi
 if [ -n "$FAKE_NO_SPACE_WHILE" ] && [ -e "$FAKE_NO_SPACE_WHILE" ]; then
-  case "$2" in
+  case "$input" in
     *"$FAKE_NO_SPACE_ON"*)
       printf 'half' >"$last"
       echo "[mpeg @ 0x55d0c6a3b240] av_interleaved_write_frame(): No space left on device" >&2
@@ -76,9 +80,9 @@ if [ -n "$FAKE_NO_SPACE_WHILE" ] && [ -e "$FAKE_NO_SPACE_WHILE" ]; then
   esac
 fi
 [ -n "$FAKE_SIGNAL" ] && kill -"$FAKE_SIGNAL" $$
-[ -n "$FAKE_REMOVE_INPUT" ] && rm -f -- "$2"
-[ -n "$FAKE_GROW_INPUT" ] && printf 'more' >>"$2"
-[ -n "$FAKE_REPLACE_INPUT" ] && cp -- "$FAKE_REPLACE_INPUT" "$2.new" && mv -f -- "$2.new" "$2"
+[ -n "$FAKE_REMOVE_INPUT" ] && rm -f -- "$input"
+[ -n "$FAKE_GROW_INPUT" ] && printf 'more' >>"$input"
+[ -n "$FAKE_REPLACE_INPUT" ] && cp -- "$FAKE_REPLACE_INPUT" "$input.new" && mv -f -- "$input.new" "$input"
 if [ -n "$FAKE_OUTPUT_FROM" ]; then
   cp -- "$FAKE_OUTPUT_FROM" "$last"
   exit "${FAKE_CONVERT_STATUS:-0}"

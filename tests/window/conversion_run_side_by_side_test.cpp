@@ -200,7 +200,9 @@ TEST_F(RunEngineTest, PauseHoldsTheConversionsAndTheTimeLeftUntilContinue)
 {
     for ( int n = 1; n <= 4; ++n )
         Put(wxString::Format("clip%d.MOV", n), 2048);
-    SetFake("FAKE_SLEEP", "1");
+    // Long enough for the time left to be known (it takes a conversion
+    // some time to show its pace) well before the first ones end.
+    SetFake("FAKE_SLEEP", "3");
     // Some of each clip is reported written at once: the time left shows.
     SetFake("FAKE_PROGRESS_US", "10000");
     MakeFrame();
@@ -216,15 +218,24 @@ TEST_F(RunEngineTest, PauseHoldsTheConversionsAndTheTimeLeftUntilContinue)
     ASSERT_TRUE(RunLoopUntil([this] { return StatusText(3).EndsWith(" left"); }, 20000))
         << StatusText(3);
 
+    // Both fakes in their sleep: one held between the shell's vfork and the
+    // exec of sleep would wait in the kernel (D), not stopped (T).
+    ASSERT_TRUE(RunLoopUntil([this] { return FakeStates() == "SS"; }, 10000)) << FakeStates();
+    const wxString title = Frame().GetTitle();
     Command(ID_Pause);
     EXPECT_EQ(Frame().GetMenuBar()->GetLabel(ID_Pause), "&Continue");
     EXPECT_EQ(PauseToolLabel(), "Continue");
+    // Said where the progress is, the title too for a window behind others.
+    const wxString paused = wxString::FromUTF8("Paused \xc2\xb7 ");
+    EXPECT_EQ(Frame().GetTitle(), paused + title);
+    EXPECT_TRUE(StatusText(3).StartsWith(paused)) << StatusText(3);
+    EXPECT_TRUE(StatusText(3).EndsWith(" left")) << StatusText(3);
     EXPECT_TRUE(RunLoopUntil([this] { return FakeStates() == "TT"; }, 10000)) << FakeStates();
     // Longer than a conversion takes, and past a refresh of the status bar:
     // nothing ends, nothing starts, the time left stands still.
     const wxString held = StatusText(3);
     wxStopWatch clock;
-    RunLoopUntil([&] { return clock.Time() > 1500; });
+    RunLoopUntil([&] { return clock.Time() > 3500; });
     EXPECT_EQ(ConversionsStarted(), 2u);
     EXPECT_EQ(FakeStates(), "TT");
     EXPECT_EQ(StatusText(3), held);
@@ -233,6 +244,8 @@ TEST_F(RunEngineTest, PauseHoldsTheConversionsAndTheTimeLeftUntilContinue)
     Command(ID_Pause);
     EXPECT_EQ(Frame().GetMenuBar()->GetLabel(ID_Pause), "&Pause");
     EXPECT_EQ(PauseToolLabel(), "Pause");
+    EXPECT_FALSE(Frame().GetTitle().StartsWith(paused)) << Frame().GetTitle();
+    EXPECT_FALSE(StatusText(3).StartsWith(paused)) << StatusText(3);
     WaitForRun();
     EXPECT_TRUE(LogBeforeSummary().EndsWith("4 files processed. 0 errors\n")) << LogText();
     EXPECT_FALSE(Enabled(ID_Pause));
@@ -259,6 +272,7 @@ TEST_F(RunEngineTest, APausedRunEndsByStopExitOrSignalWithNothingLeft)
 
         Command(ID_Convert);
         ASSERT_TRUE(RunLoopUntil([this] { return ConversionsStarted() == 2; }, 20000));
+        ASSERT_TRUE(RunLoopUntil([this] { return FakeStates() == "SS"; }, 10000)) << FakeStates();
         Command(ID_Pause);
         ASSERT_TRUE(RunLoopUntil([this] { return FakeStates() == "TT"; }, 10000)) << FakeStates();
         // Each copy leads a process group of its own, with what it started.
