@@ -848,6 +848,14 @@ void ConversionRun::ConversionEnded(size_t index)
     const int leftOut = SoundTracksLeftOut(index);
     if ( leftOut > 0 )
         item.text += SoundTracksLeftOutText(leftOut, m_settings.format);
+    // What ffmpeg reported last is how much of the clip it wrote; where it
+    // reported nothing, the output says it itself.
+    if ( item.written < 0 )
+    {
+        const ClipFacts written = ReadClipFacts(item.output.GetFullPath());
+        if ( written.readable && written.duration > 0 && !written.durationGuessed )
+            item.written = written.duration;
+    }
     item.damage = ClipDamage(item.facts.duration, item.written, errors);
     if ( !item.damage.empty() )
         item.text += DamagedText(item.damage);
