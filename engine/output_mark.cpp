@@ -186,6 +186,11 @@ bool ReadMarkTag(const wxString& path, OutputMark* mark)
 {
     if ( !FormatKeepsMark(wxFileName(path).GetExt()) )
         return false;
+    // Opening a named pipe that nobody writes to waits for ever; a device
+    // is no output either.
+    struct stat info;
+    if ( stat(path.fn_str(), &info) != 0 || !S_ISREG(info.st_mode) )
+        return false;
     av_log_set_level(AV_LOG_QUIET);
     const wxCharBuffer name = path.fn_str();
     AVFormatContext* context = nullptr;

@@ -99,6 +99,7 @@ step "after a new start the folder dialog opens in DCIM: a name typed there is o
 start_app
 menu select-folder
 answer_file_dialog "Select a folder to convert with all its sub-folders" 101CANON
-# The outputs are clips too.
-wait_line "2 clips selected in $TREE/DCIM/101CANON and its sub-folders" 1
+# The output of the run before is known as such and left out.
+wait_line "1 clips selected in $TREE/DCIM/101CANON and its sub-folders" 1
+wait_line "1 output of an earlier run left out" 1
 exit_app
