@@ -94,11 +94,15 @@ def main():
     if not inside(window, screen):
         fail("the window %s lies outside the screen %s" % (window, screen))
 
+    # Narrower than the whole bar, its items flow onto further rows, each a
+    # tool bar of its own to the screen reader; rows not needed are empty.
     bars = walk(frame, {"tool bar"}, [])
-    if len(bars) != 1:
-        print("FAIL: %d tool bars" % len(bars))
+    if not bars:
+        print("FAIL: no tool bar")
         return 1
-    items = walk(bars[0], ROLES, [])
+    items = []
+    for bar in bars:
+        items += walk(bar, ROLES, [])
     # The numbers under the slider are labels of the slider's own.
     items = [i for i in items if not (i.getRoleName() == "label" and
                                       i.parent.getRoleName() == "filler")]

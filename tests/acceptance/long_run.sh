@@ -201,7 +201,8 @@ mark_closing
 menu convert
 wait_closing "6 files processed. 0 errors"
 for n in 1 2 3 4 5 6; do
-  [ "$(cat "$CLIPS/clip-$n.MPG")" = "converted by a stand-in" ] ||
+  # The stand-in writes the real sample of the format beside it.
+  cmp -s "$CLIPS/clip-$n.MPG" "$(dirname "$FAKE")/sample.MPG" ||
     fail "clip-$n.MPG does not hold a whole conversion"
 done
 check_kept "$WORK/clips.before"

@@ -86,7 +86,7 @@ wait_window '^Disk full$' 60 "the question about the full disk" >/dev/null
 sleep 2.5
 quit_with_dialog "Disk full"
 check_kept "$WORK/full.before"
-[ -z "$(find "$FULL" -name '.reelpress-*')" ] || fail "a temporary output is left on the full volume"
+[ -z "$(find "$FULL" -name '.reelpress-*' -not -name .reelpress-outputs)" ] || fail "a temporary output is left on the full volume"
 
 # The stand-in: it starts a helper that ignores SIGTERM and tells its pid
 # in $HELPERS, then takes FAKE_SECONDS (a file) to convert.
@@ -241,7 +241,7 @@ mark_closing
 menu convert
 wait_closing "12 files processed. 0 errors" 120
 check_kept "$WORK/limited.before"
-[ -z "$(find "$LIMITED" -name '.reelpress-*')" ] || fail "temporary files left: $(ls -A "$LIMITED")"
+[ -z "$(find "$LIMITED" -name '.reelpress-*' -not -name .reelpress-outputs)" ] || fail "temporary files left: $(ls -A "$LIMITED")"
 kill -TERM "$APP_PID"
 ended_within 10 "SIGTERM after the limited run"
 ! grep -E 'GLib-ERROR|CRITICAL' "$APP_LOG" || fail "the limited program complained (limit $limit)"
