@@ -7,12 +7,16 @@
 #include "engine/disk_space.h"
 #include "engine/error_reasons.h"
 #include "engine/failure_reason.h"
+#include "engine/file_safety.h"
 #include "engine/format_streams.h"
 #include "engine/output_check.h"
 #include "engine/frame_rate.h"
 #include "engine/output_files.h"
 #include "engine/output_folder.h"
 #include "engine/output_mark.h"
+#include "engine/output_plan.h"
+#include "engine/progress_report.h"
+#include "engine/run_records.h"
 #include "engine/log_texts.h"
 #include "engine/thread_budget.h"
 
@@ -36,93 +40,10 @@
 namespace
 {
 
-enum Outcome
-{
-    OUT_NONE,
-    OUT_CONVERTED,
-    OUT_FAILED,
-    OUT_DECLINED,
-    OUT_INTERRUPTED,
-    OUT_NOT_STARTED,
-    OUT_ALREADY,
-    OUT_LEFT_OUT
-};
-
 // Answers of the questions before the run beyond no (0) and yes (1): none
 // is asked for these.
 const int ANSWER_ALREADY = 2;
 const int ANSWER_LEFT_OUT = 3;
-
-// Something is there, but not a plain file: a named pipe, a device, a
-// socket or a folder, perhaps behind a link. ffmpeg would wait for ever on
-// a named pipe that nobody writes to.
-bool IsSpecialFile(const wxString& path)
-{
-    return wxFileName::Exists(path, wxFILE_EXISTS_ANY) && !wxFileName::FileExists(path);
-}
-
-// Length of a file that can be opened for reading, or -1.
-wxFileOffset ReadableLength(const wxString& path)
-{
-    wxLogNull quiet;
-    wxFile file;
-    if ( !wxFileName::FileExists(path) || !file.Open(path, wxFile::read) )
-        return -1;
-    return file.Length();
-}
-
-// What tells one file from another at the same name, and a file from
-// the same file after it was written to.
-struct FileIdentity
-{
-    bool known = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    struct timespec modified = {};
-
-    bool operator==(const FileIdentity& other) const
-    {
-        return known && other.known && device == other.device && inode == other.inode &&
-               size == other.size && modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
-
-FileIdentity IdentityOf(const wxString& path)
-{
-    FileIdentity identity;
-    struct stat info;
-    const wxCharBuffer name = path.fn_str();
-    if ( name.data() && stat(name.data(), &info) == 0 )
-    {
-        identity.known = true;
-        identity.device = info.st_dev;
-        identity.inode = info.st_ino;
-        identity.size = info.st_size;
-        identity.modified = info.st_mtim;
-    }
-    return identity;
-}
-
-// Whether the folder's file system takes a name of that many bytes.
-bool NameFits(const wxFileName& file)
-{
-    const wxCharBuffer folder = file.GetPath(wxPATH_GET_VOLUME).fn_str();
-    const wxCharBuffer name = file.GetFullName().fn_str();
-    if ( !folder.data() || !name.data() )
-        return true;
-    long most = pathconf(folder.data(), _PC_NAME_MAX);
-    if ( most <= 0 )
-        most = NAME_MAX;
-    return strlen(name.data()) <= static_cast<size_t>(most);
-}
-
-// A lack of processes or descriptors passes once other conversions end.
-bool PassingStartError(int error)
-{
-    return error == EAGAIN || error == EMFILE || error == ENFILE || error == ENOMEM;
-}
 
 // How long a start that failed for want of resources is tried again when
 // no other conversion is left to free them.
@@ -131,29 +52,6 @@ const int RETRIES_ALONE = 40;
 
 // How long the run starts files before the event loop has its turn.
 const long TURN_MS = 40;
-
-// The time ffmpeg has written so far, from the "out_time_us=" lines of its
-// -progress report; what is not such a line is left as it was.
-void ReadProgress(std::string& pending, const char* data, size_t size, double* seconds)
-{
-    pending.append(data, size);
-    size_t lineEnd;
-    while ( (lineEnd = pending.find('\n')) != std::string::npos )
-    {
-        const std::string line = pending.substr(0, lineEnd);
-        pending.erase(0, lineEnd + 1);
-        static const char key[] = "out_time_us=";
-        if ( line.compare(0, sizeof key - 1, key) != 0 )
-            continue;
-        char* end = nullptr;
-        const long long micro = strtoll(line.c_str() + sizeof key - 1, &end, 10);
-        if ( end != line.c_str() + sizeof key - 1 && micro >= 0 )
-            *seconds = static_cast<double>(micro) / 1e6;
-    }
-    // A line that never ends is no report.
-    if ( pending.size() > 4096 )
-        pending.clear();
-}
 
 } // namespace
 
@@ -191,23 +89,13 @@ struct ConversionRun::Item
     bool stalled = false;
     // The input's length when its conversion started.
     wxFileOffset bytesAtStart = 0;
-    bool larger = false;
     std::unique_ptr<ChildProcess> child;
     std::unique_ptr<TemporaryOutput> temp;
-    int outcome = OUT_NONE;
-    // Why it failed, as its error line gave it.
-    wxString reason;
-    // A converted file's input and output, in bytes.
-    wxFileOffset bytesIn = 0;
-    wxFileOffset bytesOut = 0;
-    bool deleted = false;
-    // What was wrong with a clip converted as far as it could be read.
-    wxString damage;
 };
 
 ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
                              const std::vector<wxString>& inputs)
-    : m_host(host), m_settings(settings)
+    : m_host(host), m_settings(settings), m_records(inputs)
 {
     if ( m_settings.jobs < 1 )
         m_settings.jobs = 1;
@@ -290,13 +178,7 @@ void ConversionRun::AskUpFront()
         }
         if ( takenThen(output) )
         {
-            // Always numbered from the input's own name: clip_2, never clip_1_1.
-            wxFileName numbered(output);
-            const wxString base = output.GetName();
-            int n = 0;
-            do
-                numbered.SetName(base + wxString::Format("_%d", ++n));
-            while ( takenThen(numbered) );
+            const wxFileName numbered = NumberedName(output, takenThen);
             if ( known != planned.end() )
             {
                 const int standing = StandingAnswer(i);
@@ -354,20 +236,20 @@ void ConversionRun::Stop()
     m_stopping = true;
     for ( size_t i = m_nextAdmit; i < m_items.size(); ++i )
         if ( m_items[i]->stage == Item::WAITING )
-            Finish(i, OUT_NOT_STARTED);
+            Finish(i, Outcome::NotStarted);
     for ( size_t i = 0; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         Item& item = *m_items[i];
         if ( item.stage == Item::START_WAIT )
         {
             item.text += CONVERSION_STOPPED;
-            Finish(i, OUT_INTERRUPTED);
+            Finish(i, Outcome::Interrupted);
         }
         else if ( item.stage == Item::SPACE_WAIT )
         {
             item.text += CONVERSION_ERROR;
             item.text += ReasonLine(item.heldReason);
-            Finish(i, OUT_FAILED);
+            Finish(i, Outcome::Failed);
         }
         else if ( item.child && item.child->Running() )
         {
@@ -516,7 +398,6 @@ bool ConversionRun::PlanName(Item& item, bool* needsAsking, bool* settled)
     };
 
     wxFileName output = OutputName(item);
-    const wxString base = output.GetName();
     *needsAsking = false;
     *settled = false;
     if ( unsettled(output) )
@@ -524,14 +405,15 @@ bool ConversionRun::PlanName(Item& item, bool* needsAsking, bool* settled)
     if ( NameTaken(output) )
     {
         *needsAsking = true;
-        // Always numbered from the input's own name: clip_2, never clip_1_1.
-        int n = 0;
-        do
-        {
-            output.SetName(base + wxString::Format("_%d", ++n));
-            if ( unsettled(output) )
-                return false;
-        } while ( NameTaken(output) );
+        // The numbering stops at a name that is not settled yet, and the
+        // file waits.
+        bool waits = false;
+        output = NumberedName(output, [&](const wxFileName& candidate) {
+            waits = unsettled(candidate);
+            return !waits && NameTaken(candidate);
+        });
+        if ( waits )
+            return false;
     }
     *settled = true;
     item.output = output;
@@ -544,7 +426,7 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
     if ( item.answer == ANSWER_LEFT_OUT )
     {
         item.text = MarkedInputLeftOutText(item.input);
-        Finish(index, OUT_LEFT_OUT);
+        Finish(index, Outcome::LeftOut);
         return Admission::Started;
     }
     bool ask = false;
@@ -583,7 +465,7 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
             return Admission::Started;
         if ( !yes )
         {
-            Finish(index, OUT_DECLINED);
+            Finish(index, Outcome::Declined);
             return Admission::Started;
         }
     }
@@ -784,7 +666,7 @@ void ConversionRun::ConversionEnded(size_t index)
     {
         item.temp.reset();
         item.text += CONVERSION_STOPPED;
-        Finish(index, OUT_INTERRUPTED);
+        Finish(index, Outcome::Interrupted);
         Pump();
         return;
     }
@@ -848,18 +730,18 @@ void ConversionRun::ConversionEnded(size_t index)
     const int leftOut = SoundTracksLeftOut(index);
     if ( leftOut > 0 )
         item.text += SoundTracksLeftOutText(leftOut, m_settings.format);
-    item.damage = ClipDamage(item.facts.duration, item.written, errors);
-    if ( !item.damage.empty() )
-        item.text += DamagedText(item.damage);
+    m_records[index].damage = ClipDamage(item.facts.duration, item.written, errors);
+    if ( !m_records[index].damage.empty() )
+        item.text += DamagedText(m_records[index].damage);
     // What the run saved is what is on disk now, under the output's name.
     const wxFileOffset outputOnDisk = ReadableLength(item.output.GetFullPath());
-    item.bytesIn = inputBytes < 0 ? 0 : inputBytes;
-    item.bytesOut = outputOnDisk < 0 ? outputBytes : outputOnDisk;
+    m_records[index].bytesIn = inputBytes < 0 ? 0 : inputBytes;
+    m_records[index].bytesOut = outputOnDisk < 0 ? outputBytes : outputOnDisk;
     m_host.RunConverted(item.input);
 
     if ( m_settings.deleteInputs )
         DeleteInput(index);
-    Finish(index, OUT_CONVERTED);
+    Finish(index, Outcome::Converted);
     Pump();
 }
 
@@ -876,7 +758,7 @@ void ConversionRun::DeleteInput(size_t index)
         return;
     }
     // The user decides what becomes of a damaged original.
-    if ( !item.damage.empty() )
+    if ( !m_records[index].damage.empty() )
     {
         const double whole = item.facts.duration;
         item.text += HoldsTheWholeClip(whole, item.written)
@@ -885,9 +767,9 @@ void ConversionRun::DeleteInput(size_t index)
         return;
     }
     // A program that shrinks clips never trades one for a larger copy.
-    if ( item.bytesOut > item.bytesIn )
+    if ( m_records[index].bytesOut > m_records[index].bytesIn )
     {
-        item.larger = true;
+        m_records[index].larger = true;
         item.text += KeptText(item.input, OUTPUT_LARGER);
         return;
     }
@@ -915,7 +797,7 @@ void ConversionRun::RemoveInput(size_t index)
     if ( wxRemoveFile(item.input) )
     {
         item.text += DeletedText(item.input);
-        item.deleted = true;
+        m_records[index].deleted = true;
         m_host.RunDeleted(item.input);
     }
     else
@@ -940,7 +822,7 @@ void ConversionRun::LeaveConverted(size_t index, const wxFileName& output)
         // Never a clip for a larger copy, whichever run made it.
         if ( clipBytes != wxInvalidSize && outputBytes != wxInvalidSize && outputBytes > clipBytes )
         {
-            item.larger = true;
+            m_records[index].larger = true;
             item.text += KeptText(item.input, OUTPUT_LARGER);
         }
         else if ( OutputHoldsWholeClip(output.GetFullPath(), item.input, &written, &whole) )
@@ -948,7 +830,7 @@ void ConversionRun::LeaveConverted(size_t index, const wxFileName& output)
         else
             item.text += OutputShortText(item.input, written, whole);
     }
-    Finish(index, OUT_ALREADY);
+    Finish(index, Outcome::Already);
 }
 
 wxFileName ConversionRun::OutputName(const Item& item) const
@@ -962,69 +844,26 @@ void ConversionRun::Fail(size_t index, const wxString& reason)
     Item& item = *m_items[index];
     item.text += CONVERSION_ERROR;
     item.text += ReasonLine(reason);
-    item.reason = reason;
-    Finish(index, OUT_FAILED);
+    m_records[index].reason = reason;
+    Finish(index, Outcome::Failed);
 }
 
-void ConversionRun::Finish(size_t index, int outcome)
+void ConversionRun::Finish(size_t index, Outcome outcome)
 {
     Item& item = *m_items[index];
     if ( item.stage != Item::FINISHED )
         m_work.Finished(item.factsRead && item.facts.duration > 0,
                         static_cast<double>(item.inputBytes), item.facts.duration);
     item.stage = Item::FINISHED;
-    item.outcome = outcome;
+    m_records.Finish(index, outcome);
     item.child.reset();
     item.temp.reset();
-    switch ( outcome )
-    {
-        case OUT_CONVERTED:
-            ++m_converted;
-            m_bytesIn += item.bytesIn;
-            m_bytesOut += item.bytesOut;
-            break;
-        case OUT_FAILED: ++m_failed; break;
-        case OUT_DECLINED: ++m_declined; break;
-        case OUT_INTERRUPTED: ++m_interrupted; break;
-        case OUT_NOT_STARTED: ++m_notStarted; break;
-        case OUT_ALREADY: ++m_already; break;
-    }
-    ++m_filesDone;
     m_host.RunProgress();
 }
 
 RunSummary ConversionRun::Summary() const
 {
-    RunSummary summary;
-    summary.deleteInputs = m_settings.deleteInputs;
-    for ( const auto& item : m_items )
-    {
-        if ( item->outcome == OUT_CONVERTED )
-        {
-            ++summary.converted;
-            summary.bytesIn += item->bytesIn;
-            summary.bytesOut += item->bytesOut;
-            if ( item->deleted )
-            {
-                ++summary.deleted;
-                summary.deletedIn += item->bytesIn;
-                summary.deletedOut += item->bytesOut;
-            }
-            if ( !item->damage.empty() )
-                summary.damaged.emplace_back(item->input, item->damage);
-        }
-        else if ( item->outcome == OUT_FAILED )
-            summary.failed.emplace_back(item->input, item->reason);
-        else if ( item->outcome == OUT_DECLINED )
-            summary.declined.push_back(item->input);
-        else if ( item->outcome == OUT_ALREADY )
-            summary.alreadyConverted.push_back(item->input);
-        if ( item->larger )
-            summary.larger.push_back(item->input);
-    }
-    summary.stopped = m_stopping;
-    summary.notStarted = m_notStarted;
-    return summary;
+    return m_records.Summary(m_settings.deleteInputs, m_stopping);
 }
 
 double ConversionRun::Weight(const Item& item) const
@@ -1100,10 +939,11 @@ void ConversionRun::CheckEnd()
     // A declined file counts as an error, as it always has; the summary
     // tells the two apart.
     if ( m_stopping )
-        m_host.RunLog(RunStoppedText(m_converted, m_failed + m_declined, m_interrupted,
-                                     m_notStarted));
+        m_host.RunLog(RunStoppedText(Converted(), Failed() + m_records.Count(Outcome::Declined),
+                                     m_records.Count(Outcome::Interrupted),
+                                     m_records.Count(Outcome::NotStarted)));
     else if ( m_settings.countLine )
-        m_host.RunLog(RunCountsText(m_converted, m_failed + m_declined));
+        m_host.RunLog(RunCountsText(Converted(), Failed() + m_records.Count(Outcome::Declined)));
     if ( m_items.size() > 1 )
     {
         const RunSummary summary = Summary();
