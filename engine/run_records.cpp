@@ -24,22 +24,13 @@ int RunRecords::Count(Outcome outcome) const
     return count;
 }
 
-wxFileOffset RunRecords::BytesIn() const
+wxFileOffset RunRecords::ConvertedBytes(wxFileOffset FileRecord::*bytes) const
 {
-    wxFileOffset bytes = 0;
+    wxFileOffset sum = 0;
     for ( const FileRecord& record : m_records )
         if ( record.outcome == Outcome::Converted )
-            bytes += record.bytesIn;
-    return bytes;
-}
-
-wxFileOffset RunRecords::BytesOut() const
-{
-    wxFileOffset bytes = 0;
-    for ( const FileRecord& record : m_records )
-        if ( record.outcome == Outcome::Converted )
-            bytes += record.bytesOut;
-    return bytes;
+            sum += record.*bytes;
+    return sum;
 }
 
 RunSummary RunRecords::Summary(bool deleteInputs, bool stopped) const

@@ -55,11 +55,14 @@ public:
     size_t Finished() const { return m_finished; }
 
     int Count(Outcome outcome) const;
-    wxFileOffset BytesIn() const;
-    wxFileOffset BytesOut() const;
+    wxFileOffset BytesIn() const { return ConvertedBytes(&FileRecord::bytesIn); }
+    wxFileOffset BytesOut() const { return ConvertedBytes(&FileRecord::bytesOut); }
     RunSummary Summary(bool deleteInputs, bool stopped) const;
 
 private:
+    // The sum of one of the converted files' byte counts.
+    wxFileOffset ConvertedBytes(wxFileOffset FileRecord::*bytes) const;
+
     std::vector<FileRecord> m_records;
     size_t m_finished = 0;
 };
