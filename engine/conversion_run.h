@@ -10,6 +10,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include "engine/run_records.h"
 #include "engine/run_work.h"
 
 #include <map>
@@ -116,7 +117,7 @@ public:
     // work done of all the work, in seconds of clip: a clip counts by its
     // duration, converted so far by what ffmpeg reports, and one whose
     // duration is not known yet by its bytes at the rate of those known.
-    size_t FilesDone() const { return m_filesDone; }
+    size_t FilesDone() const { return m_records.Finished(); }
     size_t FilesTotal() const { return m_items.size(); }
     double WorkDone() const;
     double WorkTotal() const;
@@ -127,15 +128,15 @@ public:
     // conversion). The closing line counts the failed files and those
     // declined (their output's name was taken and the rename question was
     // answered No) together as errors.
-    int Converted() const { return m_converted; }
-    int Failed() const { return m_failed; }
+    int Converted() const { return m_records.Count(Outcome::Converted); }
+    int Failed() const { return m_records.Count(Outcome::Failed); }
     // Clips whose output with these settings was there already: neither
     // converted nor asked about (OutputMark).
-    int AlreadyConverted() const { return m_already; }
+    int AlreadyConverted() const { return m_records.Count(Outcome::Already); }
     // The bytes of the converted files' inputs, as they were when their
     // conversion ended, and of their outputs on disk under their names.
-    wxFileOffset BytesIn() const { return m_bytesIn; }
-    wxFileOffset BytesOut() const { return m_bytesOut; }
+    wxFileOffset BytesIn() const { return m_records.BytesIn(); }
+    wxFileOffset BytesOut() const { return m_records.BytesOut(); }
     // What the files that are done came to, for the closing summary and
     // the status bar.
     RunSummary Summary() const;
@@ -161,7 +162,7 @@ private:
     void LeaveConverted(size_t index, const wxFileName& output);
     wxFileName OutputName(const Item& item) const;
     void Fail(size_t index, const wxString& reason);
-    void Finish(size_t index, int outcome);
+    void Finish(size_t index, Outcome outcome);
     void EmitFinished();
     size_t Running() const;
     double Weight(const Item& item) const;
@@ -178,7 +179,6 @@ private:
     size_t m_nextAdmit = 0;
     size_t m_nextEmit = 0;
     bool m_pumping = false;
-    bool m_pumpAgain = false;
     bool m_stopping = false;
     bool m_paused = false;
     // The run waits for space on the outputs' volume.
@@ -194,7 +194,7 @@ private:
     // The answers given "for the rest of this run" (0 no, 1 yes), by the
     // file they were given for: each holds for the files after it.
     std::map<size_t, int> m_standing;
-    size_t m_filesDone = 0;
+    RunRecords m_records;
     RunWork m_work;
     // A run that finds file after file it cannot start gives the event
     // loop its turn between them: Stop, a signal and the close box still
@@ -205,14 +205,6 @@ private:
     std::unique_ptr<wxTimer> m_retry;
     // Looks for conversions that stopped making progress.
     std::unique_ptr<wxTimer> m_watch;
-    int m_converted = 0;
-    int m_failed = 0;
-    int m_declined = 0;
-    int m_already = 0;
-    wxFileOffset m_bytesIn = 0;
-    wxFileOffset m_bytesOut = 0;
-    int m_interrupted = 0;
-    int m_notStarted = 0;
 };
 
 #endif

@@ -1,0 +1,225 @@
+// A conversion that ended: its output judged and named, and its input
+// deleted only where that is safe.
+#include "engine/conversion_run.h"
+
+#include "engine/child_process.h"
+#include "engine/clip_damage.h"
+#include "engine/error_reasons.h"
+#include "engine/failure_reason.h"
+#include "engine/format_streams.h"
+#include "engine/output_check.h"
+#include "engine/output_files.h"
+#include "engine/output_mark.h"
+#include "engine/run_item.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <errno.h>
+
+#include <algorithm>
+
+void ConversionRun::ConversionEnded(size_t index)
+{
+    Item& item = *m_items[index];
+    FileRecord& record = m_records[index];
+    const int status = item.child->Status();
+    const std::string errors = item.child->ErrorTail();
+    item.child.reset();
+
+    if ( item.stalled )
+    {
+        item.temp.reset();
+        Fail(index, REASON_STALLED);
+        Pump();
+        return;
+    }
+    if ( item.terminated )
+    {
+        item.temp.reset();
+        item.text += CONVERSION_STOPPED;
+        Finish(index, Outcome::Interrupted);
+        Pump();
+        return;
+    }
+
+    // Whatever it wrote is not the whole clip: the file is tried again
+    // once there is room, and its log tells of that attempt alone.
+    if ( SaysDiskFull(errors) )
+    {
+        HoldForSpace(index, FfmpegFailureReason(errors, status));
+        Pump();
+        return;
+    }
+
+    // The file ffmpeg was given may no longer be at its name; what is
+    // there now is another program's, and is neither judged nor renamed.
+    if ( status == 0 && !item.temp->NameLeadsToHeldFile() )
+    {
+        const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
+        item.temp.reset();
+        Fail(index, wxDirExists(folder) ? wxString(REASON_OUTPUT_REPLACED)
+                                        : wxString(REASON_DISK_GONE));
+        Pump();
+        return;
+    }
+    // ffmpeg's word alone is not enough: only an output that is there and
+    // holds something counts, since the input may be deleted next.
+    const wxFileOffset outputBytes = status == 0 ? ReadableLength(item.temp->Path()) : -1;
+    if ( outputBytes <= 0 )
+    {
+        item.temp.reset();
+        Fail(index, status == 0 ? wxString(REASON_EMPTY_OUTPUT)
+                                : FfmpegFailureReason(errors, status));
+        Pump();
+        return;
+    }
+    if ( !item.temp->MoveTo(item.output.GetFullPath()) )
+    {
+        const int error = errno;
+        item.temp.reset();
+        Fail(index, error == ESTALE ? wxString(REASON_OUTPUT_REPLACED)
+                                    : OutputErrorReason(error, REASON_OUTPUT_NAME_TAKEN));
+        Pump();
+        return;
+    }
+    item.temp.reset();
+
+    if ( item.haveTimes )
+    {
+        // Should the date not take, the conversion still stands.
+        wxLogNull quiet;
+        item.output.SetTimes(&item.accessed, &item.modified, nullptr);
+    }
+    // Known again by the next run, also on a card; should the index not
+    // take it, the conversion still stands.
+    RecordOutput(item.output.GetFullPath(),
+                 MarkOf(item.input, item.identity.size, m_settings.format,
+                        m_settings.sizeChoice, m_settings.quality));
+    // The clip as it was converted: by now it may be renamed or replaced.
+    const wxFileOffset inputBytes = item.bytesAtStart;
+    item.text += SizeReport(inputBytes < 0 ? 0 : inputBytes, outputBytes);
+    const int leftOut = SoundTracksLeftOut(index);
+    if ( leftOut > 0 )
+        item.text += SoundTracksLeftOutText(leftOut, m_settings.format);
+    // What ffmpeg reported last is how much of the clip it wrote; where it
+    // reported nothing, the output says it itself.
+    if ( item.written < 0 )
+    {
+        const ClipFacts written = ReadClipFacts(item.output.GetFullPath());
+        if ( written.readable && written.duration > 0 && !written.durationGuessed )
+            item.written = written.duration;
+    }
+    record.damage = ClipDamage(item.facts.duration, item.written, errors);
+    if ( !record.damage.empty() )
+        item.text += DamagedText(record.damage);
+    // What the run saved is what is on disk now, under the output's name.
+    const wxFileOffset outputOnDisk = ReadableLength(item.output.GetFullPath());
+    record.bytesIn = inputBytes < 0 ? 0 : inputBytes;
+    record.bytesOut = outputOnDisk < 0 ? outputBytes : outputOnDisk;
+    m_host.RunConverted(item.input);
+
+    if ( m_settings.deleteInputs )
+        DeleteInput(index);
+    Finish(index, Outcome::Converted);
+    Pump();
+}
+
+// The input goes only if it is still the very file that was converted, and
+// its output holds the whole of it.
+void ConversionRun::DeleteInput(size_t index)
+{
+    Item& item = *m_items[index];
+    FileRecord& record = m_records[index];
+    const FileIdentity now = IdentityOf(item.input);
+    // Gone altogether, it cannot be deleted, which is said below.
+    if ( now.known && !(now == item.identity) )
+    {
+        item.text += ChangedWhileConvertedText(item.input, item.bytesAtStart);
+        return;
+    }
+    // The user decides what becomes of a damaged original.
+    if ( !record.damage.empty() )
+    {
+        const double whole = item.facts.duration;
+        item.text += HoldsTheWholeClip(whole, item.written)
+                         ? KeptDamagedText(item.input)
+                         : OutputShortText(item.input, item.written, whole);
+        return;
+    }
+    // A program that shrinks clips never trades one for a larger copy.
+    if ( record.bytesOut > record.bytesIn )
+    {
+        record.larger = true;
+        item.text += KeptText(item.input, OUTPUT_LARGER);
+        return;
+    }
+    const int leftOut = SoundTracksLeftOut(index);
+    if ( leftOut > 0 )
+    {
+        item.text += KeptText(item.input, SoundTracksLeftOutReason(leftOut));
+        return;
+    }
+    const wxString doubt = OutputDoubt(item.output.GetFullPath(), m_settings.format, item.facts,
+                                       item.written);
+    if ( !doubt.empty() )
+    {
+        item.text += KeptText(item.input, doubt);
+        return;
+    }
+    RemoveInput(index);
+}
+
+void ConversionRun::RemoveInput(size_t index)
+{
+    Item& item = *m_items[index];
+    FileRecord& record = m_records[index];
+    // The failure is reported in the log; no message box of the toolkit's.
+    wxLogNull quiet;
+    if ( wxRemoveFile(item.input) )
+    {
+        item.text += DeletedText(item.input);
+        record.deleted = true;
+        m_host.RunDeleted(item.input);
+    }
+    else
+    {
+        item.text += NotDeletedText(item.input);
+    }
+}
+
+// A clip whose output is there, made from it with these settings: left as
+// it is, and with "Delete input files" deleted only if that output holds
+// the whole clip.
+void ConversionRun::LeaveConverted(size_t index, const wxFileName& output)
+{
+    Item& item = *m_items[index];
+    FileRecord& record = m_records[index];
+    item.output = output;
+    item.text = AlreadyConvertedText(item.input, output.GetFullName());
+    if ( m_settings.deleteInputs )
+    {
+        double written = 0, whole = 0;
+        const wxULongLong clipBytes = wxFileName::GetSize(item.input);
+        const wxULongLong outputBytes = wxFileName::GetSize(output.GetFullPath());
+        // Never a clip for a larger copy, whichever run made it.
+        if ( clipBytes != wxInvalidSize && outputBytes != wxInvalidSize && outputBytes > clipBytes )
+        {
+            record.larger = true;
+            item.text += KeptText(item.input, OUTPUT_LARGER);
+        }
+        else if ( OutputHoldsWholeClip(output.GetFullPath(), item.input, &written, &whole) )
+            RemoveInput(index);
+        else
+            item.text += OutputShortText(item.input, written, whole);
+    }
+    Finish(index, Outcome::Already);
+}
+
+int ConversionRun::SoundTracksLeftOut(size_t index) const
+{
+    const Item& item = *m_items[index];
+    if ( FormatSoundTracks(m_settings.format) != SoundTracks::One )
+        return 0;
+    return std::max(0, item.facts.soundTracks - 1);
+}
