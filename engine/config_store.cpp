@@ -1,5 +1,6 @@
 #include "engine/config_store.h"
 
+#include <wx/translation.h>
 #include <wx/confbase.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -458,34 +459,34 @@ void SetUpConfigStore()
                 // A link was moved aside as it is, and what it points to
                 // is kept: the new store is a file of its own.
                 g_store.target = path;
-                Tell(wxString::Format("The settings file %s was damaged: it was moved aside "
-                                      "as %s, and the defaults are used\n", path, aside));
+                Tell(wxString::Format(_("The settings file %s was damaged: it was moved aside "
+                                        "as %s, and the defaults are used\n"), path, aside));
             }
             else
             {
-                Tell(wxString::Format("The settings file %s is damaged and cannot be moved "
-                                      "aside (%s): the defaults are used, and the file is "
-                                      "left as it is\n", path, ErrorText(error)));
+                Tell(wxString::Format(_("The settings file %s is damaged and cannot be moved "
+                                        "aside (%s): the defaults are used, and the file is "
+                                        "left as it is\n"), path, ErrorText(error)));
                 g_store.saveable = false;
             }
             bytes.clear();
             break;
         }
         case ReadResult::NotAFile:
-            Tell(wxString::Format("Settings cannot be saved: %s: %s\n", path,
+            Tell(wxString::Format(_("Settings cannot be saved: %s: %s\n"), path,
                                   error == EISDIR ? ErrorText(EISDIR)
-                                                  : wxString("not a plain file")));
+                                                  : _("not a plain file")));
             g_store.saveable = false;
             break;
         case ReadResult::Unreadable:
-            Tell(wxString::Format("Settings cannot be read: %s: %s. The defaults are used, "
-                                  "and the file is left as it is\n", path, ErrorText(error)));
+            Tell(wxString::Format(_("Settings cannot be read: %s: %s. The defaults are used, "
+                                    "and the file is left as it is\n"), path, ErrorText(error)));
             g_store.saveable = false;
             break;
     }
     if ( g_store.saveable && !CanWriteBeside(g_store.target, &error) )
     {
-        Tell(wxString::Format("Settings cannot be saved: %s: %s\n",
+        Tell(wxString::Format(_("Settings cannot be saved: %s: %s\n"),
                               wxFileName(g_store.target).GetPath(), ErrorText(error)));
         g_store.saveable = false;
     }
@@ -523,7 +524,7 @@ void SaveConfigStore()
         return;
     }
     if ( !g_store.failureTold )
-        Tell(wxString::Format("Settings cannot be saved: %s: %s\n", g_store.target,
+        Tell(wxString::Format(_("Settings cannot be saved: %s: %s\n"), g_store.target,
                               ErrorText(error)));
     g_store.failureTold = true;
 }

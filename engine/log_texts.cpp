@@ -11,13 +11,6 @@ const char* const REASON_INDENT = "            ";
 // Under a line of the run's summary, the files it is about.
 const char* const SUMMARY_INDENT = "    ";
 
-// "1 file", "24 files".
-wxString Files(size_t count)
-{
-    return wxString::Format(count == 1 ? "%lu file" : "%lu files",
-                            static_cast<unsigned long>(count));
-}
-
 } // namespace
 
 wxString FailureLine(const wxString& text)
@@ -25,24 +18,30 @@ wxString FailureLine(const wxString& text)
     return "\n*********** " + text + "\n";
 }
 
-const char* const CONVERSION_ERROR = "\n*********** Error executing ffmpeg\n";
+const ShownText CONVERSION_ERROR(
+    wxTRANSLATE("\n*********** Error executing ffmpeg\n"));
 
-const char* const CONVERSION_STOPPED = "\n*********** Stopped before it was done, nothing written\n";
-const char* const MAKE_A_SELECTION = "Make a selection first\n";
-const char* const DROP_REFUSED =
-    "\n*********** A conversion run is going on: the dropped files were not selected\n";
+const ShownText CONVERSION_STOPPED(
+    wxTRANSLATE("\n*********** Stopped before it was done, nothing written\n"));
+const ShownText MAKE_A_SELECTION(
+    wxTRANSLATE("Make a selection first\n"));
+const ShownText DROP_REFUSED(
+    wxTRANSLATE("\n*********** A conversion run is going on: the dropped files were not selected\n"));
 
-const char* const REASON_OUTPUT_NOT_WRITABLE = "No file can be made in the output's folder";
-const char* const REASON_OUTPUT_NAME_TAKEN =
-    "Something else took the output's name while it was converted";
+const ShownText REASON_OUTPUT_NOT_WRITABLE(
+    wxTRANSLATE("No file can be made in the output's folder"));
+const ShownText REASON_OUTPUT_NAME_TAKEN(
+    wxTRANSLATE("Something else took the output's name while it was converted"));
 
-const char* const REASON_DISK_FULL = "The disk that holds the output is full";
+const ShownText REASON_DISK_FULL(
+    wxTRANSLATE("The disk that holds the output is full"));
 
-const char* const REASON_NAME_TOO_LONG = "The output's name is too long for the file system";
+const ShownText REASON_NAME_TOO_LONG(
+    wxTRANSLATE("The output's name is too long for the file system"));
 
 wxString UnreadableClipReason(const wxString& why)
 {
-    return "The clip cannot be read: " + why;
+    return wxString::Format(_("The clip cannot be read: %s"), why);
 }
 
 wxString LoggedName(const wxString& name)
@@ -68,10 +67,12 @@ wxString LoggedName(const wxString& name)
     return shown;
 }
 
-const char* const REASON_NOT_A_PLAIN_FILE =
-    "The input is not a plain file: it was not handed to ffmpeg";
-const char* const REASON_EMPTY_OUTPUT = "ffmpeg reported success but wrote nothing";
-const char* const REASON_NOT_STARTED = "ffmpeg could not be started";
+const ShownText REASON_NOT_A_PLAIN_FILE(
+    wxTRANSLATE("The input is not a plain file: it was not handed to ffmpeg"));
+const ShownText REASON_EMPTY_OUTPUT(
+    wxTRANSLATE("ffmpeg reported success but wrote nothing"));
+const ShownText REASON_NOT_STARTED(
+    wxTRANSLATE("ffmpeg could not be started"));
 
 wxString ReasonLine(const wxString& reason)
 {
@@ -81,7 +82,7 @@ wxString ReasonLine(const wxString& reason)
 wxString ConversionAnnouncement(const wxString& input, const wxString& outputName,
                                 int quality)
 {
-    return wxString::Format("Convert %s -> %s (qscale %d) ", LoggedName(input),
+    return wxString::Format(_("Convert %s -> %s (qscale %d) "), LoggedName(input),
                             LoggedName(outputName), quality);
 }
 
@@ -94,7 +95,7 @@ wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes)
     const float ratio = static_cast<float>(inputKB) / static_cast<float>(outputKB);
     return wxString::Format("\t%10ldkB -> %10ldkB \tCR=",
                             static_cast<long>(inputKB), static_cast<long>(outputKB)) +
-           FormatTwoDecimals(ratio) + "   Done\n";
+           FormatTwoDecimals(ratio) + "   " + _("Done") + "\n";
 }
 
 wxString LeftOutText(const wxString& fullPath, NameProblem problem)
@@ -105,114 +106,134 @@ wxString LeftOutText(const wxString& fullPath, NameProblem problem)
         case NameProblem::None:
             break;
         case NameProblem::Missing:
-            return FailureLine(wxString::Format("File %s not found: left out", path));
+            return FailureLine(wxString::Format(_("File %s not found: left out"), path));
         case NameProblem::NotAFile:
-            return FailureLine(wxString::Format("%s is not a file: left out", path));
+            return FailureLine(wxString::Format(_("%s is not a file: left out"), path));
         case NameProblem::Unreadable:
-            return FailureLine(wxString::Format("File %s cannot be read: left out", path));
+            return FailureLine(wxString::Format(_("File %s cannot be read: left out"), path));
         case NameProblem::Temporary:
-            return FailureLine(wxString::Format("File %s is what an unfinished conversion left: left out", path));
+            return FailureLine(wxString::Format(
+                _("File %s is what an unfinished conversion left: left out"), path));
     }
     return wxString();
 }
 
 wxString FilesSelectedText(int count)
 {
-    return wxString::Format("%d files selected\n", count);
+    return wxString::Format(wxPLURAL("%d files selected\n", "%d files selected\n", count), count);
 }
 
 wxString LeftoverRemovedText(const wxString& path)
 {
-    return wxString::Format("Removed %s, left by a conversion that did not finish\n",
+    return wxString::Format(_("Removed %s, left by a conversion that did not finish\n"),
                             LoggedName(path));
 }
 
 wxString FileSelectedText(const wxString& path)
 {
-    return wxString::Format("File %s selected\n", LoggedName(path));
+    return wxString::Format(_("File %s selected\n"), LoggedName(path));
 }
 
 wxString ExtensionSelectedText(int count, const wxString& extension, const wxString& folder)
 {
-    return wxString::Format("%d files with extension \"%s\" selected in %s\n", count,
+    return wxString::Format(wxPLURAL("%d files with extension \"%s\" selected in %s\n",
+                                     "%d files with extension \"%s\" selected in %s\n", count),
+                            count,
                             LoggedName(extension), LoggedName(folder));
 }
 
 wxString FolderTreeSelectedText(int count, const wxString& folder)
 {
-    return wxString::Format("%d clips selected in %s and its sub-folders\n", count,
+    return wxString::Format(wxPLURAL("%d clips selected in %s and its sub-folders\n",
+                                     "%d clips selected in %s and its sub-folders\n", count),
+                            count,
                             LoggedName(folder));
 }
 
 wxString FolderUnreadableText(const wxString& folder)
 {
-    return FailureLine(wxString::Format("Folder %s cannot be read: left out", LoggedName(folder)));
+    return FailureLine(wxString::Format(_("Folder %s cannot be read: left out"), LoggedName(folder)));
 }
 
 wxString OtherVolumesText(const wxString& folder)
 {
     const wxString shown = LoggedName(folder);
-    return wxString::Format("Some folders below %s lie on other volumes: the disk space "
-                            "shown is that of %s\n", shown, shown);
+    return wxString::Format(_("Some folders below %s lie on other volumes: the disk space "
+                              "shown is that of %s\n"), shown, shown);
 }
 
 wxString DeletedText(const wxString& input)
 {
-    return wxString::Format("File %s deleted\n", LoggedName(input));
+    return wxString::Format(_("File %s deleted\n"), LoggedName(input));
 }
 
 wxString NotDeletedText(const wxString& input)
 {
-    return FailureLine(wxString::Format("Could not delete file %s", LoggedName(input)));
+    return FailureLine(wxString::Format(_("Could not delete file %s"), LoggedName(input)));
 }
 
 wxString ChangedWhileConvertedText(const wxString& input)
 {
-    return FailureLine(wxString::Format("File %s changed while it was converted: kept",
+    return FailureLine(wxString::Format(_("File %s changed while it was converted: kept"),
                                         LoggedName(input)));
 }
 
 wxString OutputShortText(const wxString& input, double written, double whole)
 {
-    return FailureLine(wxString::Format("File %s kept: its output holds %s s of its %s s",
+    return FailureLine(wxString::Format(_("File %s kept: its output holds %s s of its %s s"),
                                         LoggedName(input), FormatOneDecimal(written),
                                         FormatOneDecimal(whole)));
 }
 
 wxString RunCountsText(int converted, int failed)
 {
-    return wxString::Format("%d files processed. %d errors\n", converted, failed);
+    // TRANSLATORS: the closing line of a run is made of two counts, "2 files
+    // processed." and "1 errors"; in English both read the same in the
+    // singular.
+    return wxString::Format(wxPLURAL("%d files processed.", "%d files processed.", converted),
+                            converted) +
+           " " + wxString::Format(wxPLURAL("%d errors\n", "%d errors\n", failed), failed);
 }
 
 wxString RunStoppedText(int converted, int failed, int interrupted, int notStarted)
 {
-    return wxString::Format(
-        "Run stopped: %d files converted, %d failed, %d stopped midway, %d not started\n",
-        converted, failed, interrupted, notStarted);
+    // TRANSLATORS: "Run stopped: " and four counts, joined by ", ": "2 files
+    // converted", "1 failed", "0 stopped midway", "3 not started".
+    return _("Run stopped: ") +
+           wxString::Format(wxPLURAL("%d files converted", "%d files converted", converted),
+                            converted) +
+           ", " + wxString::Format(wxPLURAL("%d failed", "%d failed", failed), failed) +
+           ", " + wxString::Format(wxPLURAL("%d stopped midway", "%d stopped midway",
+                                            interrupted), interrupted) +
+           ", " + wxString::Format(wxPLURAL("%d not started", "%d not started", notStarted),
+                                   notStarted) +
+           "\n";
 }
 
 wxString SavedText(wxFileOffset bytesIn, wxFileOffset bytesOut)
 {
     if ( bytesIn <= 0 && bytesOut <= 0 )
-        return "Saved nothing: no file was converted";
-    const wxString became = FormatByteSize(bytesIn) + " of clips became " + FormatByteSize(bytesOut);
+        return _("Saved nothing: no file was converted");
+    const wxString became = wxString::Format(_("%s of clips became %s"), FormatByteSize(bytesIn),
+                                             FormatByteSize(bytesOut));
     const wxString share =
         bytesIn > 0 ? " (" + FormatOneDecimal(100.0 * static_cast<double>(bytesOut) /
                                               static_cast<double>(bytesIn)) + "%)"
                     : wxString();
     if ( bytesOut >= bytesIn )
-        return "Saved nothing: " + became + share;
-    return "Saved " + FormatByteSize(bytesIn - bytesOut) + ": " + became + share;
+        return wxString::Format(_("Saved nothing: %s"), became + share);
+    return wxString::Format(_("Saved %s: %s"), FormatByteSize(bytesIn - bytesOut), became + share);
 }
 
 wxString SavedStatusText(wxFileOffset bytesIn, wxFileOffset bytesOut)
 {
     if ( bytesIn <= 0 && bytesOut <= 0 )
-        return "Saved nothing: no file was converted";
-    const wxString became = FormatByteSize(bytesIn) + " became " + FormatByteSize(bytesOut);
+        return _("Saved nothing: no file was converted");
+    const wxString became = wxString::Format(_("%s became %s"), FormatByteSize(bytesIn),
+                                             FormatByteSize(bytesOut));
     if ( bytesOut >= bytesIn )
-        return "Saved nothing: " + became;
-    return "Saved " + FormatByteSize(bytesIn - bytesOut) + ": " + became;
+        return wxString::Format(_("Saved nothing: %s"), became);
+    return wxString::Format(_("Saved %s: %s"), FormatByteSize(bytesIn - bytesOut), became);
 }
 
 wxString RunSummaryText(const RunSummary& summary)
@@ -220,16 +241,20 @@ wxString RunSummaryText(const RunSummary& summary)
     wxString text = SavedText(summary.bytesIn, summary.bytesOut) + "\n";
     if ( !summary.failed.empty() )
     {
-        text += Files(summary.failed.size()) + " failed:\n";
+        const size_t failed = summary.failed.size();
+        text += wxString::Format(wxPLURAL("%lu file failed:\n", "%lu files failed:\n", failed),
+                                 static_cast<unsigned long>(failed));
         for ( const auto& failure : summary.failed )
             text += SUMMARY_INDENT + LoggedName(failure.first) + ": " + failure.second + "\n";
     }
     const size_t declined = summary.declined.size();
     if ( declined > 0 )
     {
-        text += Files(declined) + " not converted, since " +
-                (declined == 1 ? "its output exists" : "their outputs exist") +
-                " and Rename was answered No";
+        text += wxString::Format(
+            wxPLURAL("%lu file not converted, since its output exists and Rename was answered No",
+                     "%lu files not converted, since their outputs exist and Rename was answered No",
+                     declined),
+            static_cast<unsigned long>(declined));
         // A long list of them would bury the rest of the summary.
         if ( declined <= DECLINED_NAMED_UP_TO )
         {
@@ -243,18 +268,23 @@ wxString RunSummaryText(const RunSummary& summary)
         }
     }
     if ( summary.stopped && summary.notStarted > 0 )
-        text += Files(summary.notStarted) + " not started, since the run was stopped\n";
+        text += wxString::Format(wxPLURAL("%lu file not started, since the run was stopped\n",
+                                          "%lu files not started, since the run was stopped\n",
+                                          summary.notStarted),
+                                 static_cast<unsigned long>(summary.notStarted));
     return text;
 }
 
-const char* const SLEEP_NOT_HELD =
-    "The computer could not be kept awake: it may go to sleep during this run\n";
+const ShownText SLEEP_NOT_HELD(
+    wxTRANSLATE("The computer could not be kept awake: it may go to sleep during this run\n"));
 
 wxString RunEndNotificationText(int converted, int failed)
 {
-    return wxString::Format(converted == 1 ? "%d clip converted, %d failed"
-                                           : "%d clips converted, %d failed",
-                            converted, failed);
+    // TRANSLATORS: the two counts of a notification, "31 clips converted"
+    // and "1 failed", joined by ", ".
+    return wxString::Format(wxPLURAL("%d clip converted", "%d clips converted", converted),
+                            converted) +
+           ", " + wxString::Format(wxPLURAL("%d failed", "%d failed", failed), failed);
 }
 
 wxArrayString MissingFfmpegHelp()
@@ -262,11 +292,11 @@ wxArrayString MissingFfmpegHelp()
     const wxString stars(wxUniChar('*'), 78);
     wxArrayString lines;
     lines.Add(stars + "\n");
-    lines.Add("You have this error message because you don't have ffmpeg.exe\n");
-    lines.Add("To use Reelpress, just do the following things:\n\n");
-    lines.Add("  - Download ffmpeg.exe at https://ffmpeg.org/download.html for instance\n");
-    lines.Add("  - Unzip the downloaded file and put ffmpeg.exe in the same directory as Reelpress\n");
-    lines.Add("  - Or, on Debian and Ubuntu, install the system's package: sudo apt install ffmpeg\n");
+    lines.Add(_("You have this error message because you don't have ffmpeg.exe\n"));
+    lines.Add(_("To use Reelpress, just do the following things:\n\n"));
+    lines.Add(_("  - Download ffmpeg.exe at https://ffmpeg.org/download.html for instance\n"));
+    lines.Add(_("  - Unzip the downloaded file and put ffmpeg.exe in the same directory as Reelpress\n"));
+    lines.Add(_("  - Or, on Debian and Ubuntu, install the system's package: sudo apt install ffmpeg\n"));
     lines.Add(stars + "\n");
     return lines;
 }

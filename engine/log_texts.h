@@ -6,33 +6,52 @@
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/string.h>
+#include <wx/translation.h>
 
 #include <utility>
 #include <vector>
 
-// Every text the message log shows, in one place. A failure is a line of
+// A fixed text of the log, in the catalogue as it is written here and
+// translated each time it is used: constants are made before the user's
+// language is known. Mark each one with wxTRANSLATE where it is defined.
+class ShownText
+{
+public:
+    constexpr explicit ShownText(const char* source) : m_source(source) {}
+    operator wxString() const { return wxGetTranslation(m_source); }
+    // The English it is written in, whatever the language.
+    const char* Source() const { return m_source; }
+
+private:
+    const char* m_source;
+};
+
+// Every text the message log shows, in one place, each marked for
+// translation: _() for a plain text, wxPLURAL for one that counts,
+// wxTRANSLATE for a ShownText. The English texts stay as they are written,
+// plural forms included; a count's English may read the same in both. A failure is a line of
 // its own that begins with eleven asterisks, after an empty line:
 // "\n*********** text\n".
 wxString FailureLine(const wxString& text);
 
 // The failure of a conversion; a reason line follows it.
-extern const char* const CONVERSION_ERROR;
+extern const ShownText CONVERSION_ERROR;
 
 // The outcome of a conversion that was under way when the run was stopped.
-extern const char* const CONVERSION_STOPPED;
+extern const ShownText CONVERSION_STOPPED;
 // A temporary output that a run found and removed, left by a conversion of
 // an earlier program that was killed.
 wxString LeftoverRemovedText(const wxString& path);
 // Convert with nothing selected.
-extern const char* const MAKE_A_SELECTION;
+extern const ShownText MAKE_A_SELECTION;
 // Files dropped on the log while a run goes on.
-extern const char* const DROP_REFUSED;
+extern const ShownText DROP_REFUSED;
 
 // Reasons for a failed conversion that come from the run, not from ffmpeg.
-extern const char* const REASON_OUTPUT_NOT_WRITABLE;
-extern const char* const REASON_OUTPUT_NAME_TAKEN;
+extern const ShownText REASON_OUTPUT_NOT_WRITABLE;
+extern const ShownText REASON_OUTPUT_NAME_TAKEN;
 
-extern const char* const REASON_NAME_TOO_LONG;
+extern const ShownText REASON_NAME_TOO_LONG;
 // FFmpeg's libraries could not read the clip, for that reason.
 wxString UnreadableClipReason(const wxString& why);
 
@@ -42,12 +61,12 @@ wxString UnreadableClipReason(const wxString& why);
 wxString LoggedName(const wxString& name);
 
 // A file held back for a full disk when the run was stopped.
-extern const char* const REASON_DISK_FULL;
+extern const ShownText REASON_DISK_FULL;
 
 // Failures that are not ffmpeg's to report.
-extern const char* const REASON_NOT_A_PLAIN_FILE;
-extern const char* const REASON_EMPTY_OUTPUT;
-extern const char* const REASON_NOT_STARTED;
+extern const ShownText REASON_NOT_A_PLAIN_FILE;
+extern const ShownText REASON_EMPTY_OUTPUT;
+extern const ShownText REASON_NOT_STARTED;
 
 // The line that follows CONVERSION_ERROR: the reason, indented to read as
 // part of the error, ended with a line feed.
@@ -62,7 +81,7 @@ wxString ConversionAnnouncement(const wxString& input, const wxString& outputNam
 // and their ratio.
 wxString SizeReport(wxFileOffset inputBytes, wxFileOffset outputBytes);
 
-extern const char* const CONVERSION_ERROR;
+extern const ShownText CONVERSION_ERROR;
 
 // The log line for a named file that is left out.
 wxString LeftOutText(const wxString& path, NameProblem problem);
@@ -127,7 +146,7 @@ wxString RunSummaryText(const RunSummary& summary);
 
 // Once in a run that goes on although the machine could not be kept from
 // suspending (neither logind nor the desktop portal took the lock).
-extern const char* const SLEEP_NOT_HELD;
+extern const ShownText SLEEP_NOT_HELD;
 
 // What the desktop notification says when a run ends unseen:
 // "31 clips converted, 1 failed".

@@ -1,6 +1,8 @@
 #include "engine/progress_text.h"
 
-#include "engine/number_format.h"
+#include "engine/time_left_text.h"
+
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +10,17 @@
 wxString RunProgressText(size_t filesDone, size_t filesTotal, double workDone,
                          double workTotal, double secondsSoFar)
 {
-    wxString text = wxString::Format("%zu of %zu files", filesDone, filesTotal);
+    const wxString text = wxString::Format(
+        wxPLURAL("%zu of %zu files", "%zu of %zu files", filesTotal), filesDone, filesTotal);
     if ( filesDone >= filesTotal )
         return text;
+    // The estimate stands apart from the count, as the desktop's own
+    // progress texts put it.
+    const wxString apart = " " + wxString(wxUniChar(0x00B7)) + " ";
     if ( !(workDone > 0) || !(workTotal > workDone) || secondsSoFar <= 0 )
-        return text + ", estimating time left";
+        return text + apart + _("Estimating time left");
     const double left = secondsSoFar * ((workTotal - workDone) / workDone);
-    return text + ", " + FormatDuration(static_cast<long>(std::ceil(left))) + " left";
+    return text + apart + TimeLeftText(left);
 }
 
 int RunProgressPermille(size_t filesDone, size_t filesTotal, double workDone,

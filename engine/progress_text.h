@@ -3,7 +3,8 @@
 
 #include <wx/string.h>
 
-// What the status bar says while a run goes on: "3 of 20 files, 2:15 left".
+// What the status bar says while a run goes on: "3 of 20 files · About 2
+// minutes left", the estimate as TimeLeftText says it.
 // The time left is the time so far scaled by the work still to go (seconds
 // of clip); before any work is done there is nothing to scale.
 wxString RunProgressText(size_t filesDone, size_t filesTotal, double workDone,

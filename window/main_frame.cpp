@@ -71,21 +71,21 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
 {
     wxMenu* fileMenu = new wxMenu;
     // The shortcuts are the desktop's usual ones; the menu shows them.
-    fileMenu->Append(ID_SelectFile, "&Select file...\tCtrl+O");
-    fileMenu->Append(ID_SelectExtension, "&Select extension...\tCtrl+Shift+O");
-    fileMenu->Append(ID_SelectFolder, "Select &folder...\tCtrl+Shift+F");
-    fileMenu->Append(ID_Convert, "&Convert selection...\tCtrl+Return");
-    fileMenu->Append(ID_Stop, "S&top\tEsc");
+    fileMenu->Append(ID_SelectFile, _("&Select file...\tCtrl+O"));
+    fileMenu->Append(ID_SelectExtension, _("&Select extension...\tCtrl+Shift+O"));
+    fileMenu->Append(ID_SelectFolder, _("Select &folder...\tCtrl+Shift+F"));
+    fileMenu->Append(ID_Convert, _("&Convert selection...\tCtrl+Return"));
+    fileMenu->Append(ID_Stop, _("S&top\tEsc"));
     fileMenu->Enable(ID_Stop, false);
-    fileMenu->Append(ID_Pause, "&Pause");
+    fileMenu->Append(ID_Pause, _("&Pause"));
     fileMenu->Enable(ID_Pause, false);
     fileMenu->AppendSeparator();
-    fileMenu->Append(ID_About, "&About...");
+    fileMenu->Append(ID_About, _("&About..."));
     fileMenu->AppendSeparator();
-    fileMenu->Append(ID_Exit, "&Exit\tCtrl+Q");
+    fileMenu->Append(ID_Exit, _("&Exit\tCtrl+Q"));
 
     wxMenuBar* menuBar = new wxMenuBar;
-    menuBar->Append(fileMenu, "&File");
+    menuBar->Append(fileMenu, _("&File"));
     SetMenuBar(menuBar);
 
     m_quality = 4;
@@ -93,7 +93,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     m_log = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                            GetClientSize(), wxTE_MULTILINE | wxTE_READONLY);
     m_log->SetDropTarget(new MyFileDrop(this));
-    SetAccessibleName(m_log, "Message log");
+    SetAccessibleName(m_log, _("Message log"));
     ShowFocusOutline(m_log);
 
     CreateStatusBar(4);
@@ -115,8 +115,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     m_formatCount = static_cast<int>(OUTPUT_FORMAT_COUNT);
     for ( int n = 0; n < m_formatCount; ++n )
         m_formats[n] = OUTPUT_FORMATS[n];
-    m_deleteChoices[0] = "Don't delete input files";
-    m_deleteChoices[1] = "Delete input files";
+    m_deleteChoices[0] = _("Don't delete input files");
+    m_deleteChoices[1] = _("Delete input files");
     m_sizeChoices[0] = "1:1";
     m_sizeChoices[1] = "1/2";
     m_sizeChoices[2] = "1/4";
@@ -209,9 +209,9 @@ void MyFrame::OnClose(wxCloseEvent& event)
     if ( !m_quitWithoutAsking )
     {
         wxMessageDialog question(this,
-            "A conversion run is going on. Stop it and quit?\n\n"
-            "Files being converted are left as they were; nothing of them is written.",
-            "Quit Reelpress", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+            _("A conversion run is going on. Stop it and quit?\n\n"
+              "Files being converted are left as they were; nothing of them is written."),
+            _("Quit Reelpress"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         // A signal while it is open answers it: the quit is under way then.
         m_openQuestion = &question;
         const int answer = question.ShowModal();

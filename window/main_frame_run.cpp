@@ -56,9 +56,9 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
     if ( settings.deleteInputs && (settings.format == "MP3" || settings.format == "WAV") )
     {
         wxMessageDialog question(this,
-            wxString::Format("%s keeps only the sound: the video of each clip will be "
-                             "deleted. Convert and delete?", settings.format),
-            "Convert and delete", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+            wxString::Format(_("%s keeps only the sound: the video of each clip will be "
+                               "deleted. Convert and delete?"), settings.format),
+            _("Convert and delete"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
         question.SetEscapeId(wxID_NO);
         if ( m_quitWithoutAsking || question.ShowModal() != wxID_YES )
             return;
@@ -145,14 +145,14 @@ bool MyFrame::RunAskRename(const wxString& outputPath, const wxString& numberedP
                            bool laterFiles, bool* forTheRest)
 {
     wxRichMessageDialog question(this,
-        wxString::Format("File %s exists. Rename? (no abort conversion)", outputPath),
-        "File exists", wxYES_NO);
+        wxString::Format(_("File %s exists. Rename? (no abort conversion)"), outputPath),
+        _("File exists"), wxYES_NO);
     // "no abort conversion" leaves open what is aborted: this file only.
     question.SetExtendedMessage(
-        wxString::Format("Yes saves it as %s. No leaves this file unconverted.",
+        wxString::Format(_("Yes saves it as %s. No leaves this file unconverted."),
                          wxFileName(numberedPath).GetFullName()));
     if ( laterFiles )
-        question.ShowCheckBox("Do the same for the rest of this run");
+        question.ShowCheckBox(_("Do the same for the rest of this run"));
     // Escape, like the close box, declines: nothing is written then.
     question.SetEscapeId(wxID_NO);
     m_openQuestion = &question;
@@ -202,10 +202,10 @@ void MyFrame::AskDiskFull(const wxString& outputPath)
         return;
     }
     wxMessageDialog question(this,
-        "The disk that holds the outputs is full. Free some space, then Continue, "
-        "or Stop the run.",
-        "Disk full", wxYES_NO | wxICON_WARNING);
-    question.SetYesNoLabels("&Continue", "&Stop");
+        _("The disk that holds the outputs is full. Free some space, then Continue, "
+          "or Stop the run."),
+        _("Disk full"), wxYES_NO | wxICON_WARNING);
+    question.SetYesNoLabels(_("&Continue"), _("&Stop"));
     // Escape, like the close box, stops: nothing more is written then.
     question.SetEscapeId(wxID_NO);
     // The free space shows as the user makes room.
