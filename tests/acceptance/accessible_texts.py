@@ -9,24 +9,9 @@ Exits 1 when the window is not found.
 """
 
 import sys
-import time
 
-import pyatspi
-
-TITLE = "Reelpress 1.2"
-
-
-def find_frame():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for _ in range(150):
-        for app in desktop:
-            if app is None or app.name != "reelpress":
-                continue
-            for child in app:
-                if child is not None and child.getRoleName() == "frame" and child.name == TITLE:
-                    return child
-        time.sleep(0.2)
-    return None
+# The window is found as the tool bar's check finds it.
+from accessible_tree import TITLE, find_frame
 
 
 def walk(obj, depth=0):
