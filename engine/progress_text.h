@@ -5,8 +5,9 @@
 
 #include <vector>
 
-// What the status bar says while a run goes on: "3 of 20 files, 2:15 left".
-// secondsLeft is negative while the time left is not known yet.
+// What the status bar says while a run goes on: "3 of 20 files · About 2
+// minutes left", the estimate as TimeLeftText says it. secondsLeft is
+// negative while the time left is not known yet ("Estimating time left").
 wxString RunProgressText(size_t filesDone, size_t filesTotal, double secondsLeft);
 
 // Which clips are under way, for the same field: "converting MVI_0001.AVI",
