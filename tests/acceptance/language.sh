@@ -65,6 +65,8 @@ menu item${T}Datei wählen...${T}
 menu item${T}Ordner wählen...${T}
 menu item${T}Auswahl umwandeln...${T}
 menu item${T}Beenden${T}
+menu${T}Umgewandelte Clips speichern${T}
+radio menu item${T}In einem Ordner...${T}
 push button${T}Datei wählen${T}Eine Datei zum Umwandeln wählen
 push button${T}Endung wählen${T}Die Dateiendung wählen, die in einem Ordner umgewandelt wird
 push button${T}Auswahl umwandeln${T}Die gewählte(n) Datei(en) umwandeln
@@ -84,7 +86,8 @@ wait_log '^2 Dateien verarbeitet\. 0 Fehler$' 120
 grep -qE "^Umwandeln $TWO/MVI_0001\.AVI -> MVI_0001\.MPG \(qscale 4\) 	 +[0-9]+kB -> +[0-9]+kB 	CR=[0-9]+\.[0-9]{2}   Fertig\$" "$LOG" ||
   fail "no German line of a done conversion with a decimal point; the log reads:
 $(cat "$LOG")"
-grep -qE '^[0-9]+\.[0-9] (KB|MB) gespart: Aus [0-9]+\.[0-9] (KB|MB) an Clips wurden [0-9]+\.[0-9] (KB|MB) \([0-9]+\.[0-9]%\)$' "$LOG" ||
+# The clips are kept: the summary says what their outputs take.
+grep -qE '^Die 2 Ausgaben belegen [0-9]+\.[0-9] (KB|MB), [0-9]+\.[0-9]% ihrer Clips: Die Clips zu löschen würde [0-9]+\.[0-9] (KB|MB) freigeben$' "$LOG" ||
   fail "no German summary with decimal points; the log reads:
 $(cat "$LOG")"
 quit
@@ -95,8 +98,10 @@ start_app LANGUAGE=de LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8
 wait_line "1 Clip in $ONE und seinen Unterordnern ausgewählt" 1
 convert_all
 wait_log '^1 Datei verarbeitet\. 0 Fehler$' 120
-# Converted again, its output's name is taken: the German question; a No
-# leaves the clip unconverted, counted among the errors.
+# Its output's name taken by another file, converted again: the German
+# question; a No leaves the clip unconverted, counted among the errors.
+# (An output of the program itself would be left as it is, unasked.)
+printf 'not an output of this program\n' >"$ONE/MVI_0003.MPG"
 convert_all
 answer_dialog 'Datei existiert' no
 wait_log '^0 Dateien verarbeitet\. 1 Fehler$' 30
@@ -122,6 +127,9 @@ menu item${T}Select folder...${T}
 menu item${T}Convert selection...${T}
 menu item${T}Stop${T}
 menu item${T}Pause${T}
+menu${T}Save converted clips${T}
+radio menu item${T}Beside each clip${T}
+radio menu item${T}In a folder...${T}
 menu item${T}About...${T}
 menu item${T}Exit${T}
 push button${T}Select file${T}Select one file to convert
@@ -167,7 +175,7 @@ wait_log '^2 files processed\. 0 errors$' 120
 grep -qE "^Convert $TWO/MVI_0002\.AVI -> MVI_0002\.MPG \(qscale 4\) 	 +[0-9]+kB -> +[0-9]+kB 	CR=[0-9]+\.[0-9]{2}   Done\$" "$LOG" ||
   fail "no English line of a done conversion; the log reads:
 $(cat "$LOG")"
-grep -qE '^Saved [0-9]+\.[0-9] (KB|MB): [0-9]+\.[0-9] (KB|MB) of clips became [0-9]+\.[0-9] (KB|MB) \([0-9]+\.[0-9]%\)$' "$LOG" ||
+grep -qE '^The 2 outputs take [0-9]+\.[0-9] (KB|MB), [0-9]+\.[0-9]% of their clips: deleting the clips would free [0-9]+\.[0-9] (KB|MB)$' "$LOG" ||
   fail "no English summary; the log reads:
 $(cat "$LOG")"
 quit
