@@ -7,7 +7,6 @@
 #include <wx/translation.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -19,12 +18,18 @@ wxString Apart()
     return " " + wxString(wxUniChar(0x00B7)) + " ";
 }
 
+// "3 of 20 files".
+wxString FilesDoneText(size_t filesDone, size_t filesTotal)
+{
+    return wxString::Format(wxPLURAL("%zu of %zu files", "%zu of %zu files", filesTotal),
+                            filesDone, filesTotal);
+}
+
 } // namespace
 
 wxString RunProgressText(size_t filesDone, size_t filesTotal, double secondsLeft)
 {
-    const wxString text = wxString::Format(
-        wxPLURAL("%zu of %zu files", "%zu of %zu files", filesTotal), filesDone, filesTotal);
+    const wxString text = FilesDoneText(filesDone, filesTotal);
     if ( filesDone >= filesTotal )
         return text;
     if ( secondsLeft < 0 )
@@ -59,6 +64,19 @@ wxString UnderWayText(const std::vector<wxString>& inputs)
     return wxString::Format(wxPLURAL("converting %s and %lu more", "converting %s and %lu more",
                                      more),
                             name, more);
+}
+
+wxString RunStatusText(size_t filesDone, size_t filesTotal, double secondsLeft,
+                       const std::vector<wxString>& underWay)
+{
+    const wxString progress = RunProgressText(filesDone, filesTotal, secondsLeft);
+    const wxString names = UnderWayText(underWay);
+    if ( names.empty() )
+        return progress;
+    // The names go between the count and the estimate, whatever the
+    // language makes of either.
+    const wxString count = FilesDoneText(filesDone, filesTotal);
+    return count + Apart() + names + progress.Mid(count.length());
 }
 
 wxString PausedText(const wxString& text)

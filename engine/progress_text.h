@@ -14,6 +14,13 @@ wxString RunProgressText(size_t filesDone, size_t filesTotal, double secondsLeft
 // "converting MVI_0001.AVI and 2 more"; empty when none is. Bare names.
 wxString UnderWayText(const std::vector<wxString>& inputs);
 
+// The status field of a run: RunProgressText with the clips under way
+// (UnderWayText) after the count, so that a conversion that hangs is seen
+// for what it is: "3 of 20 files · converting MVI_0004.AVI · About 2
+// minutes left".
+wxString RunStatusText(size_t filesDone, size_t filesTotal, double secondsLeft,
+                       const std::vector<wxString>& underWay);
+
 // How far the run is, 0 to 1000, for the gauge: by work, or by files when
 // there is no work to go by.
 int RunProgressPermille(size_t filesDone, size_t filesTotal, double workDone,

@@ -153,18 +153,8 @@ void MyFrame::ShowProgress()
     m_progressGauge->SetValue(permille);
     // Seen in the task bar too, with the window behind another one.
     wxString title = ProgressTitle(permille, m_title);
-    wxString status =
-        RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_timeLeft.SecondsLeft());
-    // A clip that takes long shows by name, so a conversion that hangs is
-    // seen for what it is: "3 of 20 files · converting MVI_0004.AVI · About
-    // 2 minutes left".
-    const wxString underWay = UnderWayText(m_run->UnderWay());
-    const wxString apart = " " + wxString(wxUniChar(0x00B7)) + " ";
-    const int afterCount = status.Find(apart);
-    if ( !underWay.empty() )
-        status = afterCount != wxNOT_FOUND
-                     ? status.Left(afterCount) + apart + underWay + status.Mid(afterCount)
-                     : status + apart + underWay;
+    wxString status = RunStatusText(m_run->FilesDone(), m_run->FilesTotal(),
+                                    m_timeLeft.SecondsLeft(), m_run->UnderWay());
     if ( m_paused )
     {
         title = PausedText(title);

@@ -36,6 +36,12 @@ TEST(RunProgressText, TheFilesDoneAndTheEstimateApart)
         { RunProgressText(1, 1, 0), "1 of 1 files" },
         // Not known yet.
         { RunProgressText(0, 4, -1), "0 of 4 files \xc2\xb7 Estimating time left" },
+        // The clips under way go between the count and the estimate.
+        { RunStatusText(3, 20, 120, { "/c/MVI_0004.AVI" }),
+          "3 of 20 files \xc2\xb7 converting MVI_0004.AVI \xc2\xb7 About 2 minutes left" },
+        { RunStatusText(3, 20, -1, { "/c/a.AVI", "/c/b.AVI" }),
+          "3 of 20 files \xc2\xb7 converting a.AVI and 1 more \xc2\xb7 Estimating time left" },
+        { RunStatusText(3, 20, 120, {}), "3 of 20 files \xc2\xb7 About 2 minutes left" },
     };
     for ( const Case& c : cases )
         EXPECT_EQ(c.got, wxString::FromUTF8(c.want));

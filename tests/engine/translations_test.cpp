@@ -72,6 +72,16 @@ TEST_F(InLanguage, GermanTextsWithTheirPluralForms)
         { TimeLeftText(5), "Noch weniger als eine Minute" },
         { RunProgressText(1, 2, 40), "1 von 2 Dateien \xc2\xb7 Noch etwa 40 Sekunden" },
         { RunProgressText(0, 1, -1), "0 von 1 Datei \xc2\xb7 Restzeit wird geschätzt" },
+        { RunStatusText(1, 3, 40, { "/c/MVI_0001.AVI", "/c/MVI_0002.AVI" }),
+          "1 von 3 Dateien \xc2\xb7 MVI_0001.AVI und 1 weitere werden umgewandelt \xc2\xb7 "
+          "Noch etwa 40 Sekunden" },
+        { PausedText("1 von 3 Dateien"), "Angehalten \xc2\xb7 1 von 3 Dateien" },
+        { FilesSelectedText(1, 2), "1 Datei ausgewählt (2 Duplikate ausgelassen)\n" },
+        { OutputsTakeText(1, 4 * MB, MB),
+          "Die Ausgabe belegt 1.0 MB, 25.0% ihres Clips: Den Clip zu löschen würde 3.0 MB "
+          "freigeben" },
+        { KeptText("/c/a.AVI", OUTPUT_WITHOUT_SOUND),
+          "\n*********** Datei /c/a.AVI behalten: Ihre Ausgabe enthält keinen Ton\n" },
     };
     for ( const Case& c : cases )
         EXPECT_EQ(c.got, wxString::FromUTF8(c.want));
