@@ -10,7 +10,8 @@ if [ ! -f build/Makefile ]; then
   # Of what CMake says, only whether the test suite is built is news.
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo | { grep '^-- Test suite' || true; }
 fi
-cmake --build build --target reelpress -j"$(nproc)"
+# The manual page too, read in place with  man build/packaging/reelpress.1
+cmake --build build --target reelpress reelpress_docs -j"$(nproc)"
 # File names given relative to the folder it was started in stay so.
 program=$PWD/build/reelpress
 cd "$caller"

@@ -5,6 +5,7 @@
 
 #include <wx/cmdline.h>
 #include <wx/msgout.h>
+#include <wx/translation.h>
 
 #include <stdio.h>
 #include <string.h>
@@ -13,14 +14,15 @@ namespace
 {
 
 const wxCmdLineEntryDesc OPTIONS[] = {
-    { wxCMD_LINE_SWITCH, "h", "help", "show this help and quit",
+    { wxCMD_LINE_SWITCH, "h", "help", wxTRANSLATE("show this help and quit"),
       wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP },
-    { wxCMD_LINE_SWITCH, nullptr, "version", "show the version and quit",
+    { wxCMD_LINE_SWITCH, nullptr, "version", wxTRANSLATE("show the version and quit"),
       wxCMD_LINE_VAL_NONE, 0 },
     // Read as text: the parser's own numbers take values that do not fit an
     // int, and it words its refusal in a way of its own.
     { wxCMD_LINE_OPTION, "j", "jobs",
-      "convert up to N files side by side, 1 to 64 (default: the processors the program may use)",
+      wxTRANSLATE("convert up to N files side by side, 1 to 64 (default: the processors the "
+                  "program may use)"),
       wxCMD_LINE_VAL_STRING, 0 },
     { wxCMD_LINE_PARAM, nullptr, nullptr, "FILE",
       wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE },
@@ -72,8 +74,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* result, int* exitStatu
     wxCmdLineParser parser(argc, argv);
     parser.SetDesc(OPTIONS);
     parser.SetSwitchChars("-");
-    parser.SetLogo(wxString(PROGRAM_TITLE) + ": shrinks video files with ffmpeg.\n"
-                   "The FILEs named are selected as if chosen in the window.");
+    parser.SetLogo(wxString(PROGRAM_TITLE) + _(": shrinks video files with ffmpeg.\n"
+                                               "The FILEs named are selected as if chosen in "
+                                               "the window."));
     parser.EnableLongOptions();
 
     if ( argc > 1 && (strcmp(argv[1], "--version") == 0) )
@@ -112,7 +115,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* result, int* exitStatu
     wxString jobsText;
     if ( parser.Found("jobs", &jobsText) && (jobs = JobsValue(jobsText)) == 0 )
     {
-        fprintf(stderr, "reelpress: --jobs takes a number from 1 to %d\n", MAX_JOBS);
+        fprintf(stderr, "%s", static_cast<const char*>(
+            wxString::Format(_("reelpress: --jobs takes a number from 1 to %d\n"), MAX_JOBS)
+                .utf8_str()));
         *exitStatus = 2;
         return false;
     }

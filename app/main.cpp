@@ -3,6 +3,7 @@
 #include "window/about_text.h"
 #include "app/command_line.h"
 #include "engine/config_store.h"
+#include "engine/translations.h"
 #include "window/main_frame.h"
 #include "window/quit_signals.h"
 #include "window/window_place.h"
@@ -42,6 +43,8 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 int main(int argc, char** argv)
 {
+    // Before the command line, whose help and refusals are texts too.
+    UseUserLanguage(ProgramFolder());
     int status = 0;
     if ( !ParseCommandLine(argc, argv, &g_commandLine, &status) )
         return status;

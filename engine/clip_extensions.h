@@ -5,9 +5,10 @@
 
 // Which files "Select folder" takes as clips: those whose extension, in any
 // letter case, is one of the video types the desktop entry offers the
-// program for (packaging/reelpress.desktop, MimeType). The extensions are
-// those the freedesktop MIME database gives those types, less the ones
-// that name no clip of their own (the index and playlist files beside an
+// program for (packaging/io.github.reelpress.Reelpress.desktop, MimeType).
+// The extensions are those the freedesktop MIME database gives those
+// types, less the ones that name no clip of their own (the index and
+// playlist files beside an
 // AVCHD card's .MTS clips) or mostly name sound (.ogg, .mp2, .3ga) or a
 // copy of a clip that is there in full (a GoPro's .LRV preview).
 const std::vector<const char*>& ClipExtensions();

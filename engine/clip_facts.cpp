@@ -1,5 +1,7 @@
 #include "engine/clip_facts.h"
 
+#include <wx/translation.h>
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
@@ -31,7 +33,7 @@ ClipFacts ReadClipFacts(const wxString& path)
     const wxCharBuffer name = path.fn_str();
     if ( !name.data() )
     {
-        facts.reason = "The file's name cannot be passed on";
+        facts.reason = _("The file's name cannot be passed on");
         return facts;
     }
     AVFormatContext* context = nullptr;

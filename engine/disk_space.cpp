@@ -2,14 +2,16 @@
 
 #include "engine/number_format.h"
 
+#include <wx/translation.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
 wxString FormatDiskSpace(wxLongLong totalBytes, wxLongLong freeBytes)
 {
     const double perByte = 1.0 / 1073741824.0;
-    return "total " + FormatTwoDecimals(totalBytes.ToDouble() * perByte) +
-           " GB - free " + FormatTwoDecimals(freeBytes.ToDouble() * perByte) + " GB";
+    return wxString::Format(_("total %s GB - free %s GB"),
+                            FormatTwoDecimals(totalBytes.ToDouble() * perByte),
+                            FormatTwoDecimals(freeBytes.ToDouble() * perByte));
 }
 
 wxLongLong OutputReserve(wxLongLong totalBytes)

@@ -1,6 +1,7 @@
 #include "engine/failure_reason.h"
 #include "engine/log_texts.h"
 
+#include <wx/translation.h>
 #include <wx/strconv.h>
 
 #include <cstring>
@@ -144,8 +145,8 @@ wxString FfmpegFailureReason(const std::string& stderrTail, int status)
     if ( !reason.empty() )
         return reason;
     if ( status < 0 )
-        return wxString::Format("ffmpeg was ended by signal %d", -status);
-    return wxString::Format("ffmpeg ended with exit status %d and gave no reason", status);
+        return wxString::Format(_("ffmpeg was ended by signal %d"), -status);
+    return wxString::Format(_("ffmpeg ended with exit status %d and gave no reason"), status);
 }
 
 bool SaysDiskFull(const std::string& stderrTail)

@@ -6,33 +6,52 @@
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/string.h>
+#include <wx/translation.h>
 
 #include <utility>
 #include <vector>
 
-// Every text the message log shows, in one place. A failure is a line of
+// A fixed text of the log, in the catalogue as it is written here and
+// translated each time it is used: constants are made before the user's
+// language is known. Mark each one with wxTRANSLATE where it is defined.
+class ShownText
+{
+public:
+    constexpr explicit ShownText(const char* source) : m_source(source) {}
+    operator wxString() const { return wxGetTranslation(m_source); }
+    // The English it is written in, whatever the language.
+    const char* Source() const { return m_source; }
+
+private:
+    const char* m_source;
+};
+
+// Every text the message log shows, in one place, each marked for
+// translation: _() for a plain text, wxPLURAL for one that counts,
+// wxTRANSLATE for a ShownText. The English texts stay as they are written,
+// plural forms included; a count's English may read the same in both. A failure is a line of
 // its own that begins with eleven asterisks, after an empty line:
 // "\n*********** text\n".
 wxString FailureLine(const wxString& text);
 
 // The failure of a conversion; a reason line follows it.
-extern const char* const CONVERSION_ERROR;
+extern const ShownText CONVERSION_ERROR;
 
 // The outcome of a conversion that was under way when the run was stopped.
-extern const char* const CONVERSION_STOPPED;
+extern const ShownText CONVERSION_STOPPED;
 // A temporary output that a run found and removed, left by a conversion of
 // an earlier program that was killed.
 wxString LeftoverRemovedText(const wxString& path);
 // Convert with nothing selected.
-extern const char* const MAKE_A_SELECTION;
+extern const ShownText MAKE_A_SELECTION;
 // Files dropped on the log while a run goes on.
-extern const char* const DROP_REFUSED;
+extern const ShownText DROP_REFUSED;
 
 // Reasons for a failed conversion that come from the run, not from ffmpeg.
-extern const char* const REASON_OUTPUT_NOT_WRITABLE;
-extern const char* const REASON_OUTPUT_NAME_TAKEN;
+extern const ShownText REASON_OUTPUT_NOT_WRITABLE;
+extern const ShownText REASON_OUTPUT_NAME_TAKEN;
 
-extern const char* const REASON_NAME_TOO_LONG;
+extern const ShownText REASON_NAME_TOO_LONG;
 // FFmpeg's libraries could not read the clip, for that reason.
 wxString UnreadableClipReason(const wxString& why);
 
@@ -42,17 +61,17 @@ wxString UnreadableClipReason(const wxString& why);
 wxString LoggedName(const wxString& name);
 
 // A file held back for a full disk when the run was stopped.
-extern const char* const REASON_DISK_FULL;
+extern const ShownText REASON_DISK_FULL;
 
 // Failures that are not ffmpeg's to report.
-extern const char* const REASON_NOT_A_PLAIN_FILE;
-extern const char* const REASON_EMPTY_OUTPUT;
-extern const char* const REASON_NOT_STARTED;
-extern const char* const REASON_OUTPUT_REPLACED;
-extern const char* const REASON_STALLED;
-extern const char* const REASON_OUTPUT_FOLDER_NOT_WRITABLE;
-extern const char* const REASON_DISK_GONE;
-extern const char* const REASON_TOO_MANY_FILES;
+extern const ShownText REASON_NOT_A_PLAIN_FILE;
+extern const ShownText REASON_EMPTY_OUTPUT;
+extern const ShownText REASON_NOT_STARTED;
+extern const ShownText REASON_OUTPUT_REPLACED;
+extern const ShownText REASON_STALLED;
+extern const ShownText REASON_OUTPUT_FOLDER_NOT_WRITABLE;
+extern const ShownText REASON_DISK_GONE;
+extern const ShownText REASON_TOO_MANY_FILES;
 
 // The line that follows CONVERSION_ERROR: the reason, indented to read as
 // part of the error, ended with a line feed.
@@ -97,16 +116,16 @@ wxString AlreadyConvertedText(const wxString& input, const wxString& outputName)
 
 // "Save converted clips": where the outputs go from now on.
 wxString OutputFolderChosenText(const wxString& folder);
-extern const char* const OUTPUTS_BESIDE_CLIPS;
+extern const ShownText OUTPUTS_BESIDE_CLIPS;
 // Why the chosen folder cannot take a run's outputs, and the line that
 // refuses the run for it.
-extern const char* const OUTPUT_FOLDER_MISSING;
-extern const char* const OUTPUT_FOLDER_NOT_WRITABLE;
-extern const char* const OUTPUT_FOLDER_FULL;
-extern const char* const OUTPUT_FOLDER_INSIDE;
+extern const ShownText OUTPUT_FOLDER_MISSING;
+extern const ShownText OUTPUT_FOLDER_NOT_WRITABLE;
+extern const ShownText OUTPUT_FOLDER_FULL;
+extern const ShownText OUTPUT_FOLDER_INSIDE;
 wxString OutputFolderRefusedText(const wxString& folder, const wxString& why);
 // Reasons of a file whose folder below the chosen one cannot be had.
-extern const char* const REASON_OUTPUT_FOLDER_GONE;
+extern const ShownText REASON_OUTPUT_FOLDER_GONE;
 wxString OutputFolderLinkReason(const wxString& folder);
 wxString OutputFolderNotMadeReason(const wxString& folder, const wxString& why);
 
@@ -127,19 +146,19 @@ wxString OutputUnreadableReason(const wxString& why);
 wxString OutputOtherFormatReason(const wxString& format, const wxString& readsAs);
 wxString OutputSoundTracksReason(int inOutput, int inClip);
 wxString SoundTracksLeftOutReason(int leftOut);
-extern const char* const OUTPUT_NOT_CHECKABLE;
-extern const char* const OUTPUT_WITHOUT_PICTURE;
-extern const char* const OUTPUT_WITHOUT_SOUND;
-extern const char* const CLIP_LENGTH_UNKNOWN;
-extern const char* const OUTPUT_LENGTH_UNKNOWN;
-extern const char* const OUTPUT_LARGER;
+extern const ShownText OUTPUT_NOT_CHECKABLE;
+extern const ShownText OUTPUT_WITHOUT_PICTURE;
+extern const ShownText OUTPUT_WITHOUT_SOUND;
+extern const ShownText CLIP_LENGTH_UNKNOWN;
+extern const ShownText OUTPUT_LENGTH_UNKNOWN;
+extern const ShownText OUTPUT_LARGER;
 
 // Under a conversion's size report: the clip's sound tracks that a format
 // of one track left out.
 wxString SoundTracksLeftOutText(int leftOut, const wxString& format);
 
 // The line of the run's summary for an output larger than its clip.
-extern const char* const LARGER_KEPT_BOTH;
+extern const ShownText LARGER_KEPT_BOTH;
 
 // The closing line of a run over a folder or a list, and of a stopped run.
 wxString RunCountsText(int converted, int failed);
@@ -225,11 +244,11 @@ wxString SettingsNotMovedAsideText(const wxString& path, const wxString& why);
 wxString SettingsNotReadText(const wxString& path, const wxString& why);
 wxString SettingsNotSavedText(const wxString& path, const wxString& why);
 // The reason when the settings file is a pipe, a device or the like.
-extern const char* const REASON_SETTINGS_NOT_A_PLAIN_FILE;
+extern const ShownText REASON_SETTINGS_NOT_A_PLAIN_FILE;
 
 // Once in a run that goes on although the machine could not be kept from
 // suspending (neither logind nor the desktop portal took the lock).
-extern const char* const SLEEP_NOT_HELD;
+extern const ShownText SLEEP_NOT_HELD;
 
 // What the desktop notification says when a run ends unseen:
 // "31 clips converted, 1 failed".

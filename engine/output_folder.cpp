@@ -81,7 +81,7 @@ wxString MakeOutputFolders(const wxString& outputFolder, const wxFileName& outpu
         if ( step.empty() || step == "." || step == ".." || step.Find('/') != wxNOT_FOUND ||
              !name.data() )
         {
-            reason = OutputFolderNotMadeReason(reached.GetPath(), "no folder can have that name");
+            reason = OutputFolderNotMadeReason(reached.GetPath(), _("no folder can have that name"));
             break;
         }
         if ( mkdirat(fd, name.data(), 0777) != 0 && errno != EEXIST )

@@ -5,13 +5,21 @@
 
 #include <vector>
 
-// What the status bar says while a run goes on: "3 of 20 files, 2:15 left".
-// secondsLeft is negative while the time left is not known yet.
+// What the status bar says while a run goes on: "3 of 20 files · About 2
+// minutes left", the estimate as TimeLeftText says it. secondsLeft is
+// negative while the time left is not known yet ("Estimating time left").
 wxString RunProgressText(size_t filesDone, size_t filesTotal, double secondsLeft);
 
 // Which clips are under way, for the same field: "converting MVI_0001.AVI",
 // "converting MVI_0001.AVI and 2 more"; empty when none is. Bare names.
 wxString UnderWayText(const std::vector<wxString>& inputs);
+
+// The status field of a run: RunProgressText with the clips under way
+// (UnderWayText) after the count, so that a conversion that hangs is seen
+// for what it is: "3 of 20 files · converting MVI_0004.AVI · About 2
+// minutes left".
+wxString RunStatusText(size_t filesDone, size_t filesTotal, double secondsLeft,
+                       const std::vector<wxString>& underWay);
 
 // How far the run is, 0 to 1000, for the gauge: by work, or by files when
 // there is no work to go by.

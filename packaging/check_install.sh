@@ -2,23 +2,31 @@
 # Installs Reelpress from a build folder into a temporary prefix, makes its
 # Debian package, and checks what a desktop and a package manager will read
 # of them: the desktop entry, the AppStream metadata, the icons, the
-# package's files and control fields and lintian's verdict. Last, the
+# package's files and control fields, lintian's verdict, and what apt would
+# install with the package on a bare Debian. Last, the
 # installed program and the packaged one must each open their window on the
 # X display in DISPLAY and close again from the File menu.
 #
-# usage: check_install.sh BUILD_DIR VERSION APP_ID ICON_SIZES
-#   ICON_SIZES  the hicolor sizes, comma-separated: 16,22,24,...
+# usage: check_install.sh BUILD_DIR VERSION APP_ID ICON_SIZES [PROJECT_PAGE LANGUAGES DOCS]
+#   ICON_SIZES    the hicolor sizes, comma-separated: 16,22,24,...
+#   PROJECT_PAGE  the page the About box names
+#   LANGUAGES     the catalogues, comma-separated: de,...
+#   DOCS          the repository's docs/ folder, whose screenshots the
+#                 metadata names
 # CMAKE and CPACK name the tools of the build (default: the ones on PATH).
 set -uo pipefail
 
-if [ $# -ne 4 ]; then
-  echo "usage: $0 BUILD_DIR VERSION APP_ID ICON_SIZES" >&2
+if [ $# -ne 4 ] && [ $# -ne 7 ]; then
+  echo "usage: $0 BUILD_DIR VERSION APP_ID ICON_SIZES [PROJECT_PAGE LANGUAGES DOCS]" >&2
   exit 2
 fi
 build=$1
 version=$2
 app_id=$3
 IFS=, read -ra sizes <<<"$4"
+project_page=${5:-}
+IFS=, read -ra languages <<<"${6:-}"
+docs=${7:-}
 cmake=${CMAKE:-cmake}
 cpack=${CPACK:-cpack}
 
@@ -36,7 +44,8 @@ give_up() {
 # Shows a log that explains a failure, indented under it.
 show() { sed 's/^/    /' "$1" >&2; }
 
-for tool in "$cmake" "$cpack" desktop-file-validate appstreamcli lintian dpkg-deb file xdotool timeout; do
+for tool in "$cmake" "$cpack" desktop-file-validate appstreamcli lintian dpkg-deb file xdotool \
+            timeout apt-get xmllint; do
   command -v "$tool" >/dev/null ||
     give_up "'$tool' is missing (tools/setup-debian packaging installs what these checks need)"
 done
@@ -71,7 +80,7 @@ prefix=$work/prefix
 
 expected=(
   bin/reelpress
-  share/applications/reelpress.desktop
+  "share/applications/$app_id.desktop"
   "share/metainfo/$app_id.metainfo.xml"
   share/icons/hicolor/scalable/apps/reelpress.svg
   share/man/man1/reelpress.1.gz
@@ -80,6 +89,9 @@ expected=(
 )
 for size in "${sizes[@]}"; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/reelpress.png")
+done
+for lang in "${languages[@]}"; do
+  expected+=("share/locale/$lang/LC_MESSAGES/reelpress.mo")
 done
 for path in "${expected[@]}"; do
   [ -f "$prefix/$path" ] || fail "install: $path is missing"
@@ -100,28 +112,29 @@ svg=$prefix/share/icons/hicolor/scalable/apps/reelpress.svg
 [ -f "$svg" ] && ! grep -q '<svg' "$svg" && fail "icon scalable: reelpress.svg holds no SVG image"
 
 # --- desktop entry and AppStream metadata ------------------------------------
-desktop=$prefix/share/applications/reelpress.desktop
+# Named by the AppStream id, as software centres expect.
+desktop=$prefix/share/applications/$app_id.desktop
 if [ -f "$desktop" ]; then
   desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1
   status=$?
   if [ $status -ne 0 ] || grep -qiE '(error|warning):' "$work/desktop.log"; then
     show "$work/desktop.log"
-    fail "desktop-file-validate rejects reelpress.desktop"
+    fail "desktop-file-validate rejects $app_id.desktop"
   fi
   # The program selects the files it is started with, so "Open With" hands
   # it the local paths of the files chosen (%F).
   for line in 'Type=Application' 'Name=Reelpress' 'Exec=reelpress %F' 'Icon=reelpress' \
-              'Terminal=false' 'Categories=AudioVideo;Video;'; do
-    grep -qxF "$line" "$desktop" || fail "reelpress.desktop lacks the line '$line'"
+              'Terminal=false' 'Categories=AudioVideo;Video;' 'StartupWMClass=reelpress'; do
+    grep -qxF "$line" "$desktop" || fail "$app_id.desktop lacks the line '$line'"
   done
   # What cameras and phones record: the entry is offered for these.
   mime_types=$(sed -n 's/^MimeType=//p' "$desktop")
   for type in video/x-msvideo video/quicktime video/mp4 video/mpeg video/x-matroska \
               video/3gpp video/x-flv video/webm video/ogg; do
-    [[ ";$mime_types" == *";$type;"* ]] || fail "reelpress.desktop does not declare $type"
+    [[ ";$mime_types" == *";$type;"* ]] || fail "$app_id.desktop does not declare $type"
   done
   for key in GenericName Comment; do
-    grep -qE "^$key=.+" "$desktop" || fail "reelpress.desktop has no $key"
+    grep -qE "^$key=.+" "$desktop" || fail "$app_id.desktop has no $key"
   done
 fi
 
@@ -131,6 +144,47 @@ status=$?
 if [ $status -ne 0 ] || grep -qE '^ *[EW]: ' "$work/appstream.log"; then
   show "$work/appstream.log"
   fail "appstreamcli validate-tree finds errors or warnings in the installed metadata"
+fi
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+if [ -f "$metainfo" ]; then
+  appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1
+  status=$?
+  if [ $status -ne 0 ] || grep -qE '^ *[EW]: ' "$work/validate.log"; then
+    show "$work/validate.log"
+    fail "appstreamcli validate --no-net finds errors or warnings in $app_id.metainfo.xml"
+  fi
+  # What a software centre shows of the program, read as it reads it.
+  xpath() { xmllint --xpath "$1" "$metainfo" 2>/dev/null; }
+  [ "$(xpath 'string(/component/id)')" = "$app_id" ] || fail "metainfo: the id is not $app_id"
+  [ "$(xpath 'string(/component/launchable[@type="desktop-id"])')" = "$app_id.desktop" ] ||
+    fail "metainfo: the launchable is not $app_id.desktop"
+  [ -n "$(xpath 'string(/component/developer/@id)')" ] &&
+    [ -n "$(xpath 'string(/component/developer/name)')" ] ||
+    fail "metainfo: no <developer id> with a <name>"
+  if [ -n "$project_page" ]; then
+    for type in homepage bugtracker; do
+      [ "$(xpath "string(/component/url[@type=\"$type\"])")" = "$project_page" ] ||
+        fail "metainfo: the $type is not the About box's page $project_page"
+    done
+  fi
+  [ "$(xpath 'string(/component/translation[@type="gettext"])')" = reelpress ] ||
+    fail "metainfo: no <translation type=\"gettext\">reelpress</translation>"
+  [ -n "$(xpath "string(/component/releases/release[@version=\"$version\"]/description)")" ] ||
+    fail "metainfo: the release $version has no description"
+  [ -n "$(xpath 'string(/component/requires/display_length)')" ] ||
+    fail "metainfo: no display size it requires"
+  [ "$(xpath 'string(/component/supports/control[.="keyboard"])')" = keyboard ] ||
+    fail "metainfo: keyboard control is not declared"
+  shots=$(xpath 'count(/component/screenshots/screenshot)')
+  [ "${shots:-0}" -ge 1 ] || fail "metainfo: no screenshot"
+  for ((n = 1; n <= ${shots:-0}; n++)); do
+    [ -n "$(xpath "string(/component/screenshots/screenshot[$n]/caption)")" ] ||
+      fail "metainfo: screenshot $n has no caption"
+    image=$(xpath "string(/component/screenshots/screenshot[$n]/image)")
+    # The repository's own pictures, the ones its README shows.
+    [ -z "$docs" ] || [ -f "$docs/$(basename "$image")" ] ||
+      fail "metainfo: screenshot $n, $image, is none of the repository's images in $docs"
+  done
 fi
 
 # --- the Debian package -------------------------------------------------------
@@ -150,9 +204,12 @@ for lib in libwxbase libwxgtk; do
   grep -qE "(^|, )$lib[0-9.]+-[0-9]" <<<"$depends" ||
     fail "package: Depends names no $lib runtime package: '$depends'"
 done
+# Without ffmpeg the program converts nothing.
+grep -qE '(^|, )ffmpeg($|[ ,])' <<<"$depends" ||
+  fail "package: Depends does not name ffmpeg: '$depends'"
 recommends=$(field Recommends)
-grep -qE '(^|, )ffmpeg($|[ ,])' <<<"$recommends" ||
-  fail "package: Recommends is '$recommends', not ffmpeg"
+grep -qE '(^|, )wx3\.2-i18n($|[ ,])' <<<"$recommends" ||
+  fail "package: Recommends is '$recommends', not wxWidgets' catalogues (wx3.2-i18n)"
 [ "$(field Description | wc -l)" -gt 1 ] || fail "package: Description has only its summary line"
 
 # The package holds exactly what the install put under its prefix, in /usr.
@@ -184,8 +241,27 @@ status=$?
 grep -v '^running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /'
 if grep -q '^E: ' "$work/lintian.log"; then
   fail "lintian reports errors on $(basename "$deb")"
+elif grep -q '^W: ' "$work/lintian.log"; then
+  fail "lintian warns about $(basename "$deb")"
 elif [ $status -gt 1 ]; then
   fail "lintian could not check $(basename "$deb") (exit status $status)"
+fi
+
+# What "apt-get install ./reelpress_*.deb" would do on a bare Debian: with
+# no package installed at all (an empty status file), apt must find every
+# dependency, ffmpeg among them, in the archive the machine knows.
+: >"$work/empty-status"
+apt-get -s -o Dir::State::status="$work/empty-status" -o Debug::NoLocking=1 \
+  install "$deb" >"$work/apt.log" 2>&1
+status=$?
+if [ $status -ne 0 ]; then
+  show "$work/apt.log"
+  fail "apt-get install $(basename "$deb") cannot be done on a bare system"
+else
+  for pkg in reelpress ffmpeg; do
+    grep -qE "^Inst $pkg " "$work/apt.log" ||
+      { show "$work/apt.log"; fail "apt-get install $(basename "$deb") on a bare system installs no $pkg"; }
+  done
 fi
 
 # --- the program itself ---------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "window/images.h"
 
+#include <wx/translation.h>
+
 const char* const PROGRAM_TITLE = "Reelpress 1.2";
 
 // The package's metadata names no page of the project's: this is the one
@@ -42,11 +44,11 @@ wxAboutDialogInfo AboutInfo()
     wxAboutDialogInfo info;
     info.SetName("Reelpress");
     info.SetVersion("1.2");
-    info.SetDescription("Shrinks camera video clips with FFmpeg");
+    info.SetDescription(_("Shrinks camera video clips with FFmpeg"));
     info.SetCopyright("(C) 2026 Reelpress developers");
     // Wrapped to the dialog's width once it is shown (FitAboutDialog).
     info.SetLicence(LICENCE);
-    info.SetWebSite(PROJECT_PAGE, "Report faults and send comments");
+    info.SetWebSite(PROJECT_PAGE, _("Report faults and send comments"));
     info.AddDeveloper("Reelpress developers");
     info.SetIcon(ResourceIcons("IDI_APPLICATION").GetIcon(128));
     return info;

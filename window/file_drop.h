@@ -23,7 +23,5 @@ private:
     MyFrame* m_frame;
 };
 
-// The log line for a drop while a run goes on.
-extern const char* const DROP_REFUSED;
 
 #endif

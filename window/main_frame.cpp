@@ -33,13 +33,14 @@ const int GAUGE_FIELD_WIDTH = 180;
 
 // What a first start shows in the empty log: the three ways to select,
 // the one without a tool included, and where the settings are.
-const char* const FIRST_START_HINT =
+// Translated where it is shown.
+const char* const FIRST_START_HINT = wxTRANSLATE(
     "Select file converts one clip. Select extension converts every clip of one "
     "type in a folder. Select folder (File menu, Ctrl+Shift+F) converts every clip "
     "of a folder and of the folders below it: a whole camera card. Clips can also "
     "be dropped here.\n\n"
     "The output format, frame size, quality and what becomes of the inputs are "
-    "set on the tool bar; then press Convert selection.";
+    "set on the tool bar; then press Convert selection.");
 
 } // namespace
 
@@ -95,27 +96,27 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
 
     wxMenu* fileMenu = new wxMenu;
     // The shortcuts are the desktop's usual ones; the menu shows them.
-    fileMenu->Append(ID_SelectFile, "&Select file...\tCtrl+O");
-    fileMenu->Append(ID_SelectExtension, "&Select extension...\tCtrl+Shift+O");
-    fileMenu->Append(ID_SelectFolder, "Select &folder...\tCtrl+Shift+F");
-    fileMenu->Append(ID_Convert, "&Convert selection...\tCtrl+Return");
-    fileMenu->Append(ID_Stop, "S&top\tEsc");
+    fileMenu->Append(ID_SelectFile, _("&Select file...\tCtrl+O"));
+    fileMenu->Append(ID_SelectExtension, _("&Select extension...\tCtrl+Shift+O"));
+    fileMenu->Append(ID_SelectFolder, _("Select &folder...\tCtrl+Shift+F"));
+    fileMenu->Append(ID_Convert, _("&Convert selection...\tCtrl+Return"));
+    fileMenu->Append(ID_Stop, _("S&top\tEsc"));
     fileMenu->Enable(ID_Stop, false);
-    fileMenu->Append(ID_Pause, "&Pause");
+    fileMenu->Append(ID_Pause, _("&Pause"));
     fileMenu->Enable(ID_Pause, false);
     // Not on the tool bar: one more control would make it too wide for a
     // 1024-pixel screen. The title shows the choice.
     wxMenu* saveMenu = new wxMenu;
-    saveMenu->AppendRadioItem(ID_SaveBeside, "&Beside each clip");
-    saveMenu->AppendRadioItem(ID_SaveInFolder, "In a f&older...");
-    fileMenu->Append(ID_SaveMenu, "Save converted c&lips", saveMenu);
+    saveMenu->AppendRadioItem(ID_SaveBeside, _("&Beside each clip"));
+    saveMenu->AppendRadioItem(ID_SaveInFolder, _("In a f&older..."));
+    fileMenu->Append(ID_SaveMenu, _("Save converted c&lips"), saveMenu);
     fileMenu->AppendSeparator();
-    fileMenu->Append(ID_About, "&About...");
+    fileMenu->Append(ID_About, _("&About..."));
     fileMenu->AppendSeparator();
-    fileMenu->Append(ID_Exit, "&Exit\tCtrl+Q");
+    fileMenu->Append(ID_Exit, _("&Exit\tCtrl+Q"));
 
     wxMenuBar* menuBar = new wxMenuBar;
-    menuBar->Append(fileMenu, "&File");
+    menuBar->Append(fileMenu, _("&File"));
     SetMenuBar(menuBar);
 
     m_quality = 4;
@@ -123,7 +124,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     m_log = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                            GetClientSize(), wxTE_MULTILINE | wxTE_READONLY);
     m_log->SetDropTarget(new MyFileDrop(this));
-    SetAccessibleName(m_log, "Message log");
+    SetAccessibleName(m_log, _("Message log"));
     ShowFocusOutline(m_log);
 
     CreateStatusBar(4);
@@ -145,8 +146,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     m_formatCount = static_cast<int>(OUTPUT_FORMAT_COUNT);
     for ( int n = 0; n < m_formatCount; ++n )
         m_formats[n] = OUTPUT_FORMATS[n].name;
-    m_deleteChoices[0] = "Don't delete input files";
-    m_deleteChoices[1] = "Delete input files";
+    m_deleteChoices[0] = _("Don't delete input files");
+    m_deleteChoices[1] = _("Delete input files");
     m_sizeChoices[0] = "1:1";
     m_sizeChoices[1] = "1/2";
     m_sizeChoices[2] = "1/4";
@@ -172,7 +173,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     // The settings were read before there was a log to tell of them.
     AppendToLog(TakeConfigStoreMessages());
     if ( m_log->IsEmpty() )
-        ShowHintInEmptyLog(m_log, FIRST_START_HINT);
+        ShowHintInEmptyLog(m_log, wxGetTranslation(FIRST_START_HINT));
 }
 
 // A run still going is ended with the window: its ffmpeg processes are
@@ -248,9 +249,9 @@ void MyFrame::OnClose(wxCloseEvent& event)
     if ( !m_quitWithoutAsking )
     {
         wxMessageDialog question(this,
-            "A conversion run is going on. Stop it and quit?\n\n"
-            "Files being converted are left as they were; nothing of them is written.",
-            "Quit Reelpress", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+            _("A conversion run is going on. Stop it and quit?\n\n"
+              "Files being converted are left as they were; nothing of them is written."),
+            _("Quit Reelpress"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         // A signal while it is open answers it: the quit is under way then.
         const int answer = question.ShowModal();
         if ( m_quitWithoutAsking || answer != wxID_YES )

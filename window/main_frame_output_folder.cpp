@@ -16,8 +16,8 @@ void MyFrame::ShowOutputFolder()
     // also behind a run's progress.
     m_title = m_outputFolder.empty()
                   ? m_programTitle
-                  : m_programTitle + " " + wxString(wxUniChar(0x00B7)) + " saving in " +
-                        m_outputFolder;
+                  : m_programTitle + " " + wxString(wxUniChar(0x00B7)) + " " +
+                        wxString::Format(_("saving in %s"), m_outputFolder);
     if ( !m_run )
         SetTitle(m_title);
 }
@@ -40,7 +40,7 @@ void MyFrame::OnSaveInFolder(wxCommandEvent& WXUNUSED(event))
 {
     if ( m_run )
         return;
-    wxDirDialog dialog(this, "Choose the folder for the converted clips",
+    wxDirDialog dialog(this, _("Choose the folder for the converted clips"),
                        m_outputFolder.empty() ? DialogStartFolder() : m_outputFolder,
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     // Cancelled: the choice stays as it was, and the menu shows it so.

@@ -76,9 +76,9 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
     if ( settings.deleteInputs && format && format->soundOnly )
     {
         wxMessageDialog question(this,
-            wxString::Format("%s keeps only the sound: the video of each clip will be "
-                             "deleted. Convert and delete?", settings.format),
-            "Convert and delete", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+            wxString::Format(_("%s keeps only the sound: the video of each clip will be "
+                               "deleted. Convert and delete?"), settings.format),
+            _("Convert and delete"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
         question.SetEscapeId(wxID_NO);
         if ( m_quitWithoutAsking || question.ShowModal() != wxID_YES )
             return;
@@ -153,16 +153,8 @@ void MyFrame::ShowProgress()
     m_progressGauge->SetValue(permille);
     // Seen in the task bar too, with the window behind another one.
     wxString title = ProgressTitle(permille, m_title);
-    wxString status =
-        RunProgressText(m_run->FilesDone(), m_run->FilesTotal(), m_timeLeft.SecondsLeft());
-    // A clip that takes long shows by name, so a conversion that hangs is
-    // seen for what it is: "3 of 20 files, converting MVI_0004.AVI, 2:15
-    // left".
-    const wxString underWay = UnderWayText(m_run->UnderWay());
-    const int comma = status.Find(", ");
-    if ( !underWay.empty() )
-        status = comma != wxNOT_FOUND ? status.Left(comma) + ", " + underWay + status.Mid(comma)
-                                      : status + ", " + underWay;
+    wxString status = RunStatusText(m_run->FilesDone(), m_run->FilesTotal(),
+                                    m_timeLeft.SecondsLeft(), m_run->UnderWay());
     if ( m_paused )
     {
         title = PausedText(title);
@@ -188,14 +180,14 @@ bool MyFrame::RunAskRename(const wxString& outputPath, const wxString& numberedP
                            bool laterFiles, bool* forTheRest)
 {
     wxRichMessageDialog question(this,
-        wxString::Format("File %s exists. Rename? (no abort conversion)", outputPath),
-        "File exists", wxYES_NO);
+        wxString::Format(_("File %s exists. Rename? (no abort conversion)"), outputPath),
+        _("File exists"), wxYES_NO);
     // "no abort conversion" leaves open what is aborted: this file only.
     question.SetExtendedMessage(
-        wxString::Format("Yes saves it as %s. No leaves this file unconverted.",
+        wxString::Format(_("Yes saves it as %s. No leaves this file unconverted."),
                          wxFileName(numberedPath).GetFullName()));
     if ( laterFiles )
-        question.ShowCheckBox("Do the same for the rest of this run");
+        question.ShowCheckBox(_("Do the same for the rest of this run"));
     // Escape, like the close box, declines: nothing is written then.
     question.SetEscapeId(wxID_NO);
     // The time the answer takes is no time spent converting.
@@ -247,10 +239,10 @@ void MyFrame::AskDiskFull(const wxString& outputPath)
         return;
     }
     wxMessageDialog question(this,
-        "The disk that holds the outputs is full. Free some space, then Continue, "
-        "or Stop the run.",
-        "Disk full", wxYES_NO | wxICON_WARNING);
-    question.SetYesNoLabels("&Continue", "&Stop");
+        _("The disk that holds the outputs is full. Free some space, then Continue, "
+          "or Stop the run."),
+        _("Disk full"), wxYES_NO | wxICON_WARNING);
+    question.SetYesNoLabels(_("&Continue"), _("&Stop"));
     // Escape, like the close box, stops: nothing more is written then.
     question.SetEscapeId(wxID_NO);
     // The free space shows as the user makes room.

@@ -22,7 +22,10 @@ namespace
 {
 
 const char* const FILE_WILDCARD =
-    "MOV files (*.mov)|*.mov|AVI files (*avi)|*.avi|MPEG files (*mpg)|*.mpg|All files (*.*)|*.*";
+    // TRANSLATORS: names and patterns take turns between the bars; only
+    // the names are translated, the patterns stay as they are.
+    wxTRANSLATE("MOV files (*.mov)|*.mov|AVI files (*avi)|*.avi|MPEG files (*mpg)|*.mpg|"
+                "All files (*.*)|*.*");
 
 // The dialog starts on "All files (*.*)": wxFileSelector starts on the
 // first filter whose pattern holds the default extension "*.*", and no
@@ -32,7 +35,7 @@ wxString AskForFile(const wxString& message)
 {
     const wxString chosen =
         wxFileSelector(message, DialogStartFolder(), wxEmptyString, "*.*",
-                       AnyCaseWildcard(FILE_WILDCARD), 0, nullptr, wxDefaultCoord,
+                       AnyCaseWildcard(wxGetTranslation(FILE_WILDCARD)), 0, nullptr, wxDefaultCoord,
                        wxDefaultCoord);
     // The next dialog, also in a later run, opens where this one ended.
     if ( !chosen.empty() )
@@ -67,7 +70,7 @@ void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
 {
     // A cancelled dialog leaves the earlier selection as it was: emptying
     // the file would leave a selection that Convert silently ignores.
-    const wxString chosen = AskForFile("Select file");
+    const wxString chosen = AskForFile(_("Select file"));
     // Its folder was saved as the last one, which may have failed.
     AppendToLog(TakeConfigStoreMessages());
     if ( chosen.empty() )
@@ -86,7 +89,7 @@ void MyFrame::OnSelectFile(wxCommandEvent& WXUNUSED(event))
 void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
 {
     const wxString chosen =
-        AskForFile("Select one of the files with the extension you want to convert");
+        AskForFile(_("Select one of the files with the extension you want to convert"));
     AppendToLog(TakeConfigStoreMessages());
     if ( chosen.empty() )
         return;
@@ -105,7 +108,7 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
 void MyFrame::OnSelectFolder(wxCommandEvent& WXUNUSED(event))
 {
     // The folder must be there: a new, empty one holds nothing to convert.
-    wxDirDialog dialog(this, "Select a folder to convert with all its sub-folders",
+    wxDirDialog dialog(this, _("Select a folder to convert with all its sub-folders"),
                        DialogStartFolder(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if ( dialog.ShowModal() != wxID_OK || dialog.GetPath().empty() )
         return;

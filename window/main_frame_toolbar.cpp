@@ -35,10 +35,10 @@ void GrowToFit(wxWindow* control)
 
 const int QUALITY_SLIDER_WIDTH = 108;
 
-const char* const PAUSE_LABEL = "Pause";
-const char* const PAUSE_TIP = "Hold the conversion run";
-const char* const CONTINUE_LABEL = "Continue";
-const char* const CONTINUE_TIP = "Go on with the conversion run";
+const char* const PAUSE_LABEL = wxTRANSLATE("Pause");
+const char* const PAUSE_TIP = wxTRANSLATE("Hold the conversion run");
+const char* const CONTINUE_LABEL = wxTRANSLATE("Continue");
+const char* const CONTINUE_TIP = wxTRANSLATE("Go on with the conversion run");
 
 // The log keeps at least this much room under the tool bar, a few lines.
 const int MIN_LOG_HEIGHT = 60;
@@ -59,22 +59,23 @@ void MyFrame::BuildToolBar()
     const wxBitmapBundle pause = ResourceImage("IDB_PAUSE");
 
     m_toolBar->SetToolBitmapSize(TOOL_IMAGE_SIZE);
-    m_toolBar->AddTool(ID_SelectFile, "Select file", loadVideo,
-                       "Select one file to convert");
-    m_toolBar->AddTool(ID_SelectExtension, "Select extension", loadFolder,
-                       "Select the file extension to convert in a given folder");
-    m_toolBar->AddTool(ID_Convert, "Convert selection", convert,
-                       "Convert the selected file(s)");
+    m_toolBar->AddTool(ID_SelectFile, _("Select file"), loadVideo,
+                       _("Select one file to convert"));
+    m_toolBar->AddTool(ID_SelectExtension, _("Select extension"), loadFolder,
+                       _("Select the file extension to convert in a given folder"));
+    m_toolBar->AddTool(ID_Convert, _("Convert selection"), convert,
+                       _("Convert the selected file(s)"));
     // Only a run under way can be stopped.
-    m_toolBar->AddTool(ID_Stop, "Stop", stop, "Stop the conversion run");
+    m_toolBar->AddTool(ID_Stop, _("Stop"), stop, _("Stop the conversion run"));
     m_toolBar->EnableTool(ID_Stop, false);
-    m_toolBar->AddTool(ID_Pause, PAUSE_LABEL, pause, PAUSE_TIP);
+    m_toolBar->AddTool(ID_Pause, wxGetTranslation(PAUSE_LABEL), pause,
+                       wxGetTranslation(PAUSE_TIP));
     m_toolBar->EnableTool(ID_Pause, false);
     WrapToolLabels(m_toolBar);
-    ReserveToolLabelWidth(m_toolBar, ID_Pause, CONTINUE_LABEL);
+    ReserveToolLabelWidth(m_toolBar, ID_Pause, wxGetTranslation(CONTINUE_LABEL));
     m_toolBar->AddSeparator();
 
-    m_outputLabel = new wxStaticText(m_toolBar, ID_OutputLabel, " Output ",
+    m_outputLabel = new wxStaticText(m_toolBar, ID_OutputLabel, _(" Output "),
                                      wxDefaultPosition, wxDefaultSize, 0);
     m_formatChoice = new wxChoice(m_toolBar, ID_OutputFormat, wxDefaultPosition,
                                   wxSize(50, 40), m_formatCount, m_formats, 0);
@@ -84,7 +85,7 @@ void MyFrame::BuildToolBar()
     m_toolBar->AddControl(m_formatChoice);
     m_toolBar->AddSeparator();
 
-    m_sizeLabel = new wxStaticText(m_toolBar, ID_SizeLabel, " Frame size ",
+    m_sizeLabel = new wxStaticText(m_toolBar, ID_SizeLabel, _(" Frame size "),
                                    wxDefaultPosition, wxDefaultSize, 0);
     m_sizeChoice = new wxChoice(m_toolBar, ID_FrameSize, wxDefaultPosition,
                                 wxSize(40, 40), 4, m_sizeChoices, 0);
@@ -101,7 +102,7 @@ void MyFrame::BuildToolBar()
     m_toolBar->AddControl(m_deleteChoice);
     m_toolBar->AddSeparator();
 
-    m_qualityLabel = new wxStaticText(m_toolBar, ID_QualityLabel, " Quality ",
+    m_qualityLabel = new wxStaticText(m_toolBar, ID_QualityLabel, _(" Quality "),
                                       wxDefaultPosition, wxDefaultSize, 0);
     m_qualitySlider = new wxSlider(m_toolBar, ID_Quality, 4, 2, 31,
                                    wxDefaultPosition, wxSize(QUALITY_SLIDER_WIDTH, 40),
@@ -111,7 +112,7 @@ void MyFrame::BuildToolBar()
     m_qualitySlider->SetTickFreq(1);
     GrowToFit(m_qualitySlider);
     // WAV, YUV and GIF are written the same at any quality.
-    const char* const qualityTip = "2 is the best, 31 the smallest; all formats but WAV, YUV, GIF";
+    const wxString qualityTip = _("2 is the best, 31 the smallest; all formats but WAV, YUV, GIF");
     m_qualityLabel->SetToolTip(qualityTip);
     m_qualitySlider->SetToolTip(qualityTip);
     m_toolBar->AddControl(m_qualityLabel);
@@ -120,12 +121,12 @@ void MyFrame::BuildToolBar()
 
     // A screen reader names each setting by its label; the delete choice
     // has none and is named for what it decides.
-    SetAccessibleName(m_formatChoice, "Output");
+    SetAccessibleName(m_formatChoice, _("Output"));
     SetLabelledBy(m_formatChoice, m_outputLabel);
-    SetAccessibleName(m_sizeChoice, "Frame size");
+    SetAccessibleName(m_sizeChoice, _("Frame size"));
     SetLabelledBy(m_sizeChoice, m_sizeLabel);
-    SetAccessibleName(m_deleteChoice, "Input files after conversion");
-    SetAccessibleName(m_qualitySlider, "Quality");
+    SetAccessibleName(m_deleteChoice, _("Input files after conversion"));
+    SetAccessibleName(m_qualitySlider, _("Quality"));
     SetLabelledBy(m_qualitySlider, m_qualityLabel);
     for ( int id : { ID_SelectFile, ID_SelectExtension, ID_Convert, ID_Stop, ID_Pause } )
         SetToolAccessibleName(m_toolBar, id, m_toolBar->FindById(id)->GetLabel());
@@ -180,10 +181,10 @@ void MyFrame::KeepSettingsNow()
 
 void MyFrame::ShowPaused(bool paused)
 {
-    const wxString label = paused ? CONTINUE_LABEL : PAUSE_LABEL;
-    GetMenuBar()->SetLabel(ID_Pause, paused ? "&Continue" : "&Pause");
+    const wxString label = wxGetTranslation(paused ? CONTINUE_LABEL : PAUSE_LABEL);
+    GetMenuBar()->SetLabel(ID_Pause, paused ? _("&Continue") : _("&Pause"));
     SetToolLabel(m_toolBar, ID_Pause, label);
-    m_toolBar->SetToolShortHelp(ID_Pause, paused ? CONTINUE_TIP : PAUSE_TIP);
+    m_toolBar->SetToolShortHelp(ID_Pause, wxGetTranslation(paused ? CONTINUE_TIP : PAUSE_TIP));
     SetToolAccessibleName(m_toolBar, ID_Pause, label);
 }
 

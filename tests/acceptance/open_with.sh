@@ -13,7 +13,7 @@ for tool in gio update-desktop-database; do
 done
 
 install_program
-ENTRY=$WORK/prefix/share/applications/reelpress.desktop
+ENTRY=$WORK/prefix/share/applications/io.github.reelpress.Reelpress.desktop
 [ -f "$ENTRY" ] || fail "the install put no desktop entry at $ENTRY"
 # The entry names the program, to be found on PATH as a desktop finds it.
 APP_PATH=$WORK/prefix/bin:$(dirname "$REAL_FFMPEG"):/bin
@@ -78,19 +78,19 @@ update-desktop-database "$WORK/prefix/share/applications" ||
   fail "update-desktop-database rejects the installed entry"
 for type in video/x-msvideo video/quicktime video/mp4 video/mpeg video/x-matroska \
             video/3gpp video/x-flv video/webm video/ogg; do
-  registered "$type" | grep -qxF reelpress.desktop ||
-    fail "gio mime $type does not offer reelpress.desktop: $(desktop_env gio mime "$type" 2>&1)"
+  registered "$type" | grep -qxF io.github.reelpress.Reelpress.desktop ||
+    fail "gio mime $type does not offer io.github.reelpress.Reelpress.desktop: $(desktop_env gio mime "$type" 2>&1)"
   # What is found is the entry just installed, not one of the machine's.
-  ! DATA_DIRS=/usr/share registered "$type" | grep -qxF reelpress.desktop ||
-    fail "a reelpress.desktop outside the test's prefix answers for $type"
+  ! DATA_DIRS=/usr/share registered "$type" | grep -qxF io.github.reelpress.Reelpress.desktop ||
+    fail "a io.github.reelpress.Reelpress.desktop outside the test's prefix answers for $type"
 done
 # A camera clip is of a type the entry is offered for, as a file manager
 # detects it.
 make_clip "$CLIPS/MVI_0001.AVI"
 type=$(desktop_env gio info -a standard::content-type "$CLIPS/MVI_0001.AVI" |
   awk '$1 == "standard::content-type:" { print $2 }')
-registered "$type" | grep -qxF reelpress.desktop ||
-  fail "a camera clip is $type, and reelpress.desktop is not offered for it"
+registered "$type" | grep -qxF io.github.reelpress.Reelpress.desktop ||
+  fail "a camera clip is $type, and io.github.reelpress.Reelpress.desktop is not offered for it"
 
 step "several clips opened with the entry, one of them missing"
 names=("MVI 0003 'it's' \"quoted\".AVI" "$(printf 'caf\xe9 Latin-1.AVI')" "MVI_0001.AVI")

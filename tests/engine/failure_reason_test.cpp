@@ -143,9 +143,10 @@ TEST(FailureReason, TheLineUnderTheErrorLine)
     for ( const Case& c : cases )
         EXPECT_EQ(FfmpegFailureReason(c.tail, c.status), c.reason) << c.status;
 
-    for ( const char* reason : { REASON_NOT_A_PLAIN_FILE, REASON_EMPTY_OUTPUT, REASON_NOT_STARTED } )
+    for ( const ShownText& text : { REASON_NOT_A_PLAIN_FILE, REASON_EMPTY_OUTPUT, REASON_NOT_STARTED } )
     {
-        EXPECT_FALSE(wxString(reason).empty());
+        const wxString reason = text;
+        EXPECT_FALSE(reason.empty());
         EXPECT_EQ(ReasonLine(reason), wxString("            ") + reason + "\n");
     }
 }

@@ -61,7 +61,8 @@ TEST_F(DeletionTest, TheGaugeMovesWithinOneLongClip)
     EXPECT_TRUE(RunLoopUntil([&] { return Frame().ProgressGauge()->GetValue() >= 400; }, 10000));
     EXPECT_TRUE(Frame().RunGoingOn());
     EXPECT_EQ(Frame().ProgressGauge()->GetValue(), 500);
-    EXPECT_EQ(StatusText(3).BeforeFirst(','), "0 of 1 files");
+    // The count, then the estimate apart from it.
+    EXPECT_EQ(StatusText(3).BeforeFirst(wxUniChar(0x00B7)), "0 of 1 files ");
     WaitForRun();
 }
 

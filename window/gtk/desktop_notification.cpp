@@ -29,8 +29,10 @@ void NotifyDesktop(const wxString& summary, const wxString& body)
         }
         GVariantBuilder hints;
         g_variant_builder_init(&hints, G_VARIANT_TYPE_VARDICT);
-        // The desktop files the notification under the program's entry.
-        g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("reelpress"));
+        // The desktop files the notification under the program's entry, by
+        // its desktop file's id.
+        g_variant_builder_add(&hints, "{sv}", "desktop-entry",
+                              g_variant_new_string("io.github.reelpress.Reelpress"));
         g_dbus_connection_call(
             connection, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
             "org.freedesktop.Notifications", "Notify",

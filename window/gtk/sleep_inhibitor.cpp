@@ -4,6 +4,7 @@
 #include "window/gtk/bus_threads.h"
 
 #include <gio/gunixfdlist.h>
+#include <wx/translation.h>
 
 #include <unistd.h>
 
@@ -11,7 +12,7 @@ namespace
 {
 
 const char* const WHO = "Reelpress";
-const char* const WHY = "Converting video clips";
+const char* const WHY = wxTRANSLATE("Converting video clips");
 
 // The portal's flag for "suspending".
 const guint32 PORTAL_SUSPEND = 4;
@@ -154,7 +155,8 @@ void SleepInhibitor::Impl::AskLogind(Request* request)
         g_dbus_connection_call_with_unix_fd_list(
             connection, "org.freedesktop.login1", "/org/freedesktop/login1",
             "org.freedesktop.login1.Manager", "Inhibit",
-            g_variant_new("(ssss)", "sleep", WHO, WHY, "block"), G_VARIANT_TYPE("(h)"),
+            g_variant_new("(ssss)", "sleep", WHO,
+                          static_cast<const char*>(wxGetTranslation(WHY).utf8_str()), "block"), G_VARIANT_TYPE("(h)"),
             G_DBUS_CALL_FLAGS_NONE, BUS_TIMEOUT_MS, nullptr, request->attempt->Cancellable(),
             &OnLogindAnswer, request);
     });
@@ -179,7 +181,7 @@ void SleepInhibitor::Impl::AskPortal(Request* request)
         }
         GVariantBuilder options;
         g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-        g_variant_builder_add(&options, "{sv}", "reason", g_variant_new_string(WHY));
+        g_variant_builder_add(&options, "{sv}", "reason", g_variant_new_string(wxGetTranslation(WHY).utf8_str()));
         g_dbus_connection_call(
             connection, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
             "org.freedesktop.portal.Inhibit", "Inhibit",
