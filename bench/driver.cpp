@@ -459,15 +459,15 @@ void BenchApp::Run()
     const double ffmpegCpu = CpuSeconds(RUSAGE_CHILDREN) - ffmpegCpuBefore;
     const long peak = reset ? StatusKB("VmHWM") : std::max(StatusKB("VmHWM"), hwmBefore);
 
-    // A run of several files ends with its counts and then its summary,
-    // which comes after the counts' line and holds no line of its own like it.
+    // A run of several files ends with its counts and then its summary
+    // (what the outputs take, or what was saved), which holds no counts'
+    // line of its own: the last counts' line is this run's.
     const wxString log = m_frame->Log()->GetValue();
     const wxString closing = wxString::Format("%d files processed. 0 errors\n", files);
     const size_t countsAt = log.rfind(closing);
     const bool allConverted =
         countsAt != wxString::npos &&
-        (countsAt + closing.length() == log.length() ||
-         log.Mid(countsAt + closing.length()).StartsWith("Saved"));
+        log.find(" files processed. ", countsAt + closing.length()) == wxString::npos;
     if ( tree )
     {
         if ( guard.failed || files == 0 )

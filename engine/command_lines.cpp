@@ -88,7 +88,7 @@ wxArrayString ConversionArguments(const wxString& input, const wxArrayString& si
 {
     static const OutputFormat unknown = { "", nullptr, nullptr, nullptr, 0,
                                           QualitySetting::Quantiser, SoundBitRate::None,
-                                          false, false };
+                                          false, false, false };
     const OutputFormat* found = FindOutputFormat(format);
     const OutputFormat& kind = found ? *found : unknown;
     wxArrayString args;
