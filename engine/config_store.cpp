@@ -12,7 +12,6 @@
 
 #include <errno.h>
 #include <stdlib.h>
-#include <string.h>
 
 namespace
 {
@@ -41,7 +40,7 @@ Store g_store;
 
 wxString ErrorText(int error)
 {
-    return wxString(strerror(error));
+    return wxSysErrorMsgStr(error);
 }
 
 void Tell(const wxString& line)
@@ -96,7 +95,7 @@ void SetUpConfigStore()
             break;
         case ReadResult::Damaged:
         {
-            const wxString aside = MoveAside(path, &error);
+            const wxString aside = MoveStoreFileAside(path, &error);
             if ( !aside.empty() )
             {
                 // A link was moved aside as it is, and what it points to
@@ -122,7 +121,7 @@ void SetUpConfigStore()
             g_store.saveable = false;
             break;
     }
-    if ( g_store.saveable && !CanWriteBeside(g_store.target, &error) )
+    if ( g_store.saveable && !CanWriteStoreFile(g_store.target, &error) )
     {
         Tell(SettingsNotSavedText(wxFileName(g_store.target).GetPath(), ErrorText(error)));
         g_store.saveable = false;
@@ -155,7 +154,7 @@ void SaveConfigStore()
     if ( bytes == g_store.written )
         return;
     int error = 0;
-    if ( WriteWhole(g_store.target, bytes, &error) )
+    if ( WriteStoreFile(g_store.target, bytes, &error) )
     {
         g_store.written = bytes;
         return;

@@ -46,75 +46,76 @@ bool HaveFolderOf(const wxString& file, int* error)
     return false;
 }
 
-// A new empty file beside path, under a hidden name of its own: *name,
-// open in *file.
-bool NewFileBeside(const wxString& path, wxString* name, wxFile* file, int* error)
+// Where a new settings file is committed before it takes the file's name:
+// hidden, beside it.
+wxString StagingName(const wxString& path)
 {
-    if ( !HaveFolderOf(path, error) )
-        return false;
-    wxLogNull quiet;
-    *name = wxFileName::CreateTempFileName(
-        wxFileName(wxFileName(path).GetPath(), ".reelpress_conf-").GetFullPath(), file);
-    if ( name->empty() )
-        *error = errno;
-    return !name->empty();
+    return wxFileName(wxFileName(path).GetPath(), ".reelpress.conf.new").GetFullPath();
 }
 
 } // namespace
 
-// Can the store be written at all? A file is made beside it and removed.
-bool CanWriteBeside(const wxString& path, int* error)
+bool CanWriteStoreFile(const wxString& path, int* error)
 {
-    wxString name;
-    wxFile file;
-    if ( !NewFileBeside(path, &name, &file, error) )
+    if ( !HaveFolderOf(path, error) )
         return false;
-    file.Close();
-    wxRemoveFile(name);
+    wxLogNull quiet;
+    wxTempFile probe;
+    if ( !probe.Open(StagingName(path)) )
+    {
+        *error = errno;
+        return false;
+    }
+    probe.Discard();
     return true;
 }
 
-// Writes bytes to path through a new file beside it, renamed over it;
-// nothing is left of the new file when that fails. This is what wxTempFile
-// does, but for its Commit, which removes the old file before the rename:
-// a crash between the two would leave no settings at all.
-bool WriteWhole(const wxString& path, const std::string& bytes, int* error)
+// wxTempFile's Commit removes the old file before it renames the new one
+// into its place: a crash between the two would leave no settings at all.
+// So the new file is committed under a name of its own beside path, and
+// renamed over path from there, which replaces the old file in one step.
+// Flush syncs it first, so that a crash leaves the old file or the new one,
+// never none and never an empty one.
+bool WriteStoreFile(const wxString& path, const std::string& bytes, int* error)
 {
-    wxString name;
-    wxFile file;
-    if ( !NewFileBeside(path, &name, &file, error) )
+    if ( !HaveFolderOf(path, error) )
         return false;
     wxLogNull quiet;
-    bool ok = true;
-    for ( size_t done = 0; ok && done < bytes.size(); )
-    {
-        const size_t n = file.Write(bytes.data() + done, bytes.size() - done);
-        done += n;
-        ok = n > 0;
-    }
-    // On the disk before it takes the name (Flush syncs it), so that a
-    // crash leaves the old file or the new one, never an empty one.
-    ok = ok && file.Flush();
-    if ( !ok )
-        *error = errno;
-    if ( !file.Close() && ok )
+    const wxString staging = StagingName(path);
+    wxTempFile file;
+    if ( !file.Open(staging) )
     {
         *error = errno;
-        ok = false;
+        return false;
     }
-    if ( ok && wxRename(name, path) != 0 )
+    errno = 0;
+    if ( !file.Write(bytes.data(), bytes.size()) || !file.Flush() )
+    {
+        // A short write sets no error; the disk is full then.
+        *error = errno != 0 ? errno : ENOSPC;
+        file.Discard();
+        return false;
+    }
+    if ( !file.Commit() )
     {
         *error = errno;
-        ok = false;
+        // Commit closed the new file but left it where it was made.
+        file.Discard();
+        return false;
     }
-    if ( !ok )
-        wxRemoveFile(name);
-    return ok;
+    // The file's own, as it always was: it names the user's folders.
+    // wxTempFile gives a new file the mode the umask allows.
+    chmod(staging.fn_str(), S_IRUSR | S_IWUSR);
+    if ( wxRename(staging, path) != 0 )
+    {
+        *error = errno;
+        wxRemoveFile(staging);
+        return false;
+    }
+    return true;
 }
 
-// Renames a damaged file to the first free name of reelpress.conf.bad,
-// .bad.1 ... .bad.9, never over an earlier one; the new name, or empty.
-wxString MoveAside(const wxString& path, int* error)
+wxString MoveStoreFileAside(const wxString& path, int* error)
 {
     *error = EEXIST;
     for ( int n = 0; n < 10; ++n )

@@ -8,16 +8,17 @@
 // The settings file on the disk, for the configuration store. Each sets
 // *error to the system's error number when it fails.
 
-// Can the store be written at all? A file is made beside it and removed.
-bool CanWriteBeside(const wxString& path, int* error);
+// Can the store be written at all? A new file is made beside it, as
+// WriteStoreFile makes it, and removed.
+bool CanWriteStoreFile(const wxString& path, int* error);
 
 // Writes bytes to path through a new file beside it, renamed over it;
 // nothing is left of the new file when that fails.
-bool WriteWhole(const wxString& path, const std::string& bytes, int* error);
+bool WriteStoreFile(const wxString& path, const std::string& bytes, int* error);
 
 // Renames a damaged file to the first free name of reelpress.conf.bad,
 // .bad.1 ... .bad.9, never over an earlier one; the new name, or empty.
-wxString MoveAside(const wxString& path, int* error);
+wxString MoveStoreFileAside(const wxString& path, int* error);
 
 enum class ReadResult { Missing, Read, Damaged, NotAFile, Unreadable };
 
