@@ -101,42 +101,39 @@ struct ChildProcess::Impl
 
     void ReadOutput()
     {
-        char buffer[16384];
-        for ( ;; )
-        {
-            const ssize_t got = read(outputFd, buffer, sizeof buffer);
-            if ( got > 0 )
-            {
-                if ( output )
-                    output(buffer, static_cast<size_t>(got));
-                continue;
-            }
-            if ( got < 0 && errno == EINTR )
-                continue;
-            if ( got == 0 )
-                outputSource.reset();
-            return;
-        }
+        ReadPipe(outputFd, outputSource, [this](const char* data, size_t size) {
+            if ( output )
+                output(data, size);
+        });
     }
 
     void ReadErrors()
     {
+        ReadPipe(errorFd, errorSource, [this](const char* data, size_t size) {
+            errorTail.append(data, size);
+            if ( errorTail.size() > 2 * ERROR_TAIL_BYTES )
+                errorTail.erase(0, errorTail.size() - ERROR_TAIL_BYTES);
+        });
+    }
+
+    // Hands on what the pipe holds now; at its end (nobody writes any
+    // more) its source goes.
+    static void ReadPipe(int fd, std::unique_ptr<wxEventLoopSource>& source,
+                         const std::function<void(const char*, size_t)>& take)
+    {
         char buffer[16384];
         for ( ;; )
         {
-            const ssize_t got = read(errorFd, buffer, sizeof buffer);
+            const ssize_t got = read(fd, buffer, sizeof buffer);
             if ( got > 0 )
             {
-                errorTail.append(buffer, static_cast<size_t>(got));
-                if ( errorTail.size() > 2 * ERROR_TAIL_BYTES )
-                    errorTail.erase(0, errorTail.size() - ERROR_TAIL_BYTES);
+                take(buffer, static_cast<size_t>(got));
                 continue;
             }
             if ( got < 0 && errno == EINTR )
                 continue;
-            // End of file: nobody writes any more.
             if ( got == 0 )
-                errorSource.reset();
+                source.reset();
             return;
         }
     }
