@@ -1,5 +1,4 @@
 #include "window_support/frame_fixture.h"
-#include "engine_support/private_settings.h"
 
 #include "engine/config_store.h"
 #include "engine/start_folder.h"
@@ -14,38 +13,26 @@
 
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace
 {
 
 // The store of a test of its own.
-class ConfigStoreFileTest : public FrameTest
+class ConfigStoreFileTest : public OwnSettingsFrameTest
 {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        UseFakeFfmpeg();
-        m_settings.reset(new PrivateSettings(m_tmp.File("settings")));
+        OwnSettingsFrameTest::SetUp();
         m_folder = m_tmp.File("remembered");
         wxFileName::Mkdir(m_folder);
     }
 
     void TearDown() override
     {
-        FrameTest::TearDown();
-        m_settings.reset();
+        OwnSettingsFrameTest::TearDown();
         TakeConfigStoreMessages();
-    }
-
-    // The program ends and starts again on the same configuration.
-    void Restart()
-    {
-        DestroyFrame();
-        m_settings->Restart();
-        MakeFrame();
     }
 
     // Between two runs of the program, the file is changed by hand. The
@@ -65,7 +52,6 @@ protected:
         out << bytes;
     }
 
-    std::unique_ptr<PrivateSettings> m_settings;
     // A folder a store remembers as the last selection's.
     wxString m_folder;
 };
