@@ -8,7 +8,6 @@
 #include "engine/conversion_run.h"
 
 #include <wx/app.h>
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -56,15 +55,7 @@ protected:
     }
 
     // Every name in the folder, hidden ones too, with its size.
-    std::map<wxString, wxULongLong> FolderState() const
-    {
-        std::map<wxString, wxULongLong> state;
-        wxArrayString files;
-        wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-        for ( const wxString& file : files )
-            state[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
-        return state;
-    }
+    std::map<wxString, wxULongLong> FolderState() const { return FolderSizes(m_folder); }
 
     // The conversions as they were asked for, whatever their order: the
     // arguments but the temporary output, which is checked, by input.

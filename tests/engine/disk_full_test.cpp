@@ -5,14 +5,13 @@
 // full volume; the window's question is the window's tests', a real full
 // volume the acceptance suite's (faults.sh).
 #include "engine_support/console_loop.h"
-#include "engine_support/fake_ffmpeg.h"
+#include "engine_support/fake_run_fixture.h"
 #include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
 #include "engine/conversion_run.h"
 
 #include <wx/app.h>
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -37,22 +36,15 @@ public:
     }
 };
 
-class DiskFullTest : public ::testing::Test
+class DiskFullTest : public FakeRunTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(m_fake.Path().empty());
-        m_folder = m_tmp.File("clips");
-        ASSERT_TRUE(wxFileName::Mkdir(m_folder));
+        FakeRunTest::SetUp();
         m_full = m_tmp.File("volume-full");
         WriteFile(m_full, 1);
         m_fake.Set("FAKE_NO_SPACE_WHILE", m_full);
-    }
-
-    wxString InFolder(const wxString& name) const
-    {
-        return wxFileName(m_folder, name).GetFullPath();
     }
 
     wxString Put(const wxString& name)
@@ -97,15 +89,7 @@ protected:
     }
 
     // Every name in the folder, hidden ones too, with its size.
-    std::map<wxString, wxULongLong> FolderState()
-    {
-        std::map<wxString, wxULongLong> state;
-        wxArrayString files;
-        wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-        for ( const wxString& file : files )
-            state[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
-        return state;
-    }
+    std::map<wxString, wxULongLong> FolderState() { return FolderSizes(m_folder); }
 
     // The inputs of the conversions started so far, in name order: side by
     // side, they start in either order.
@@ -119,9 +103,6 @@ protected:
         return inputs;
     }
 
-    FakeFfmpeg m_fake;
-    TempDir m_tmp;
-    wxString m_folder;
     wxString m_full;
     DiskFullHost m_host;
 };
