@@ -2,7 +2,7 @@
 // fake ffmpeg: what it logs, asks, writes and deletes, with no window.
 #include "engine_support/console_loop.h"
 #include "engine_support/fake_host.h"
-#include "engine_support/fake_ffmpeg.h"
+#include "engine_support/fake_run_fixture.h"
 #include "engine_support/files.h"
 
 #include "engine/conversion_run.h"
@@ -24,16 +24,9 @@ namespace
 
 using Args = std::vector<std::string>;
 
-class ConversionRunTest : public ::testing::Test
+class ConversionRunTest : public FakeRunTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_fake.Path().empty());
-        m_folder = m_tmp.File("clips");
-        ASSERT_TRUE(wxFileName::Mkdir(m_folder));
-    }
-
     RunSettings Settings(int jobs) const
     {
         RunSettings settings;
@@ -41,11 +34,6 @@ protected:
         settings.format = "MPG";
         settings.jobs = jobs;
         return settings;
-    }
-
-    wxString InFolder(const wxString& name) const
-    {
-        return wxFileName(m_folder, name).GetFullPath();
     }
 
     void EmptyFolder()
@@ -71,10 +59,6 @@ protected:
         }
         return runs;
     }
-
-    FakeFfmpeg m_fake;
-    TempDir m_tmp;
-    wxString m_folder;
 };
 
 TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)
