@@ -88,12 +88,12 @@ void SetUpConfigStore()
     g_store.saveable = true;
     switch ( ReadStoreFile(path, &bytes, &error) )
     {
-        case ReadResult::Read:
+        case StoreFileRead::Read:
             g_store.written = bytes;
             break;
-        case ReadResult::Missing:
+        case StoreFileRead::Missing:
             break;
-        case ReadResult::Damaged:
+        case StoreFileRead::Damaged:
         {
             const wxString aside = MoveStoreFileAside(path, &error);
             if ( !aside.empty() )
@@ -111,12 +111,12 @@ void SetUpConfigStore()
             bytes.clear();
             break;
         }
-        case ReadResult::NotAFile:
+        case StoreFileRead::NotAFile:
             Tell(SettingsNotSavedText(path, error == EISDIR ? ErrorText(EISDIR)
                                                             : wxString(REASON_SETTINGS_NOT_A_PLAIN_FILE)));
             g_store.saveable = false;
             break;
-        case ReadResult::Unreadable:
+        case StoreFileRead::Unreadable:
             Tell(SettingsNotReadText(path, ErrorText(error)));
             g_store.saveable = false;
             break;

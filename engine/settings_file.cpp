@@ -144,7 +144,7 @@ wxString MoveStoreFileAside(const wxString& path, int* error)
 
 // Reads at most one byte more than MAX_SETTINGS_BYTES, so that a huge file
 // costs no more than a small one.
-ReadResult ReadStoreFile(const wxString& path, std::string* bytes, int* error)
+StoreFileRead ReadStoreFile(const wxString& path, std::string* bytes, int* error)
 {
     const wxCharBuffer name = path.fn_str();
     struct stat info;
@@ -152,27 +152,27 @@ ReadResult ReadStoreFile(const wxString& path, std::string* bytes, int* error)
     {
         *error = errno;
         // Also under a file that is no folder: nothing can be there.
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing
-                                                   : ReadResult::Unreadable;
+        return errno == ENOENT || errno == ENOTDIR ? StoreFileRead::Missing
+                                                   : StoreFileRead::Unreadable;
     }
     // A folder, or a pipe or device that would be read for ever.
     if ( !S_ISREG(info.st_mode) )
     {
         *error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        return ReadResult::NotAFile;
+        return StoreFileRead::NotAFile;
     }
     const int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if ( fd < 0 )
     {
         *error = errno;
-        return ReadResult::Unreadable;
+        return StoreFileRead::Unreadable;
     }
     struct stat opened;
     if ( fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) )
     {
         close(fd);
         *error = EINVAL;
-        return ReadResult::NotAFile;
+        return StoreFileRead::NotAFile;
     }
     bytes->clear();
     char buffer[65536];
@@ -187,12 +187,12 @@ ReadResult ReadStoreFile(const wxString& path, std::string* bytes, int* error)
                 continue;
             *error = errno;
             close(fd);
-            return ReadResult::Unreadable;
+            return StoreFileRead::Unreadable;
         }
         bytes->append(buffer, static_cast<size_t>(n));
     }
     close(fd);
     if ( bytes->size() > MAX_SETTINGS_BYTES || !IsSettingsText(*bytes) )
-        return ReadResult::Damaged;
-    return ReadResult::Read;
+        return StoreFileRead::Damaged;
+    return StoreFileRead::Read;
 }

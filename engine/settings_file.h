@@ -20,10 +20,10 @@ bool WriteStoreFile(const wxString& path, const std::string& bytes, int* error);
 // .bad.1 ... .bad.9, never over an earlier one; the new name, or empty.
 wxString MoveStoreFileAside(const wxString& path, int* error);
 
-enum class ReadResult { Missing, Read, Damaged, NotAFile, Unreadable };
+enum class StoreFileRead { Missing, Read, Damaged, NotAFile, Unreadable };
 
 // The settings file's bytes, when it is a plain file of settings text no
 // larger than MAX_SETTINGS_BYTES.
-ReadResult ReadStoreFile(const wxString& path, std::string* bytes, int* error);
+StoreFileRead ReadStoreFile(const wxString& path, std::string* bytes, int* error);
 
 #endif
