@@ -1,5 +1,7 @@
 #include "engine/child_process.h"
 
+#include "engine/child_start.h"
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
@@ -10,30 +12,17 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <vector>
-
 namespace
 {
 
-// Called directly: Debian's glibc 2.36 headers lack wrappers for these.
+// Called directly: Debian's glibc 2.36 headers lack a wrapper for it.
 int OpenPidFd(pid_t pid)
 {
     return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-}
-
-void CloseFrom(int first)
-{
-    if ( syscall(SYS_close_range, first, ~0U, 0) == 0 )
-        return;
-    const long last = sysconf(_SC_OPEN_MAX);
-    for ( int fd = first; fd < (last > 0 && last < 65536 ? last : 65536); ++fd )
-        close(fd);
 }
 
 // Forwards the readiness of one descriptor to a member of the child.
@@ -112,42 +101,39 @@ struct ChildProcess::Impl
 
     void ReadOutput()
     {
-        char buffer[16384];
-        for ( ;; )
-        {
-            const ssize_t got = read(outputFd, buffer, sizeof buffer);
-            if ( got > 0 )
-            {
-                if ( output )
-                    output(buffer, static_cast<size_t>(got));
-                continue;
-            }
-            if ( got < 0 && errno == EINTR )
-                continue;
-            if ( got == 0 )
-                outputSource.reset();
-            return;
-        }
+        ReadPipe(outputFd, outputSource, [this](const char* data, size_t size) {
+            if ( output )
+                output(data, size);
+        });
     }
 
     void ReadErrors()
     {
+        ReadPipe(errorFd, errorSource, [this](const char* data, size_t size) {
+            errorTail.append(data, size);
+            if ( errorTail.size() > 2 * ERROR_TAIL_BYTES )
+                errorTail.erase(0, errorTail.size() - ERROR_TAIL_BYTES);
+        });
+    }
+
+    // Hands on what the pipe holds now; at its end (nobody writes any
+    // more) its source goes.
+    static void ReadPipe(int fd, std::unique_ptr<wxEventLoopSource>& source,
+                         const std::function<void(const char*, size_t)>& take)
+    {
         char buffer[16384];
         for ( ;; )
         {
-            const ssize_t got = read(errorFd, buffer, sizeof buffer);
+            const ssize_t got = read(fd, buffer, sizeof buffer);
             if ( got > 0 )
             {
-                errorTail.append(buffer, static_cast<size_t>(got));
-                if ( errorTail.size() > 2 * ERROR_TAIL_BYTES )
-                    errorTail.erase(0, errorTail.size() - ERROR_TAIL_BYTES);
+                take(buffer, static_cast<size_t>(got));
                 continue;
             }
             if ( got < 0 && errno == EINTR )
                 continue;
-            // End of file: nobody writes any more.
             if ( got == 0 )
-                errorSource.reset();
+                source.reset();
             return;
         }
     }
@@ -236,117 +222,30 @@ bool ChildProcess::Start(const wxString& program, const wxArrayString& args, Don
     if ( m_impl->running || m_impl->pid > 0 )
         return false;
 
-    // File names are bytes on this system: every argument is converted the
-    // way the file functions convert names, so that a name handed back by a
-    // folder listing reaches the child unchanged.
-    std::vector<wxCharBuffer> buffers;
-    buffers.push_back(program.fn_str());
-    for ( const wxString& arg : args )
-        buffers.push_back(arg.fn_str());
-    std::vector<char*> argv;
-    for ( size_t n = 0; n < buffers.size(); ++n )
-    {
-        const wxString& source = n == 0 ? program : args[n - 1];
-        if ( !buffers[n].data() || (buffers[n].length() == 0 && !source.empty()) )
-            return false;
-        argv.push_back(buffers[n].data());
-    }
-    argv.push_back(nullptr);
-
-    // Out of descriptors or processes is worth telling apart: it passes.
-    int errors[2];
-    if ( pipe2(errors, O_CLOEXEC) != 0 )
-    {
-        m_impl->startError = errno;
+    StartedChild child;
+    m_impl->startError = StartChild(program, args, static_cast<bool>(output), m_impl->niceness,
+                                    &child);
+    if ( m_impl->startError != 0 )
         return false;
-    }
-    int outputs[2] = { -1, -1 };
-    if ( output && pipe2(outputs, O_CLOEXEC) != 0 )
-    {
-        m_impl->startError = errno;
-        close(errors[0]);
-        close(errors[1]);
-        return false;
-    }
-    const int nullIn = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int nullOut = output ? outputs[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int openError = errno;
-
-    // vfork, as posix_spawn does it: forking the whole window process
-    // would copy its page tables and then fault on every page it touches,
-    // which cost a folder run more than ffmpeg itself. Unlike posix_spawn,
-    // the child can ask to be killed when the program dies. No signal
-    // handler of the program may run in the child, which shares its memory
-    // until exec: all signals are blocked around it.
-    sigset_t all, saved;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &saved);
-    const pid_t parent = getpid();
-    const int niceness = m_impl->niceness;
-    volatile int execError = 0;
-    const pid_t pid = vfork();
-    if ( pid == 0 )
-    {
-        for ( int sig = 1; sig < NSIG; ++sig )
-            if ( sig != SIGKILL && sig != SIGSTOP )
-                signal(sig, SIG_DFL);
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        // Relative to the program's own: what it is started at stays the
-        // floor. Failing, the child runs at the program's priority.
-        if ( niceness > 0 )
-            setpriority(PRIO_PROCESS, 0, getpriority(PRIO_PROCESS, 0) + niceness);
-        if ( getppid() != parent || nullIn < 0 || nullOut < 0 )
-            _exit(127);
-        dup2(nullIn, 0);
-        dup2(nullOut, 1);
-        dup2(errors[1], 2);
-        CloseFrom(3);
-        sigset_t none;
-        sigemptyset(&none);
-        pthread_sigmask(SIG_SETMASK, &none, nullptr);
-        execvp(argv[0], argv.data());
-        execError = errno ? errno : ENOEXEC;
-        _exit(127);
-    }
-    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-    close(errors[1]);
-    if ( nullIn >= 0 )
-        close(nullIn);
-    if ( nullOut >= 0 )
-        close(nullOut);
-
-    const int forkError = errno;
-    if ( pid < 0 || execError != 0 || nullIn < 0 || nullOut < 0 )
-    {
-        if ( pid > 0 )
-            waitpid(pid, nullptr, 0);
-        close(errors[0]);
-        if ( outputs[0] >= 0 )
-            close(outputs[0]);
-        m_impl->startError = pid < 0 ? forkError
-                             : (nullIn < 0 || nullOut < 0) ? openError : execError;
-        return false;
-    }
 
     Impl& impl = *m_impl;
-    impl.pid = pid;
+    impl.pid = child.pid;
     impl.running = true;
     impl.done = std::move(done);
-    impl.errorFd = errors[0];
+    impl.errorFd = child.errorFd;
     fcntl(impl.errorFd, F_SETFL, fcntl(impl.errorFd, F_GETFL) | O_NONBLOCK);
     impl.errorSource.reset(wxEventLoopBase::AddSourceForFD(
         impl.errorFd, &impl.errorWatch, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
-    if ( outputs[0] >= 0 )
+    if ( child.outputFd >= 0 )
     {
         impl.output = std::move(output);
-        impl.outputFd = outputs[0];
+        impl.outputFd = child.outputFd;
         fcntl(impl.outputFd, F_SETFL, fcntl(impl.outputFd, F_GETFL) | O_NONBLOCK);
         impl.outputSource.reset(wxEventLoopBase::AddSourceForFD(
             impl.outputFd, &impl.outputWatch, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
     }
     impl.startError = 0;
-    impl.pidfd = OpenPidFd(pid);
+    impl.pidfd = OpenPidFd(impl.pid);
     if ( impl.pidfd >= 0 )
         impl.exitSource.reset(wxEventLoopBase::AddSourceForFD(
             impl.pidfd, &impl.exitWatch, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));

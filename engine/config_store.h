@@ -1,6 +1,8 @@
 #ifndef REELPRESS_ENGINE_CONFIG_STORE_H
 #define REELPRESS_ENGINE_CONFIG_STORE_H
 
+#include "engine/settings_text.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
@@ -37,11 +39,5 @@ void SaveConfigStore();
 // Lines for the message log about the store's file since the last call:
 // why it was not read or cannot be saved. Empty when all is well.
 wxString TakeConfigStoreMessages();
-
-// Whether bytes are a settings file that the store takes as it is: UTF-8
-// text whose every line is blank, a comment, a [group] or a key=value in
-// the form the toolkit writes, with no key or group given twice. Anything
-// else would make the toolkit's reader stop on an assertion or complain.
-bool IsSettingsText(const std::string& bytes);
 
 #endif

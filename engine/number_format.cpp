@@ -44,18 +44,6 @@ wxString FormatByteSize(wxFileOffset bytes)
     return FormatOneDecimal(value) + " " + units[unit];
 }
 
-wxString FormatDuration(long seconds)
-{
-    if ( seconds < 0 )
-        seconds = 0;
-    const long hours = seconds / 3600;
-    const long minutes = seconds / 60 % 60;
-    const long rest = seconds % 60;
-    if ( hours > 0 )
-        return wxString::Format("%ld:%02ld:%02ld", hours, minutes, rest);
-    return wxString::Format("%ld:%02ld", minutes, rest);
-}
-
 bool ReadWholeNumber(const wxString& text, long* value)
 {
     // ToLong refuses what follows the digits and what does not fit, but

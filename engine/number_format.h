@@ -15,9 +15,6 @@ wxString FormatOneDecimal(double value);
 // megabyte: "0.5 KB", "7.4 MB", "1.5 GB".
 wxString FormatByteSize(wxFileOffset bytes);
 
-// A span of time as the clock shows it: "0:42", "12:05", "1:02:03".
-wxString FormatDuration(long seconds);
-
 // A whole number written in decimal digits alone, with a minus in front of
 // one below zero, as the program writes its numbers: false, with *value
 // left alone, for anything else ("+5", " 5", "5x", "0x10", "1e3", "") and

@@ -37,16 +37,6 @@ wxString RunProgressText(size_t filesDone, size_t filesTotal, double secondsLeft
     return text + Apart() + TimeLeftText(secondsLeft);
 }
 
-int RunProgressPermille(size_t filesDone, size_t filesTotal, double workDone,
-                        double workTotal)
-{
-    if ( workTotal > 0 )
-        return static_cast<int>(std::min(workDone, workTotal) * 1000.0 / workTotal);
-    if ( filesTotal > 0 )
-        return static_cast<int>(filesDone * 1000 / filesTotal);
-    return 0;
-}
-
 wxString ProgressTitle(int permille, const wxString& title)
 {
     const int percent = std::max(0, std::min(100, permille / 10));

@@ -21,11 +21,6 @@ wxString UnderWayText(const std::vector<wxString>& inputs);
 wxString RunStatusText(size_t filesDone, size_t filesTotal, double secondsLeft,
                        const std::vector<wxString>& underWay);
 
-// How far the run is, 0 to 1000, for the gauge: by work, or by files when
-// there is no work to go by.
-int RunProgressPermille(size_t filesDone, size_t filesTotal, double workDone,
-                        double workTotal);
-
 // The window's title while a run goes on: "42% · Reelpress 1.2", the whole
 // percent done (of permille) in front of the program's title.
 wxString ProgressTitle(int permille, const wxString& title);

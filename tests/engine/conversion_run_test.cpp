@@ -2,13 +2,12 @@
 // fake ffmpeg: what it logs, asks, writes and deletes, with no window.
 #include "engine_support/console_loop.h"
 #include "engine_support/fake_host.h"
-#include "engine_support/fake_ffmpeg.h"
+#include "engine_support/fake_run_fixture.h"
 #include "engine_support/files.h"
 
 #include "engine/conversion_run.h"
 
 #include <wx/app.h>
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -25,16 +24,9 @@ namespace
 
 using Args = std::vector<std::string>;
 
-class ConversionRunTest : public ::testing::Test
+class ConversionRunTest : public FakeRunTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_fake.Path().empty());
-        m_folder = m_tmp.File("clips");
-        ASSERT_TRUE(wxFileName::Mkdir(m_folder));
-    }
-
     RunSettings Settings(int jobs) const
     {
         RunSettings settings;
@@ -44,11 +36,6 @@ protected:
         return settings;
     }
 
-    wxString InFolder(const wxString& name) const
-    {
-        return wxFileName(m_folder, name).GetFullPath();
-    }
-
     void EmptyFolder()
     {
         wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
@@ -56,15 +43,7 @@ protected:
     }
 
     // Every name in the folder, hidden ones too, with its size.
-    std::map<wxString, wxULongLong> FolderState() const
-    {
-        std::map<wxString, wxULongLong> state;
-        wxArrayString files;
-        wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-        for ( const wxString& file : files )
-            state[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
-        return state;
-    }
+    std::map<wxString, wxULongLong> FolderState() const { return FolderSizes(m_folder); }
 
     // The conversions as they were asked for, whatever their order: the
     // arguments but the temporary output, which is checked, by input.
@@ -80,10 +59,6 @@ protected:
         }
         return runs;
     }
-
-    FakeFfmpeg m_fake;
-    TempDir m_tmp;
-    wxString m_folder;
 };
 
 TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions)

@@ -1,7 +1,7 @@
 // What "Delete input files" may and may not delete, with a fake ffmpeg that
 // does to the input and the output what the test asks of it; the run alone,
 // as the window starts it for one selected file.
-#include "engine_support/fake_ffmpeg.h"
+#include "engine_support/fake_run_fixture.h"
 #include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
@@ -16,21 +16,9 @@
 namespace
 {
 
-class DeletionTest : public ::testing::Test
+class DeletionTest : public FakeRunTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_fake.Path().empty());
-        m_folder = m_tmp.File("clips");
-        ASSERT_TRUE(wxFileName::Mkdir(m_folder));
-    }
-
-    wxString InFolder(const wxString& name) const
-    {
-        return wxFileName(m_folder, name).GetFullPath();
-    }
-
     // A clip the libraries can read, padded to size bytes; its path.
     wxString Put(const wxString& name, size_t size = 10)
     {
@@ -63,9 +51,6 @@ protected:
         return Convert({ input }, true, format);
     }
 
-    FakeFfmpeg m_fake;
-    TempDir m_tmp;
-    wxString m_folder;
 };
 
 TEST_F(DeletionTest, AnInputReplacedWhileItIsConvertedIsKept)

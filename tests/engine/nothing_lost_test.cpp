@@ -5,7 +5,7 @@
 // cannot be made to misbehave, and the real one for the sound tracks.
 #include "engine_support/captured_run.h"
 #include "engine_support/console_loop.h"
-#include "engine_support/fake_ffmpeg.h"
+#include "engine_support/fake_run_fixture.h"
 #include "engine_support/files.h"
 
 #include "engine/clip_facts.h"
@@ -54,18 +54,9 @@ public:
     void RunEnded() override { ++ended; }
 };
 
-class NothingLostTest : public ::testing::Test
+class NothingLostTest : public FakeRunTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_fake.Path().empty());
-        m_folder = m_tmp.File("clips");
-        ASSERT_TRUE(wxFileName::Mkdir(m_folder));
-    }
-
-    wxString InFolder(const wxString& name) const { return wxFileName(m_folder, name).GetFullPath(); }
-
     RunSettings Settings(const wxString& format = "MPG") const
     {
         RunSettings settings;
@@ -103,9 +94,6 @@ protected:
         return found;
     }
 
-    FakeFfmpeg m_fake;
-    TempDir m_tmp;
-    wxString m_folder;
     Host m_host;
 };
 

@@ -6,6 +6,7 @@
 #include "engine_support/captured_run.h"
 #include "engine/output_files.h"
 
+#include <wx/dir.h>
 #include <wx/filename.h>
 
 #include <sys/wait.h>
@@ -78,6 +79,16 @@ void MakeTree(const wxString& top, std::initializer_list<const char*> names)
         return ::testing::AssertionFailure()
                << call.back() << " is no temporary name for " << output.utf8_str();
     return ::testing::AssertionSuccess();
+}
+
+std::map<wxString, wxULongLong> FolderSizes(const wxString& folder)
+{
+    std::map<wxString, wxULongLong> sizes;
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    for ( const wxString& file : files )
+        sizes[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
+    return sizes;
 }
 
 void WriteFile(const wxString& path, size_t size, char fill)

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/arrstr.h>
+#include <wx/longlong.h>
 #include <wx/string.h>
 
 #include <initializer_list>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -82,6 +84,9 @@ wxString LeftByAKilledProgram(const wxString& folder, const wxString& format = "
 // Writes TinyClip() into path, padded to size bytes: a clip FFmpeg's
 // libraries read, of the size a test wants.
 void WriteClip(const wxString& path, size_t size);
+
+// Every file in folder, hidden ones too, by its name, with its size.
+std::map<wxString, wxULongLong> FolderSizes(const wxString& folder);
 
 // Writes size bytes into path.
 void WriteFile(const wxString& path, size_t size, char fill = 'x');

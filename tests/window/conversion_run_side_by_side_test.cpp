@@ -13,7 +13,6 @@
 #include "engine/output_files.h"
 
 #include <wx/choice.h>
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
@@ -62,15 +61,7 @@ protected:
     }
 
     // Every name in the folder, hidden ones too, with its size.
-    std::map<wxString, wxULongLong> FolderState()
-    {
-        std::map<wxString, wxULongLong> state;
-        wxArrayString files;
-        wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-        for ( const wxString& file : files )
-            state[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
-        return state;
-    }
+    std::map<wxString, wxULongLong> FolderState() { return FolderSizes(m_folder); }
 
     wxString FakePath() const { return wxFileName(m_bin, "ffmpeg").GetFullPath(); }
 

@@ -1,21 +1,17 @@
-// A full output volume holds the run and asks: Continue tries the file again
-// once space is made, Stop ends the run. Through the real frame, with the
-// fake ffmpeg failing as ffmpeg does on a full volume; a real full volume
-// is the acceptance suite's (faults.sh).
+// A full output volume holds the run and the window asks: its question, its
+// buttons and the free space it shows afresh while it is open; Continue lets
+// the run go on, Stop ends it. What the run does meanwhile and after is the
+// engine's, tested without a window (tests/engine/disk_full_test.cpp).
 #include "window_support/frame_fixture.h"
 
 #include "window_support/dialogs.h"
 
 #include "window/ids.h"
 
-#include <wx/dir.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
 #include <functional>
-#include <map>
 
 namespace
 {
@@ -39,31 +35,6 @@ protected:
     {
         wxTEST_DIALOG(Command(ID_SelectExtension), ExpectFile(path));
         Frame().Log()->Clear();
-        wxFileName::Rmdir(m_calls, wxPATH_RMDIR_RECURSIVE);
-        wxFileName::Mkdir(m_calls);
-    }
-
-    // Every name in the folder, hidden ones too, with its size.
-    std::map<wxString, wxULongLong> FolderState()
-    {
-        std::map<wxString, wxULongLong> state;
-        wxArrayString files;
-        wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-        for ( const wxString& file : files )
-            state[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
-        return state;
-    }
-
-    // The inputs of the conversions started so far, in name order: side by
-    // side, they start in either order.
-    std::vector<wxString> Converted()
-    {
-        std::vector<wxString> inputs;
-        for ( const auto& call : FakeCalls() )
-            if ( call.size() > 2 && call[0] == "-i" )
-                inputs.push_back(wxFileName(wxString::FromUTF8(call[1].c_str())).GetFullName());
-        std::sort(inputs.begin(), inputs.end());
-        return inputs;
     }
 
     wxString m_full;
@@ -105,7 +76,7 @@ private:
     std::function<void()> m_meanwhile;
 };
 
-TEST_F(DiskFullTest, ContinueAfterSpaceIsMadeTriesTheFileAgainAndTheRunGoesOn)
+TEST_F(DiskFullTest, TheQuestionShowsTheFreeSpaceAfreshAndContinueLetsTheRunGoOn)
 {
     // Side by side: b is under way when a finds the volume full.
     Put("a-full.MOV", 8192);
@@ -121,16 +92,11 @@ TEST_F(DiskFullTest, ContinueAfterSpaceIsMadeTriesTheFileAgainAndTheRunGoesOn)
     SelectDelete(true);
 
     SeenDiskQuestion seen;
-    std::vector<wxString> startedMeanwhile;
     bool fieldRefreshed = false;
     wxTEST_DIALOG(Convert(), ExpectDiskFull(wxID_YES, seen, [&] {
-        // What runs finishes as it would; nothing further starts.
-        EXPECT_TRUE(RunLoopUntil([this] { return wxFileExists(InFolder("b-slow.MPG")); }, 20000));
-        startedMeanwhile = Converted();
         // The free space is shown afresh while the question is open.
         Frame().SetStatusText("", 2);
         fieldRefreshed = RunLoopUntil([this] { return StatusText(2) != ""; }, 10000);
-        EXPECT_TRUE(wxFileExists(InFolder("a-full.MOV")));
         wxRemoveFile(m_full);
     }));
 
@@ -140,30 +106,13 @@ TEST_F(DiskFullTest, ContinueAfterSpaceIsMadeTriesTheFileAgainAndTheRunGoesOn)
     EXPECT_EQ(seen.yes, "_Continue");
     EXPECT_EQ(seen.no, "_Stop");
     EXPECT_EQ(seen.escapeId, wxID_NO);
-    EXPECT_EQ(startedMeanwhile, (std::vector<wxString>{ "a-full.MOV", "b-slow.MOV" }));
     EXPECT_TRUE(fieldRefreshed);
-    // Once in the log, as its last attempt went; then the others in order.
     const wxString log = LogBeforeSummary();
-    EXPECT_EQ(log.Freq('\n'), 9u) << log;
-    EXPECT_TRUE(log.StartsWith("Convert " + InFolder("a-full.MOV") + " -> a-full.MPG (qscale 4) \t"))
-        << log;
-    EXPECT_NE(log.Find("Done\nFile " + InFolder("a-full.MOV") + " deleted\nConvert " +
-                       InFolder("b-slow.MOV")),
-              wxNOT_FOUND) << log;
     EXPECT_EQ(log.Find("Error"), wxNOT_FOUND) << log;
     EXPECT_TRUE(log.EndsWith("4 files processed. 0 errors\n")) << log;
-    EXPECT_EQ(Converted(), (std::vector<wxString>{ "a-full.MOV", "a-full.MOV", "b-slow.MOV",
-                                                   "c.MOV", "d.MOV" }));
-    std::map<wxString, wxULongLong> want;
-    for ( const char* name : { "a-full.MPG", "b-slow.MPG", "c.MPG", "d.MPG" } )
-        want[name] = 4096;
-    // The hidden index of the outputs, beside them, besides.
-    std::map<wxString, wxULongLong> state = FolderState();
-    EXPECT_EQ(state.erase(".reelpress-outputs"), 1u);
-    EXPECT_EQ(state, want);
 }
 
-TEST_F(DiskFullTest, StopEndsTheRunWithTheFileFailedAndEveryInputKept)
+TEST_F(DiskFullTest, StopEndsTheRun)
 {
     Put("a.MOV", 8192);
     Put("b.MOV", 8192);
@@ -171,21 +120,15 @@ TEST_F(DiskFullTest, StopEndsTheRunWithTheFileFailedAndEveryInputKept)
     Frame().SetJobs(1);
     SelectExtension(InFolder("a.MOV"));
     SelectDelete(true);
-    const auto before = FolderState();
 
     SeenDiskQuestion seen;
     wxTEST_DIALOG(Convert(), ExpectDiskFull(wxID_NO, seen, nullptr));
     EXPECT_EQ(seen.shown, 1);
-    // The file failed, for ffmpeg's reason; the next one never started.
-    const wxArrayString lines = wxSplit(LogBeforeSummary(), '\n', '\0');
-    ASSERT_EQ(lines.size(), 5u) << LogText();
-    EXPECT_EQ(lines[0], "Convert " + InFolder("a.MOV") + " -> a.MPG (qscale 4) ");
-    EXPECT_EQ(lines[1], "*********** Error executing ffmpeg");
-    EXPECT_TRUE(lines[2].StartsWith("            ")) << lines[2];
-    EXPECT_TRUE(lines[2].EndsWith(": No space left on device")) << lines[2];
-    EXPECT_EQ(lines[3], "Run stopped: 0 files converted, 1 failed, 0 stopped midway, 1 not started");
-    EXPECT_EQ(Converted(), (std::vector<wxString>{ "a.MOV" }));
-    EXPECT_EQ(FolderState(), before);
+    // The file failed; the next one never started.
+    EXPECT_TRUE(LogBeforeSummary().EndsWith(
+        "Run stopped: 0 files converted, 1 failed, 0 stopped midway, 1 not started\n"))
+        << LogText();
+    EXPECT_TRUE(wxFileExists(InFolder("a.MOV")) && wxFileExists(InFolder("b.MOV")));
 }
 
 } // namespace

@@ -25,17 +25,9 @@ namespace
 
 const char* const FOLDER_DIALOG = "Select a folder to convert with all its sub-folders";
 
-class FolderSelectionTest : public FrameTest
+class FolderSelectionTest : public CardFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        UseFakeFfmpeg();
-        MakeFrame();
-        m_card = m_tmp.File("card");
-    }
-
     // A readable clip at a path below the card, its folders made.
     wxString Clip(const char* below)
     {
@@ -82,8 +74,6 @@ protected:
         EXPECT_EQ(symlink("..", OnCard("DCIM/101CANON/back").fn_str()), 0);
         return clips;
     }
-
-    wxString m_card;
 };
 
 TEST_F(FolderSelectionTest, TheMenuItemAndItsShortcutComeAfterSelectExtension)

@@ -3,7 +3,6 @@
 #include "window_support/frame_fixture.h"
 
 #include "window_support/dialogs.h"
-#include "engine_support/private_settings.h"
 
 #include "engine/command_lines.h"
 #include "engine/config_store.h"
@@ -19,31 +18,9 @@
 namespace
 {
 
-class KeptSettingsTest : public FrameTest
+class KeptSettingsTest : public OwnSettingsFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        UseFakeFfmpeg();
-        m_settings.reset(new PrivateSettings(m_tmp.File("settings")));
-        MakeFrame();
-    }
-
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        m_settings.reset();
-    }
-
-    // The program ends and starts again on the same configuration.
-    void Restart()
-    {
-        DestroyFrame();
-        m_settings->Restart();
-        MakeFrame();
-    }
-
     wxString Chosen(int id)
     {
         return FindControl<wxChoice>(Frame(), id)->GetStringSelection();
@@ -53,8 +30,6 @@ protected:
     {
         return FindControl<wxSlider>(Frame(), ID_Quality)->GetValue();
     }
-
-    std::unique_ptr<PrivateSettings> m_settings;
 };
 
 TEST_F(KeptSettingsTest, FormatSizeAndQualityAreKeptAcrossARestartTheDeleteChoiceIsNot)

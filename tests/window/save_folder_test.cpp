@@ -17,15 +17,12 @@ namespace
 
 const char* const SAVE_DIALOG = "Choose the folder for the converted clips";
 
-class SaveFolderTest : public FrameTest
+class SaveFolderTest : public CardFrameTest
 {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        UseFakeFfmpeg();
-        MakeFrame();
-        m_card = m_tmp.File("card");
+        CardFrameTest::SetUp();
         m_library = m_tmp.File("library");
         wxFileName::Mkdir(m_library);
         MakeTree(m_card, { "DCIM/100CANON/", "DCIM/101CANON/" });
@@ -56,7 +53,6 @@ protected:
 
     bool Checked(int id) { return Frame().GetMenuBar()->IsChecked(id); }
 
-    wxString m_card;
     wxString m_library;
 };
 

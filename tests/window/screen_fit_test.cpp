@@ -45,25 +45,9 @@ wxRect Screen()
 // screen, less nothing.
 const int HALF_LAPTOP_SCREEN = 683;
 
-class ScreenFitTest : public FrameTest
+class ScreenFitTest : public FirstPlaceFrameTest
 {
 protected:
-    // Each test starts as a first start: no place kept from the one before.
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        UseFakeFfmpeg();
-        wxConfigBase::Get()->DeleteGroup("/Persistent_Options");
-    }
-
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        // The window keeps its place when it is really gone, at idle time.
-        wxTheApp->ProcessIdle();
-        wxConfigBase::Get()->DeleteGroup("/Persistent_Options");
-    }
-
     // The frame as the program starts it: at its opening size, then fitted
     // to the screen with the place it remembers.
     void Start()

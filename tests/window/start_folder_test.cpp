@@ -1,7 +1,6 @@
 #include "window_support/frame_fixture.h"
 
 #include "window_support/dialogs.h"
-#include "engine_support/private_settings.h"
 
 #include "engine/config_store.h"
 #include "window/ids.h"
@@ -11,36 +10,13 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include <memory>
 
 namespace
 {
 
-class StartFolderTest : public FrameTest
+class StartFolderTest : public OwnSettingsFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        UseFakeFfmpeg();
-        m_settings.reset(new PrivateSettings(m_tmp.File("settings")));
-        MakeFrame();
-    }
-
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        m_settings.reset();
-    }
-
-    // The program ends and starts again on the same configuration.
-    void Restart()
-    {
-        DestroyFrame();
-        m_settings->Restart();
-        MakeFrame();
-    }
-
     wxString Folder(const wxString& name)
     {
         const wxString folder = m_tmp.File(name);
@@ -68,8 +44,6 @@ protected:
         EXPECT_EQ(Choose(ID_SelectFile, ""), folder) << "Select file, " << when;
         EXPECT_EQ(Choose(ID_SelectExtension, ""), folder) << "Select extension, " << when;
     }
-
-    std::unique_ptr<PrivateSettings> m_settings;
 };
 
 TEST_F(StartFolderTest, AtFirstStartTheVideosFolderWhenItExistsElseHome)

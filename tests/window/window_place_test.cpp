@@ -42,22 +42,9 @@ TEST(FitInside, MovesAndShrinksIntoTheArea)
               wxRect(0, 40, 1100, 300));
 }
 
-class WindowPlaceTest : public FrameTest
+class WindowPlaceTest : public FirstPlaceFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        UseFakeFfmpeg();
-        wxConfigBase::Get()->DeleteGroup("/Persistent_Options");
-    }
-
-    void TearDown() override
-    {
-        wxConfigBase::Get()->DeleteGroup("/Persistent_Options");
-        FrameTest::TearDown();
-    }
-
     // Opens the window as the program does, lets the test move it, closes it.
     wxRect OpenAndClose(void (*change)(MyFrame*))
     {

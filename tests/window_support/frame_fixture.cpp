@@ -95,6 +95,50 @@ void FrameTest::SetFake(const wxString& name, const wxString& value)
         m_fakeVars.Add(name);
 }
 
+void OwnSettingsFrameTest::SetUp()
+{
+    FrameTest::SetUp();
+    UseFakeFfmpeg();
+    m_settings.reset(new PrivateSettings(m_tmp.File("settings")));
+    MakeFrame();
+}
+
+void OwnSettingsFrameTest::TearDown()
+{
+    FrameTest::TearDown();
+    m_settings.reset();
+}
+
+void OwnSettingsFrameTest::Restart()
+{
+    DestroyFrame();
+    m_settings->Restart();
+    MakeFrame();
+}
+
+void CardFrameTest::SetUp()
+{
+    FrameTest::SetUp();
+    UseFakeFfmpeg();
+    MakeFrame();
+    m_card = m_tmp.File("card");
+}
+
+void FirstPlaceFrameTest::SetUp()
+{
+    FrameTest::SetUp();
+    UseFakeFfmpeg();
+    wxConfigBase::Get()->DeleteGroup("/Persistent_Options");
+}
+
+void FirstPlaceFrameTest::TearDown()
+{
+    FrameTest::TearDown();
+    // The window keeps its place when it is really gone, at idle time.
+    wxTheApp->ProcessIdle();
+    wxConfigBase::Get()->DeleteGroup("/Persistent_Options");
+}
+
 MyFrame& FrameTest::MakeFrame()
 {
     DestroyFrame();

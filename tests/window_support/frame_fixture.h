@@ -2,6 +2,7 @@
 #define REELPRESS_TESTS_WINDOW_SUPPORT_FRAME_FIXTURE_H
 
 #include "engine_support/files.h"
+#include "engine_support/private_settings.h"
 #include "window/ids.h"
 #include "window/main_frame.h"
 
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -93,6 +95,39 @@ private:
     wxWeakRef<MyFrame> m_frame;
     wxString m_savedPath;
     wxArrayString m_fakeVars;
+};
+
+// The frame with the fake ffmpeg on a configuration of the test's own, as
+// at a first start, made before each test.
+class OwnSettingsFrameTest : public FrameTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The program ends and starts again on the same configuration.
+    void Restart();
+
+    std::unique_ptr<PrivateSettings> m_settings;
+};
+
+// The frame with the fake ffmpeg, made before each test, and the folder of
+// a memory card in the test's folder, not made yet.
+class CardFrameTest : public FrameTest
+{
+protected:
+    void SetUp() override;
+
+    wxString m_card;
+};
+
+// The frame as at a first start: no place or size kept from a window
+// before; what a test's window kept is gone after it too.
+class FirstPlaceFrameTest : public FrameTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 // The disk-space field ("total 12.34 GB - free 5.67 GB") with its free
