@@ -80,8 +80,16 @@ std::vector<int> RunningSet::ChildIds() const
 
 void RunningSet::Start(size_t index)
 {
-    if ( m_stopping || m_slots.count(index) )
+    if ( m_slots.count(index) )
         return;
+    // Every file handed over comes back, also one that is too late.
+    if ( m_stopping )
+    {
+        SetEnd end;
+        end.kind = SetEnd::STOPPED;
+        Report(index, end);
+        return;
+    }
     m_slots[index];
     TryStart(index);
 }

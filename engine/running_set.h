@@ -142,7 +142,8 @@ public:
     // Room for another file: fewer than jobs in the set, and neither a
     // pause, a full volume nor a stop holds the starts.
     bool CanStartMore() const;
-    // Starts file index, or has it wait as its try says.
+    // Starts file index, or has it wait as its try says; after Stop() it
+    // comes back to Ended() at once.
     void Start(size_t index);
     // From Ended(): file index, which ended for want of space, waits until
     // ContinueAfterDiskFull(), or ends again at once after a Stop().

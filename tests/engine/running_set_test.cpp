@@ -392,20 +392,22 @@ TEST_F(RunningSetTest, StopEndsEveryChildAndEveryWaitEachOnce)
     EXPECT_FALSE(set.Paused());
     EXPECT_FALSE(set.WaitingForSpace());
     EXPECT_FALSE(set.CanStartMore());
+    // Too late: it never starts, and comes back all the same.
     Start(3);
     EXPECT_EQ(m_owner.tried, (std::vector<size_t>{ 0, 1, 2 }));
 
-    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 3; }, 5000));
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 4; }, 5000));
     EXPECT_EQ(m_owner.KindOf(0), SetEnd::STOPPED);
     EXPECT_EQ(m_owner.KindOf(1), SetEnd::STOPPED);
     EXPECT_EQ(m_owner.KindOf(2), SetEnd::HELD_AT_STOP);
+    EXPECT_EQ(m_owner.KindOf(3), SetEnd::STOPPED);
     // A child that had ended by itself before the stop, told after it,
     // and found the volume full: it ends again, for good.
-    m_owner.Do([&] { set.HoldForSpace(3); });
-    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 4; }, 5000));
-    EXPECT_EQ(m_owner.KindOf(3), SetEnd::HELD_AT_STOP);
+    m_owner.Do([&] { set.HoldForSpace(4); });
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 5; }, 5000));
+    EXPECT_EQ(m_owner.KindOf(4), SetEnd::HELD_AT_STOP);
     RunConsoleLoopFor(50);
-    EXPECT_EQ(m_owner.ends.size(), 4u);
+    EXPECT_EQ(m_owner.ends.size(), 5u);
     EXPECT_EQ(set.Count(), 0u);
     EXPECT_TRUE(set.ChildIds().empty());
 }
