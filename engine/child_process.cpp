@@ -300,6 +300,11 @@ bool ChildProcess::Running() const
     return m_impl->running;
 }
 
+int ChildProcess::Id() const
+{
+    return static_cast<int>(m_impl->pid);
+}
+
 int ChildProcess::Status() const
 {
     return m_impl->status;

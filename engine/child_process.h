@@ -65,6 +65,9 @@ public:
     void Resume();
 
     bool Running() const;
+    // The process id of the last child started, which names its process
+    // group too; -1 before the first.
+    int Id() const;
     // The exit status, or minus the signal that ended the child.
     int Status() const;
     // The last ERROR_TAIL_BYTES bytes the child wrote to standard error.

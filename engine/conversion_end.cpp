@@ -2,7 +2,6 @@
 // deleted only where that is safe.
 #include "engine/conversion_run.h"
 
-#include "engine/child_process.h"
 #include "engine/clip_damage.h"
 #include "engine/error_reasons.h"
 #include "engine/failure_reason.h"
@@ -19,26 +18,32 @@
 
 #include <algorithm>
 
-void ConversionRun::ConversionEnded(size_t index)
+// Every file the running set had ends here, once.
+void ConversionRun::Ended(size_t index, const SetEnd& end)
 {
     Item& item = *m_items[index];
     FileRecord& record = m_records[index];
-    const int status = item.child->Status();
-    const std::string errors = item.child->ErrorTail();
-    item.child.reset();
+    const int status = end.status;
+    const std::string& errors = end.errors;
 
-    if ( item.stalled )
+    if ( end.kind != SetEnd::EXITED )
     {
         item.temp.reset();
-        Fail(index, REASON_STALLED);
-        Pump();
-        return;
-    }
-    if ( item.terminated )
-    {
-        item.temp.reset();
-        item.text += CONVERSION_STOPPED;
-        Finish(index, Outcome::Interrupted);
+        if ( end.kind == SetEnd::STOPPED )
+        {
+            item.text += CONVERSION_STOPPED;
+            Finish(index, Outcome::Interrupted);
+        }
+        else if ( end.kind == SetEnd::HELD_AT_STOP )
+            Fail(index, item.heldReason);
+        else if ( end.kind == SetEnd::STALLED )
+            Fail(index, REASON_STALLED);
+        else if ( end.kind == SetEnd::REFUSED )
+            Fail(index, end.reason);
+        else
+            Fail(index, end.startError == EMFILE || end.startError == ENFILE
+                            ? wxString(REASON_TOO_MANY_FILES)
+                            : wxString(REASON_NOT_STARTED));
         Pump();
         return;
     }
@@ -47,7 +52,8 @@ void ConversionRun::ConversionEnded(size_t index)
     // once there is room, and its log tells of that attempt alone.
     if ( SaysDiskFull(errors) )
     {
-        HoldForSpace(index, FfmpegFailureReason(errors, status));
+        LetGoForSpace(index, FfmpegFailureReason(errors, status));
+        m_set.HoldForSpace(index);
         Pump();
         return;
     }

@@ -11,9 +11,24 @@
 #include <algorithm>
 #include <set>
 
+namespace
+{
+
+RunningSet::Limits LimitsOf(const RunSettings& settings)
+{
+    RunningSet::Limits limits;
+    limits.jobs = settings.jobs;
+    limits.processors = settings.processors > 0 ? settings.processors : UsableProcessors();
+    limits.niceness = settings.niceness;
+    limits.stallSeconds = settings.stallSeconds;
+    return limits;
+}
+
+} // namespace
+
 ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
                              const std::vector<wxString>& inputs)
-    : m_host(host), m_settings(settings), m_records(inputs)
+    : m_host(host), m_settings(settings), m_records(inputs), m_set(*this, LimitsOf(settings))
 {
     if ( m_settings.jobs < 1 )
         m_settings.jobs = 1;
@@ -50,30 +65,40 @@ void ConversionRun::Stop()
     for ( size_t i = m_nextAdmit; i < m_items.size(); ++i )
         if ( m_items[i]->stage == Item::WAITING )
             Finish(i, Outcome::NotStarted);
-    for ( size_t i = 0; i < m_nextAdmit && i < m_items.size(); ++i )
-    {
-        Item& item = *m_items[i];
-        if ( item.stage == Item::START_WAIT )
-        {
-            item.text += CONVERSION_STOPPED;
-            Finish(i, Outcome::Interrupted);
-        }
-        else if ( item.stage == Item::SPACE_WAIT )
-        {
-            item.text += CONVERSION_ERROR;
-            item.text += ReasonLine(item.heldReason);
-            Finish(i, Outcome::Failed);
-        }
-        else if ( item.child && item.child->Running() )
-        {
-            item.terminated = true;
-            item.child->Terminate();
-        }
-    }
-    // Terminate() lets a held child go on, so that it can end.
-    m_paused = false;
-    m_diskFull = false;
+    // Each file the set has comes back to Ended().
+    m_set.Stop();
     Pump();
+}
+
+void ConversionRun::Pause()
+{
+    if ( !m_ended )
+        m_set.Pause();
+}
+
+void ConversionRun::Resume()
+{
+    if ( !m_set.Paused() )
+        return;
+    m_set.Resume();
+    Pump();
+}
+
+void ConversionRun::ContinueAfterDiskFull()
+{
+    if ( !m_set.WaitingForSpace() || m_stopping || m_ended )
+        return;
+    m_set.ContinueAfterDiskFull();
+    Pump();
+}
+
+std::vector<wxString> ConversionRun::UnderWay() const
+{
+    std::vector<wxString> inputs;
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+        if ( m_set.Converting(i) )
+            inputs.push_back(m_items[i]->input);
+    return inputs;
 }
 
 void ConversionRun::Pump()
@@ -85,8 +110,7 @@ void ConversionRun::Pump()
         return;
     m_pumping = true;
     const wxStopWatch turn;
-    while ( m_askedAll && !m_stopping && !m_paused && !m_diskFull &&
-            m_nextAdmit < m_items.size() && Running() < static_cast<size_t>(m_settings.jobs) )
+    while ( m_askedAll && !m_stopping && m_nextAdmit < m_items.size() && m_set.CanStartMore() )
     {
         if ( turn.Time() >= TURN_MS )
         {
@@ -142,7 +166,6 @@ void ConversionRun::Finish(size_t index, Outcome outcome)
                         static_cast<double>(item.inputBytes), item.facts.duration);
     item.stage = Item::FINISHED;
     m_records.Finish(index, outcome);
-    item.child.reset();
     item.temp.reset();
     m_host.RunProgress();
 }
@@ -171,7 +194,7 @@ double ConversionRun::WorkDone() const
     for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         const Item& item = *m_items[i];
-        if ( item.stage == Item::CONVERTING && item.written > 0 )
+        if ( m_set.Converting(i) && item.written > 0 )
             done += std::min(item.written, Weight(item));
     }
     return done;

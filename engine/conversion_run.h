@@ -12,12 +12,12 @@
 
 #include "engine/run_records.h"
 #include "engine/run_work.h"
+#include "engine/running_set.h"
 
 #include <map>
 #include <memory>
 #include <vector>
 
-class ChildProcess;
 class TemporaryOutput;
 
 // What a run needs to know of the window, and what it tells it. The run
@@ -89,13 +89,14 @@ struct RunSettings
 // settled. The rename questions come first, all of them, in list order,
 // before any conversion starts: the run then needs nobody until it ends.
 // Only a question that could not be known then (a name that is taken
-// after all at the file's turn) is asked at that turn.
-class ConversionRun
+// after all at the file's turn) is asked at that turn. Its ffmpeg
+// processes are a RunningSet's, which hands each file's end back here.
+class ConversionRun : private RunningSet::Owner
 {
 public:
     ConversionRun(RunHost& host, const RunSettings& settings,
                   const std::vector<wxString>& inputs);
-    ~ConversionRun();
+    ~ConversionRun() override;
 
     ConversionRun(const ConversionRun&) = delete;
     ConversionRun& operator=(const ConversionRun&) = delete;
@@ -111,7 +112,7 @@ public:
     // Space was made: the files that waited for it are tried again, and
     // the run goes on.
     void ContinueAfterDiskFull();
-    bool WaitingForSpace() const { return m_diskFull; }
+    bool WaitingForSpace() const { return m_set.WaitingForSpace(); }
 
     // Progress: files finished (whatever their outcome) of all, and the
     // work done of all the work, in seconds of clip: a clip counts by its
@@ -140,6 +141,8 @@ public:
     // What the files that are done came to, for the closing summary and
     // the status bar.
     RunSummary Summary() const;
+    // The process ids of the ffmpeg processes running now, in list order.
+    std::vector<int> ChildIds() const { return m_set.ChildIds(); }
 
 private:
     struct Item;
@@ -153,10 +156,14 @@ private:
     Admission Admit(size_t index);
     bool PlanName(Item& item, bool* needsAsking, bool* settled);
     void StartConversion(size_t index);
-    void HoldForSpace(size_t index, const wxString& reason);
-    void StartHeld();
-    void RetryStarts();
-    void ConversionEnded(size_t index);
+    // The running set's side of each file: conversion_start.cpp and
+    // conversion_end.cpp.
+    SetLaunch PrepareStart(size_t index, const ThreadBudget& budget, bool mayWait) override;
+    void StartFailed(size_t index) override;
+    double Output(size_t index, const char* data, size_t size) override;
+    void SpaceWanted(size_t index) override;
+    void Ended(size_t index, const SetEnd& end) override;
+    void LetGoForSpace(size_t index, const wxString& reason);
     void DeleteInput(size_t index);
     void RemoveInput(size_t index);
     void LeaveConverted(size_t index, const wxFileName& output);
@@ -164,14 +171,11 @@ private:
     void Fail(size_t index, const wxString& reason);
     void Finish(size_t index, Outcome outcome);
     void EmitFinished();
-    size_t Running() const;
     double Weight(const Item& item) const;
-    int ThreadsFor(size_t index) const;
+    int ThreadsFor(size_t index, ThreadBudget budget) const;
     void CheckEnd();
-    void WatchProgress();
     // How many of the clip's sound tracks its output leaves out.
     int SoundTracksLeftOut(size_t index) const;
-    void EndStalled();
 
     RunHost& m_host;
     RunSettings m_settings;
@@ -180,9 +184,6 @@ private:
     size_t m_nextEmit = 0;
     bool m_pumping = false;
     bool m_stopping = false;
-    bool m_paused = false;
-    // The run waits for space on the outputs' volume.
-    bool m_diskFull = false;
     bool m_ended = false;
     // The files whose names were looked at before the first conversion,
     // and where the run will have changed a name by a file's turn: true
@@ -200,11 +201,8 @@ private:
     // loop its turn between them: Stop, a signal and the close box still
     // act at once, whatever the number of files.
     std::unique_ptr<wxTimer> m_later;
-    // Files that could not be started for want of processes or
-    // descriptors are tried again by this timer.
-    std::unique_ptr<wxTimer> m_retry;
-    // Looks for conversions that stopped making progress.
-    std::unique_ptr<wxTimer> m_watch;
+    // Gone before the files: no ffmpeg outlives its temporary output.
+    RunningSet m_set;
 };
 
 #endif

@@ -2,10 +2,10 @@
 #define REELPRESS_ENGINE_RUN_ITEM_H
 
 // What the run keeps of each file while it goes: shared by the files that
-// make up ConversionRun (conversion_run.cpp, run_names.cpp, running_set.cpp,
-// conversion_end.cpp), and by nothing else.
+// make up ConversionRun (conversion_run.cpp, run_names.cpp,
+// conversion_start.cpp, conversion_end.cpp), and by nothing else. Its
+// ffmpeg is the running set's.
 
-#include "engine/child_process.h"
 #include "engine/clip_facts.h"
 #include "engine/conversion_run.h"
 #include "engine/file_safety.h"
@@ -15,7 +15,6 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -24,11 +23,6 @@
 const int ANSWER_ALREADY = 2;
 const int ANSWER_LEFT_OUT = 3;
 
-// How long a start that failed for want of resources is tried again when
-// no other conversion is left to free them.
-const int RETRY_MS = 250;
-const int RETRIES_ALONE = 40;
-
 // How long the run starts files before the event loop has its turn.
 const long TURN_MS = 40;
 
@@ -36,9 +30,9 @@ struct ConversionRun::Item
 {
     wxString input;
     wxFileOffset inputBytes = 0;
-    // SPACE_WAIT: held back, with nothing of it written, until the
-    // outputs' volume has room again.
-    enum Stage { WAITING, START_WAIT, CONVERTING, SPACE_WAIT, FINISHED } stage = WAITING;
+    // STARTED: handed to the running set, which has it converting, waiting
+    // to be tried again, or held until the outputs' volume has room again.
+    enum Stage { WAITING, STARTED, FINISHED } stage = WAITING;
     wxFileName output;
     bool named = false;
     // The answer to the rename question, given before the run's first
@@ -51,22 +45,13 @@ struct ConversionRun::Item
     bool haveTimes = false;
     wxDateTime accessed;
     wxDateTime modified;
-    bool terminated = false;
-    int retries = 0;
     // Why the file waits for space, for the log should the run be stopped.
     wxString heldReason;
     // Seconds of the clip that ffmpeg has written; -1 before it says.
     double written = -1;
-    // What its decoder and its encoder were each given.
-    int threads = 0;
     std::string progressPending;
-    // When ffmpeg last reported more written than before.
-    std::chrono::steady_clock::time_point lastProgress;
-    double progressMark = -1;
-    bool stalled = false;
     // The input's length when its conversion started.
     wxFileOffset bytesAtStart = 0;
-    std::unique_ptr<ChildProcess> child;
     std::unique_ptr<TemporaryOutput> temp;
 };
 

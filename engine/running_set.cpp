@@ -1,283 +1,373 @@
-// The conversions under way: started as far as the run allows, tried
-// again when a start failed for want of processes or descriptors, held
-// for a pause or a full volume, and ended when they stall.
-#include "engine/conversion_run.h"
+#include "engine/running_set.h"
 
 #include "engine/child_process.h"
-#include "engine/command_lines.h"
-#include "engine/disk_space.h"
-#include "engine/error_reasons.h"
-#include "engine/format_streams.h"
-#include "engine/frame_rate.h"
-#include "engine/output_files.h"
-#include "engine/output_folder.h"
-#include "engine/output_mark.h"
-#include "engine/progress_report.h"
-#include "engine/run_item.h"
-#include "engine/thread_budget.h"
+#include "engine/file_safety.h"
 
-#include <errno.h>
+#include <wx/app.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 
-void ConversionRun::Pause()
+namespace
 {
-    if ( m_paused || m_stopping || m_ended )
-        return;
-    m_paused = true;
-    for ( const auto& item : m_items )
-        if ( item->child && item->child->Running() )
-            item->child->Pause();
+
+class ProcessChild : public SetChild
+{
+public:
+    bool Start(const wxString& program, const wxArrayString& args, int niceness, Done done,
+               Output output) override
+    {
+        m_process.SetNiceness(niceness);
+        return m_process.Start(program, args, std::move(done), std::move(output));
+    }
+    int StartError() const override { return m_process.StartError(); }
+    void Terminate() override { m_process.Terminate(); }
+    void Pause() override { m_process.Pause(); }
+    void Resume() override { m_process.Resume(); }
+    bool Running() const override { return m_process.Running(); }
+    int Status() const override { return m_process.Status(); }
+    std::string ErrorTail() const override { return m_process.ErrorTail(); }
+    int Id() const override { return m_process.Id(); }
+
+private:
+    ChildProcess m_process;
+};
+
+} // namespace
+
+std::unique_ptr<SetChild> MakeProcessChild()
+{
+    return std::unique_ptr<SetChild>(new ProcessChild);
 }
 
-void ConversionRun::Resume()
+RunningSet::RunningSet(Owner& owner, const Limits& limits, SetChildFactory factory)
+    : m_owner(owner), m_limits(limits), m_factory(std::move(factory))
+{
+    if ( m_limits.jobs < 1 )
+        m_limits.jobs = 1;
+}
+
+RunningSet::~RunningSet()
+{
+    *m_alive = false;
+}
+
+bool RunningSet::CanStartMore() const
+{
+    return !m_stopping && !m_paused && !m_diskFull &&
+           m_slots.size() < static_cast<size_t>(m_limits.jobs);
+}
+
+size_t RunningSet::Count() const
+{
+    return m_slots.size();
+}
+
+bool RunningSet::Converting(size_t index) const
+{
+    const auto slot = m_slots.find(index);
+    return slot != m_slots.end() && slot->second.state == State::CONVERTING;
+}
+
+std::vector<int> RunningSet::ChildIds() const
+{
+    std::vector<int> ids;
+    for ( const auto& slot : m_slots )
+        if ( slot.second.child && slot.second.child->Running() )
+            ids.push_back(slot.second.child->Id());
+    return ids;
+}
+
+void RunningSet::Start(size_t index)
+{
+    if ( m_slots.count(index) )
+        return;
+    // Every file handed over comes back, also one that is too late.
+    if ( m_stopping )
+    {
+        SetEnd end;
+        end.kind = SetEnd::STOPPED;
+        Report(index, end);
+        return;
+    }
+    m_slots[index];
+    TryStart(index);
+}
+
+void RunningSet::TryStart(size_t index)
+{
+    Slot& slot = m_slots[index];
+    const SetLaunch launch = m_owner.PrepareStart(index, BudgetFor(index),
+                                                  slot.retries < RETRIES_ALONE);
+    if ( launch.kind == SetLaunch::PASSING )
+    {
+        slot.state = State::RETRYING;
+        RetryLater();
+        return;
+    }
+    if ( launch.kind == SetLaunch::NO_SPACE )
+    {
+        Hold(index);
+        return;
+    }
+    if ( launch.kind == SetLaunch::REFUSED )
+    {
+        m_slots.erase(index);
+        SetEnd end;
+        end.kind = SetEnd::REFUSED;
+        end.reason = launch.reason;
+        Report(index, end);
+        return;
+    }
+
+    std::unique_ptr<SetChild> child = m_factory();
+    if ( !child->Start(launch.program, launch.args, m_limits.niceness,
+                       [this, index] { ChildEnded(index); },
+                       [this, index](const char* data, size_t size) {
+                           ChildOutput(index, data, size);
+                       }) )
+    {
+        const int error = child->StartError();
+        child.reset();
+        m_owner.StartFailed(index);
+        // Out of processes or descriptors: the file waits for the others
+        // to end, and is not failed for it.
+        if ( PassingStartError(error) && slot.retries < RETRIES_ALONE )
+        {
+            slot.state = State::RETRYING;
+            RetryLater();
+            return;
+        }
+        m_slots.erase(index);
+        SetEnd end;
+        end.kind = SetEnd::NOT_STARTED;
+        end.startError = error;
+        Report(index, end);
+        return;
+    }
+    slot.child = std::move(child);
+    slot.state = State::CONVERTING;
+    slot.threads = launch.threads;
+    slot.stallSeconds = launch.stallSeconds;
+    slot.terminated = false;
+    slot.stalled = false;
+    slot.mark = -1;
+    slot.lastProgress = std::chrono::steady_clock::now();
+    Watch();
+}
+
+// Those that wait for space take no processors yet, but will.
+ThreadBudget RunningSet::BudgetFor(size_t index) const
+{
+    ThreadBudget budget;
+    budget.processors = m_limits.processors;
+    budget.jobs = m_limits.jobs;
+    budget.toStart = 1;
+    for ( const auto& slot : m_slots )
+    {
+        if ( slot.first == index )
+            continue;
+        if ( slot.second.state == State::CONVERTING )
+        {
+            ++budget.underWay;
+            budget.threadsInUse += slot.second.threads;
+        }
+        else
+        {
+            ++budget.toStart;
+        }
+    }
+    return budget;
+}
+
+void RunningSet::HoldForSpace(size_t index)
+{
+    // A child that had ended by itself when Stop() came: nothing waits.
+    if ( m_stopping )
+    {
+        SetEnd end;
+        end.kind = SetEnd::HELD_AT_STOP;
+        Report(index, end);
+        return;
+    }
+    m_slots[index];
+    Hold(index);
+}
+
+// The file waits with no child; the owner hears once that the set waits.
+void RunningSet::Hold(size_t index)
+{
+    Slot& slot = m_slots[index];
+    slot.child.reset();
+    slot.state = State::HELD;
+    if ( m_diskFull )
+        return;
+    m_diskFull = true;
+    m_owner.SpaceWanted(index);
+}
+
+void RunningSet::Pause()
+{
+    if ( m_paused || m_stopping )
+        return;
+    m_paused = true;
+    for ( auto& slot : m_slots )
+        if ( slot.second.child )
+            slot.second.child->Pause();
+}
+
+void RunningSet::Resume()
 {
     if ( !m_paused )
         return;
     m_paused = false;
-    bool waiting = false;
-    for ( const auto& item : m_items )
+    bool retrying = false;
+    for ( auto& slot : m_slots )
     {
-        if ( item->child )
+        if ( slot.second.child )
         {
-            item->child->Resume();
+            slot.second.child->Resume();
             // Time on hold is no time without progress.
-            item->lastProgress = std::chrono::steady_clock::now();
+            slot.second.lastProgress = std::chrono::steady_clock::now();
         }
-        waiting = waiting || item->stage == Item::START_WAIT;
+        retrying = retrying || slot.second.state == State::RETRYING;
     }
-    if ( waiting )
-        RetryStarts();
+    if ( retrying )
+        RetryLater();
     StartHeld();
-    Pump();
 }
 
-void ConversionRun::ContinueAfterDiskFull()
+void RunningSet::ContinueAfterDiskFull()
 {
-    if ( !m_diskFull || m_stopping || m_ended )
+    if ( !m_diskFull || m_stopping )
         return;
     m_diskFull = false;
     StartHeld();
-    Pump();
 }
 
-// The files held back for space are tried again, in list order, unless
-// the run is held itself; one that finds the volume full still waits again,
-// and so do those after it.
-void ConversionRun::StartHeld()
+// In file order; one that finds the volume full still waits again, and so
+// do those after it.
+void RunningSet::StartHeld()
 {
-    bool waiting = false;
-    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    std::vector<size_t> held;
+    for ( const auto& slot : m_slots )
+        if ( slot.second.state == State::HELD )
+            held.push_back(slot.first);
+    for ( size_t index : held )
     {
         if ( m_diskFull || m_paused || m_stopping )
             break;
-        if ( m_items[i]->stage == Item::SPACE_WAIT )
-            StartConversion(i);
-        waiting = waiting || m_items[i]->stage == Item::START_WAIT;
+        TryStart(index);
     }
-    if ( waiting )
-        RetryStarts();
+    for ( const auto& slot : m_slots )
+        if ( slot.second.state == State::RETRYING )
+        {
+            RetryLater();
+            break;
+        }
 }
 
-size_t ConversionRun::Running() const
+void RunningSet::Stop()
 {
-    size_t running = 0;
-    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    if ( m_stopping )
+        return;
+    m_stopping = true;
+    std::vector<size_t> waiting;
+    for ( auto& slot : m_slots )
     {
-        const Item::Stage stage = m_items[i]->stage;
-        if ( stage == Item::START_WAIT || stage == Item::CONVERTING || stage == Item::SPACE_WAIT )
-            ++running;
+        Slot& one = slot.second;
+        if ( one.state != State::CONVERTING )
+            waiting.push_back(slot.first);
+        else if ( one.child && one.child->Running() )
+        {
+            one.terminated = true;
+            one.child->Terminate();
+        }
     }
-    return running;
+    for ( size_t index : waiting )
+    {
+        SetEnd end;
+        end.kind = m_slots[index].state == State::HELD ? SetEnd::HELD_AT_STOP : SetEnd::STOPPED;
+        m_slots.erase(index);
+        Report(index, end);
+    }
+    // Terminate() lets a held child go on, so that it can end.
+    m_paused = false;
+    m_diskFull = false;
 }
 
-void ConversionRun::StartConversion(size_t index)
-{
-    Item& item = *m_items[index];
-    if ( !item.factsRead )
-    {
-        item.facts = ReadClipFacts(item.input);
-        if ( !item.facts.readable && PassingStartError(item.facts.error) &&
-             item.retries < RETRIES_ALONE )
-        {
-            item.stage = Item::START_WAIT;
-            RetryStarts();
-            return;
-        }
-        item.factsRead = true;
-        if ( !item.facts.readable )
-        {
-            Fail(index, UnreadableClipReason(item.facts.reason));
-            return;
-        }
-        m_work.DurationKnown(static_cast<double>(item.inputBytes), item.facts.duration);
-    }
-    const wxString folderProblem = MakeOutputFolders(m_settings.outputFolder, item.output);
-    if ( !folderProblem.empty() )
-    {
-        Fail(index, folderProblem);
-        return;
-    }
-    // A conversion started on a full volume fails when it is half done.
-    const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
-    if ( VolumeFull(folder) )
-    {
-        HoldForSpace(index, REASON_DISK_FULL);
-        return;
-    }
-    item.temp.reset(new TemporaryOutput(folder, m_settings.format));
-    const int tempError = errno;
-    if ( !item.temp->IsOk() )
-    {
-        item.temp.reset();
-        if ( tempError == ENOSPC || tempError == EDQUOT )
-        {
-            HoldForSpace(index, REASON_DISK_FULL);
-            return;
-        }
-        if ( PassingStartError(tempError) && item.retries < RETRIES_ALONE )
-        {
-            item.stage = Item::START_WAIT;
-            RetryStarts();
-            return;
-        }
-        Fail(index, OutputErrorReason(tempError, REASON_OUTPUT_NOT_WRITABLE));
-        return;
-    }
-
-    item.threads = ThreadsFor(index);
-    wxArrayString args = ConversionArguments(
-        item.input, DeinterlacedSizeOption(SizeOption(m_settings.sizeChoice), item.facts.interlaced),
-        m_settings.quality, m_settings.format, item.facts.frameRate, item.temp->Path(),
-        SoundOf(item.facts));
-    AddMarkToArguments(args, MarkOf(item.input, item.identity.size, m_settings.format,
-                                    m_settings.sizeChoice, m_settings.quality));
-    args = WithThreads(args, item.threads);
-    item.child.reset(new ChildProcess);
-    item.child->SetNiceness(m_settings.niceness);
-    item.stage = Item::CONVERTING;
-    item.written = -1;
-    item.progressPending.clear();
-    item.progressMark = -1;
-    item.lastProgress = std::chrono::steady_clock::now();
-    Item* reporting = &item;
-    if ( !item.child->Start(m_settings.ffmpeg, args, [this, index] { ConversionEnded(index); },
-                            [this, reporting](const char* data, size_t size) {
-                                ReadProgress(reporting->progressPending, data, size,
-                                             &reporting->written);
-                                if ( reporting->written > reporting->progressMark )
-                                {
-                                    reporting->progressMark = reporting->written;
-                                    reporting->lastProgress = std::chrono::steady_clock::now();
-                                }
-                                m_host.RunProgress();
-                            }) )
-    {
-        const int error = item.child->StartError();
-        item.child.reset();
-        item.temp.reset();
-        // Out of processes or descriptors: the file waits for the others
-        // to end, and is not failed for it.
-        if ( PassingStartError(error) && item.retries < RETRIES_ALONE )
-        {
-            item.stage = Item::START_WAIT;
-            RetryStarts();
-            return;
-        }
-        Fail(index, error == EMFILE || error == ENFILE ? wxString(REASON_TOO_MANY_FILES)
-                                                       : wxString(REASON_NOT_STARTED));
-        return;
-    }
-    WatchProgress();
-}
-
-// The file waits, its temporary output gone and its input as it was, and
-// the host is told once that the run waits for space.
-void ConversionRun::HoldForSpace(size_t index, const wxString& reason)
-{
-    Item& item = *m_items[index];
-    item.child.reset();
-    item.temp.reset();
-    item.stage = Item::SPACE_WAIT;
-    item.written = -1;
-    item.progressPending.clear();
-    item.heldReason = reason;
-    m_host.RunProgress();
-    if ( m_diskFull )
-        return;
-    m_diskFull = true;
-    m_host.RunDiskFull(item.output.GetFullPath());
-}
-
-void ConversionRun::RetryStarts()
+void RunningSet::RetryLater()
 {
     if ( !m_retry )
     {
         m_retry.reset(new wxTimer);
-        m_retry->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            // Resume() and ContinueAfterDiskFull() start the timer again.
-            if ( m_paused || m_diskFull )
-                return;
-            bool othersRunning = false;
-            for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
-                if ( m_items[i]->stage == Item::CONVERTING )
-                    othersRunning = true;
-            for ( size_t i = m_nextEmit; !m_stopping && i < m_nextAdmit && i < m_items.size(); ++i )
-            {
-                Item& item = *m_items[i];
-                if ( item.stage != Item::START_WAIT )
-                    continue;
-                // Only while nothing else runs does waiting have an end.
-                if ( !othersRunning )
-                    ++item.retries;
-                StartConversion(i);
-            }
-            Pump();
-        });
+        m_retry->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Retry(); });
     }
     if ( !m_retry->IsRunning() )
-        m_retry->StartOnce(RETRY_MS);
+        m_retry->StartOnce(m_limits.retryMs);
 }
 
-int ConversionRun::ThreadsFor(size_t index) const
+void RunningSet::Retry()
 {
-    ThreadBudget budget;
-    budget.processors = m_settings.processors > 0 ? m_settings.processors : UsableProcessors();
-    budget.jobs = m_settings.jobs;
-    size_t waiting = 0;
-    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    // Resume() and ContinueAfterDiskFull() start the timer again.
+    if ( m_paused || m_diskFull )
+        return;
+    bool othersRunning = false;
+    std::vector<size_t> retrying;
+    for ( const auto& slot : m_slots )
     {
-        const Item& item = *m_items[i];
-        if ( i == index )
-            continue;
-        if ( item.stage == Item::CONVERTING )
-        {
-            ++budget.underWay;
-            budget.threadsInUse += item.threads;
-        }
-        else if ( item.stage == Item::START_WAIT || item.stage == Item::SPACE_WAIT )
-        {
-            ++waiting;
-        }
+        othersRunning = othersRunning || slot.second.state == State::CONVERTING;
+        if ( slot.second.state == State::RETRYING )
+            retrying.push_back(slot.first);
     }
-    // This file is either the next to start or one started before that
-    // waited; the files after the next to start all wait their turn.
-    const size_t later = index >= m_nextAdmit ? m_items.size() - index - 1
-                                              : m_items.size() - m_nextAdmit;
-    budget.toStart = 1 + waiting + later;
-    return ConversionThreads(m_settings.format, budget);
+    for ( size_t index : retrying )
+    {
+        const auto slot = m_slots.find(index);
+        if ( m_stopping || slot == m_slots.end() || slot->second.state != State::RETRYING )
+            continue;
+        // Only while nothing else runs does waiting have an end.
+        if ( !othersRunning )
+            ++slot->second.retries;
+        TryStart(index);
+    }
 }
 
-std::vector<wxString> ConversionRun::UnderWay() const
+void RunningSet::ChildOutput(size_t index, const char* data, size_t size)
 {
-    std::vector<wxString> inputs;
-    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
-        if ( m_items[i]->stage == Item::CONVERTING )
-            inputs.push_back(m_items[i]->input);
-    return inputs;
+    const double progress = m_owner.Output(index, data, size);
+    const auto slot = m_slots.find(index);
+    if ( slot == m_slots.end() || progress <= slot->second.mark )
+        return;
+    slot->second.mark = progress;
+    slot->second.lastProgress = std::chrono::steady_clock::now();
 }
 
-void ConversionRun::WatchProgress()
+void RunningSet::ChildEnded(size_t index)
+{
+    const auto slot = m_slots.find(index);
+    if ( slot == m_slots.end() || !slot->second.child )
+        return;
+    SetEnd end;
+    end.kind = slot->second.stalled      ? SetEnd::STALLED
+               : slot->second.terminated ? SetEnd::STOPPED
+                                         : SetEnd::EXITED;
+    end.status = slot->second.child->Status();
+    end.errors = slot->second.child->ErrorTail();
+    // The child is told from the event loop, and may go here.
+    m_slots.erase(slot);
+    m_owner.Ended(index, end);
+}
+
+void RunningSet::Report(size_t index, const SetEnd& end)
+{
+    std::weak_ptr<bool> token = m_alive;
+    wxTheApp->CallAfter([this, token, index, end] {
+        if ( !token.expired() )
+            m_owner.Ended(index, end);
+    });
+}
+
+void RunningSet::Watch()
 {
     if ( !m_watch )
     {
@@ -287,31 +377,30 @@ void ConversionRun::WatchProgress()
     if ( !m_watch->IsRunning() )
     {
         // Often enough that a conversion is ended soon after its limit.
-        const int ms = static_cast<int>(std::min(1000.0, m_settings.stallSeconds * 250.0));
+        const int ms = static_cast<int>(std::min(1000.0, m_limits.stallSeconds * 250.0));
         m_watch->Start(std::max(ms, 10));
     }
 }
 
-void ConversionRun::EndStalled()
+void RunningSet::EndStalled()
 {
-    // A paused run makes no progress by design; Resume() starts the clocks
+    // A paused set makes no progress by design; Resume() starts the clocks
     // again.
     if ( m_paused )
         return;
     const auto now = std::chrono::steady_clock::now();
     bool converting = false;
-    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    for ( auto& slot : m_slots )
     {
-        Item& item = *m_items[i];
-        if ( item.stage != Item::CONVERTING || !item.child || item.terminated || item.stalled )
+        Slot& one = slot.second;
+        if ( one.state != State::CONVERTING || !one.child || one.terminated || one.stalled )
             continue;
         converting = true;
-        const double limit = std::max(m_settings.stallSeconds, 10 * item.facts.duration);
-        const double quiet = std::chrono::duration<double>(now - item.lastProgress).count();
-        if ( quiet < limit )
+        const double quiet = std::chrono::duration<double>(now - one.lastProgress).count();
+        if ( quiet < one.stallSeconds )
             continue;
-        item.stalled = true;
-        item.child->Terminate();
+        one.stalled = true;
+        one.child->Terminate();
     }
     if ( !converting )
         m_watch->Stop();

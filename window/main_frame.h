@@ -44,6 +44,8 @@ public:
     const Selection& CurrentSelection() const { return m_selection; }
     const wxString& Ffmpeg() const { return m_ffmpeg; }
     int Quality() const { return m_quality; }
+    // The process ids of the run's ffmpeg processes now; none without a run.
+    std::vector<int> RunChildIds() const;
 
     // Selects the files named on the command line or dropped on the log:
     // one as "Select file" does, several as a list converted in that order.

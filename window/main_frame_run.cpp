@@ -223,6 +223,11 @@ void MyFrame::RunProgress()
         ShowProgress();
 }
 
+std::vector<int> MyFrame::RunChildIds() const
+{
+    return m_run ? m_run->ChildIds() : std::vector<int>();
+}
+
 void MyFrame::RunDiskFull(const wxString& outputPath)
 {
     // The run is on the stack: the question comes from the event loop.

@@ -276,11 +276,14 @@ TEST_F(ConversionRunTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     ConversionRun run(host, settings, inputs);
     wxTheApp->CallAfter([&run] { run.Start(); });
     ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_fake.Calls().size() == 2; }, 20000));
-    const std::vector<int> fakes = m_fake.Running();
-    EXPECT_EQ(fakes.size(), 2u);
+    // The run's own children, as it names them: nothing else is counted.
+    const std::vector<int> fakes = run.ChildIds();
+    EXPECT_EQ(ChildrenRunning(fakes).size(), 2u);
 
     run.Stop();
     ASSERT_TRUE(RunConsoleLoopUntil([&host] { return host.ended > 0; }));
+    EXPECT_TRUE(run.ChildIds().empty());
+    EXPECT_TRUE(ChildrenRunning(fakes).empty());
     EXPECT_TRUE(m_fake.Running().empty());
     // What they were running (their sleep) was told to end with them.
     EXPECT_TRUE(RunConsoleLoopUntil([&fakes] { return ProcessesInGroups(fakes) == 0; }, 10000));

@@ -164,6 +164,11 @@ TEST_F(DiskFullTest, StopEndsTheRunWithTheFileFailedAndEveryInputKept)
     EXPECT_TRUE(lines[2].StartsWith("            ")) << lines[2];
     EXPECT_TRUE(lines[2].EndsWith(": No space left on device")) << lines[2];
     EXPECT_EQ(lines[3], "Run stopped: 0 files converted, 1 failed, 0 stopped midway, 1 not started");
+    // The summary gives it the same reason.
+    const RunSummary summary = run->Summary();
+    ASSERT_EQ(summary.failed.size(), 1u);
+    EXPECT_EQ(summary.failed[0].first, InFolder("a.MOV"));
+    EXPECT_EQ(summary.failed[0].second, lines[2].Mid(12));
     EXPECT_EQ(Converted(), (std::vector<wxString>{ "a.MOV" }));
     EXPECT_EQ(FolderState(), before);
 }

@@ -5,6 +5,8 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -25,6 +28,52 @@ struct Process
     std::string commandLine;
 };
 
+// A file of /proc, empty when it cannot be read: the process it tells of
+// may end, and its folder go, at any moment, also halfway through.
+std::string ReadProcFile(const std::string& path)
+{
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if ( fd < 0 )
+        return text;
+    char buffer[4096];
+    for ( ;; )
+    {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if ( got > 0 )
+            text.append(buffer, static_cast<size_t>(got));
+        else if ( got < 0 && errno == EINTR )
+            continue;
+        else
+        {
+            if ( got < 0 )
+                text.clear();
+            break;
+        }
+    }
+    close(fd);
+    return text;
+}
+
+// The process id as it is, unless it has ended (or is a zombie, which has
+// ended and only waits to be reaped) or could not be read: gone, both.
+bool ReadProcess(int id, Process* process)
+{
+    const std::string folder = "/proc/" + std::to_string(id);
+    // "id (name) state parent group ...": the name may hold anything.
+    const std::string stat = ReadProcFile(folder + "/stat");
+    const size_t nameEnd = stat.rfind(')');
+    if ( nameEnd == std::string::npos )
+        return false;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    process->id = id;
+    if ( !(fields >> process->state >> process->parent >> process->group) ||
+         process->state == 'Z' )
+        return false;
+    process->commandLine = ReadProcFile(folder + "/cmdline");
+    return true;
+}
+
 // The processes of the system that have not ended, from /proc.
 std::vector<Process> Processes()
 {
@@ -34,22 +83,10 @@ std::vector<Process> Processes()
     for ( bool more = proc.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
           more = proc.GetNext(&name) )
     {
-        if ( !name.IsNumber() )
-            continue;
-        const std::string folder = "/proc/" + name.ToStdString();
-        // "id (name) state parent group ...": the name may hold anything.
-        const std::string stat = ReadFile(folder + "/stat");
-        const size_t nameEnd = stat.rfind(')');
-        if ( nameEnd == std::string::npos )
-            continue;
-        std::istringstream fields(stat.substr(nameEnd + 1));
+        long id = 0;
         Process process;
-        process.id = atoi(name.c_str());
-        if ( !(fields >> process.state >> process.parent >> process.group) ||
-             process.state == 'Z' )
-            continue;
-        process.commandLine = ReadFile(folder + "/cmdline");
-        processes.push_back(process);
+        if ( name.ToLong(&id) && id > 0 && ReadProcess(static_cast<int>(id), &process) )
+            processes.push_back(process);
     }
     return processes;
 }
@@ -58,13 +95,18 @@ std::vector<Process> Processes()
 // group: the masks of /proc/ID/status, in hexadecimal.
 bool StopPending(int id)
 {
-    std::istringstream status(ReadFile(wxString::Format("/proc/%d/status", id)));
+    std::istringstream status(ReadProcFile("/proc/" + std::to_string(id) + "/status"));
     const unsigned long long stop = 1ULL << (SIGSTOP - 1);
     for ( std::string line; std::getline(status, line); )
         if ( line.compare(0, 7, "SigPnd:") == 0 || line.compare(0, 7, "ShdPnd:") == 0 )
             if ( strtoull(line.c_str() + 7, nullptr, 16) & stop )
                 return true;
     return false;
+}
+
+RunningCopy CopyOf(const Process& process)
+{
+    return { process.id, process.state, process.state == 'T' || StopPending(process.id) };
 }
 
 } // namespace
@@ -175,8 +217,20 @@ std::vector<RunningCopy> CopiesRunning(const wxString& path)
     std::vector<RunningCopy> running;
     for ( const Process& process : Processes() )
         if ( process.parent == getpid() && process.commandLine.find(name) != std::string::npos )
-            running.push_back({ process.id, process.state,
-                                process.state == 'T' || StopPending(process.id) });
+            running.push_back(CopyOf(process));
+    return running;
+}
+
+std::vector<RunningCopy> ChildrenRunning(const std::vector<int>& ids)
+{
+    std::vector<RunningCopy> running;
+    for ( int id : ids )
+    {
+        Process process;
+        // A number used again by then is another program's.
+        if ( ReadProcess(id, &process) && process.parent == getpid() )
+            running.push_back(CopyOf(process));
+    }
     return running;
 }
 

@@ -65,6 +65,11 @@ struct RunningCopy
 // ended. Processes of others, and what the copies start, are not counted.
 std::vector<RunningCopy> CopiesRunning(const wxString& path);
 
+// Those of the processes ids (a run's children, as it tells them) that are
+// this program's children and have not ended, in the order of ids. One that
+// ends while it is read has ended.
+std::vector<RunningCopy> ChildrenRunning(const std::vector<int>& ids);
+
 // How many processes that have not ended are in these process groups. A
 // child of ChildProcess has a group of its own, named by its process id,
 // and what it starts is in it too.

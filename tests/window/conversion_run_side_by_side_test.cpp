@@ -65,15 +65,17 @@ protected:
 
     wxString FakePath() const { return wxFileName(m_bin, "ffmpeg").GetFullPath(); }
 
-    // How many copies of the fake ffmpeg the frame's run has going.
+    // How many copies of the fake ffmpeg are children of this program: once
+    // a run is over, none is left.
     int FakesRunning() { return int(CopiesRunning(FakePath()).size()); }
 
-    // The state of each copy of the fake ffmpeg the frame's run has going:
-    // 'T' for one held by SIGSTOP.
+    // The state of each ffmpeg the frame's run has going, as the run names
+    // them: 'T' for one held by SIGSTOP. Nothing else of the program's, of
+    // an earlier run's or of what the copies start is among them.
     std::string FakeStates()
     {
         std::string states;
-        for ( const RunningCopy& copy : CopiesRunning(FakePath()) )
+        for ( const RunningCopy& copy : ChildrenRunning(Frame().RunChildIds()) )
             states += copy.held ? 'T' : copy.state;
         std::sort(states.begin(), states.end());
         return states;
@@ -159,7 +161,7 @@ TEST_F(RunEngineTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     // It fills its field, with a small margin.
     EXPECT_GE(Frame().ProgressGauge()->GetSize().x, 170);
     EXPECT_TRUE(StatusText(3).StartsWith("0 of 4 files")) << StatusText(3);
-    EXPECT_GT(FakesRunning(), 0);
+    EXPECT_EQ(ChildrenRunning(Frame().RunChildIds()).size(), 2u);
 
     // What the user selects in the log stays selected as lines arrive.
     Frame().AppendToLog("Earlier lines\n");
@@ -267,9 +269,8 @@ TEST_F(RunEngineTest, APausedRunEndsByStopExitOrSignalWithNothingLeft)
         Command(ID_Pause);
         ASSERT_TRUE(RunLoopUntil([this] { return FakeStates() == "TT"; }, 10000)) << FakeStates();
         // Each copy leads a process group of its own, with what it started.
-        std::vector<int> groups;
-        for ( const RunningCopy& copy : CopiesRunning(FakePath()) )
-            groups.push_back(copy.id);
+        const std::vector<int> groups = Frame().RunChildIds();
+        ASSERT_EQ(groups.size(), 2u);
 
         if ( wxString(way) == "stop" )
         {
@@ -293,9 +294,10 @@ TEST_F(RunEngineTest, APausedRunEndsByStopExitOrSignalWithNothingLeft)
             }
             EXPECT_TRUE(RunLoopUntil([this] { return FrameGone(); }, 10000));
         }
+        EXPECT_TRUE(ChildrenRunning(groups).empty());
         EXPECT_EQ(FakesRunning(), 0);
         // Nothing of this round outlives it: the next one starts afresh.
-        EXPECT_TRUE(RunLoopUntil([&groups] { return ProcessesInGroups(groups) == 0; }, 10000));
+        ASSERT_TRUE(RunLoopUntil([&groups] { return ProcessesInGroups(groups) == 0; }, 10000));
         EXPECT_EQ(FolderState(), before);
     }
     for ( int sig : { SIGTERM, SIGINT, SIGHUP } )

@@ -1,0 +1,129 @@
+// What a file needs before its ffmpeg starts (what its clip holds, the
+// output's folder and temporary file, its command line and its threads),
+// and what the run hears of it from the running set while it converts.
+#include "engine/conversion_run.h"
+
+#include "engine/command_lines.h"
+#include "engine/disk_space.h"
+#include "engine/error_reasons.h"
+#include "engine/file_safety.h"
+#include "engine/format_streams.h"
+#include "engine/frame_rate.h"
+#include "engine/output_files.h"
+#include "engine/output_folder.h"
+#include "engine/output_mark.h"
+#include "engine/progress_report.h"
+#include "engine/run_item.h"
+
+#include <errno.h>
+
+#include <algorithm>
+
+void ConversionRun::StartConversion(size_t index)
+{
+    m_items[index]->stage = Item::STARTED;
+    m_set.Start(index);
+}
+
+SetLaunch ConversionRun::PrepareStart(size_t index, const ThreadBudget& budget, bool mayWait)
+{
+    Item& item = *m_items[index];
+    SetLaunch launch;
+    if ( !item.factsRead )
+    {
+        item.facts = ReadClipFacts(item.input);
+        if ( !item.facts.readable && PassingStartError(item.facts.error) && mayWait )
+        {
+            launch.kind = SetLaunch::PASSING;
+            return launch;
+        }
+        item.factsRead = true;
+        if ( !item.facts.readable )
+        {
+            launch.reason = UnreadableClipReason(item.facts.reason);
+            return launch;
+        }
+        m_work.DurationKnown(static_cast<double>(item.inputBytes), item.facts.duration);
+    }
+    launch.reason = MakeOutputFolders(m_settings.outputFolder, item.output);
+    if ( !launch.reason.empty() )
+        return launch;
+    // A conversion started on a full volume fails when it is half done.
+    const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
+    if ( VolumeFull(folder) )
+    {
+        LetGoForSpace(index, REASON_DISK_FULL);
+        launch.kind = SetLaunch::NO_SPACE;
+        return launch;
+    }
+    item.temp.reset(new TemporaryOutput(folder, m_settings.format));
+    const int tempError = errno;
+    if ( !item.temp->IsOk() )
+    {
+        item.temp.reset();
+        if ( tempError == ENOSPC || tempError == EDQUOT )
+        {
+            LetGoForSpace(index, REASON_DISK_FULL);
+            launch.kind = SetLaunch::NO_SPACE;
+        }
+        else if ( PassingStartError(tempError) && mayWait )
+            launch.kind = SetLaunch::PASSING;
+        else
+            launch.reason = OutputErrorReason(tempError, REASON_OUTPUT_NOT_WRITABLE);
+        return launch;
+    }
+
+    launch.threads = ThreadsFor(index, budget);
+    wxArrayString args = ConversionArguments(
+        item.input, DeinterlacedSizeOption(SizeOption(m_settings.sizeChoice), item.facts.interlaced),
+        m_settings.quality, m_settings.format, item.facts.frameRate, item.temp->Path(),
+        SoundOf(item.facts));
+    AddMarkToArguments(args, MarkOf(item.input, item.identity.size, m_settings.format,
+                                    m_settings.sizeChoice, m_settings.quality));
+    launch.program = m_settings.ffmpeg;
+    launch.args = WithThreads(args, launch.threads);
+    launch.stallSeconds = std::max(m_settings.stallSeconds, 10 * item.facts.duration);
+    launch.kind = SetLaunch::READY;
+    item.written = -1;
+    item.progressPending.clear();
+    return launch;
+}
+
+void ConversionRun::StartFailed(size_t index)
+{
+    m_items[index]->temp.reset();
+}
+
+double ConversionRun::Output(size_t index, const char* data, size_t size)
+{
+    Item& item = *m_items[index];
+    ReadProgress(item.progressPending, data, size, &item.written);
+    m_host.RunProgress();
+    return item.written;
+}
+
+void ConversionRun::SpaceWanted(size_t index)
+{
+    m_host.RunDiskFull(m_items[index]->output.GetFullPath());
+}
+
+// The file waits, its temporary output gone and its input as it was.
+void ConversionRun::LetGoForSpace(size_t index, const wxString& reason)
+{
+    Item& item = *m_items[index];
+    item.temp.reset();
+    item.written = -1;
+    item.progressPending.clear();
+    item.heldReason = reason;
+    m_host.RunProgress();
+}
+
+// The set counts the files it has that wait; the files after the next to
+// start all wait their turn.
+int ConversionRun::ThreadsFor(size_t index, ThreadBudget budget) const
+{
+    const size_t later = index >= m_nextAdmit ? m_items.size() - index - 1
+                                              : m_items.size() - m_nextAdmit;
+    budget.toStart += later;
+    return ConversionThreads(m_settings.format, budget);
+}
