@@ -6,17 +6,14 @@
 #include "engine_support/fake_ffmpeg.h"
 #include "engine_support/fake_host.h"
 #include "engine_support/files.h"
+#include "engine_support/run_traces.h"
 
-#include "engine/output_mark.h"
 #include "engine/selection.h"
 
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <algorithm>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace
@@ -68,60 +65,6 @@ protected:
         wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
         wxFileName::Mkdir(m_folder);
         m_fake.ForgetCalls();
-    }
-
-    wxString Placeheld(const wxString& text) const
-    {
-        wxString shown = text;
-        shown.Replace(m_folder, "{F}");
-        return shown;
-    }
-
-    // Every name in the folder, hidden ones too, with its size.
-    wxString FolderState() const
-    {
-        std::map<wxString, wxULongLong> state;
-        wxArrayString files;
-        wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-        for ( const wxString& file : files )
-            state[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
-        // The hidden index of the outputs is looked at by tests of its own.
-        state.erase(OUTPUT_INDEX_NAME);
-        wxString shown;
-        for ( const auto& entry : state )
-            shown += entry.first + " " + entry.second.ToString() + "\n";
-        return shown;
-    }
-
-    // The inputs ffmpeg was asked to convert, whatever the order, one a
-    // line; the rest of their arguments, but the temporary output, are
-    // the same for all of them.
-    wxString Conversions() const
-    {
-        std::map<wxString, std::vector<std::string>> runs;
-        for ( const auto& call : m_fake.Calls() )
-            if ( call.size() > 2 && call[0] == "-i" )
-                runs[Placeheld(wxString::FromUTF8(call[1].c_str()))] = call;
-        wxString shown;
-        const std::vector<std::string>* first = nullptr;
-        for ( const auto& run : runs )
-        {
-            shown += run.first + "\n";
-            if ( !first )
-                first = &run.second;
-            EXPECT_TRUE(std::equal(first->begin() + 2, first->end() - 1, run.second.begin() + 2,
-                                   run.second.end() - 1))
-                << run.first;
-        }
-        return shown;
-    }
-
-    size_t ConversionsStarted() const
-    {
-        size_t started = 0;
-        for ( const auto& call : m_fake.Calls() )
-            started += !call.empty() && call[0] == "-i";
-        return started;
     }
 
     FakeFfmpeg m_fake;
@@ -317,7 +260,9 @@ TEST_F(QuestionsUpFrontTest, TheSameAnswersGiveWhatOneAfterTheOtherGave)
 
             FakeHost host(c.answers);
             std::vector<size_t> startedWhenAsked;
-            host.onQuestion = [&] { startedWhenAsked.push_back(ConversionsStarted()); };
+            host.onQuestion = [&] {
+                startedWhenAsked.push_back(ConversionsStarted(m_fake.Calls()));
+            };
             ConversionRun run(host, host.Plan(settings, inputs));
             ASSERT_TRUE(RunToEnd(run, host));
             EXPECT_EQ(host.questions.size(), c.answers.size());
@@ -329,9 +274,9 @@ TEST_F(QuestionsUpFrontTest, TheSameAnswersGiveWhatOneAfterTheOtherGave)
             wxString log;
             for ( const wxString& text : logs )
                 log += text;
-            EXPECT_EQ(Placeheld(log), c.log);
-            EXPECT_EQ(FolderState(), c.folder);
-            EXPECT_EQ(Conversions(), c.conversions);
+            EXPECT_EQ(Placeheld(log, m_folder), c.log);
+            EXPECT_EQ(FolderState(m_folder), c.folder);
+            EXPECT_EQ(ConvertedInputs(m_fake.Calls(), m_folder), c.conversions);
             // The questions that can be known come before any conversion.
             size_t during = 0;
             for ( size_t started : startedWhenAsked )

@@ -7,17 +7,14 @@
 
 #include "window_support/dialogs.h"
 
-#include "engine/output_mark.h"
+#include "engine_support/run_traces.h"
 
 #include "window/ids.h"
 
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-#include <map>
 #include <memory>
 
 namespace
@@ -71,60 +68,6 @@ protected:
             wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
             wxFileName::Mkdir(folder);
         }
-    }
-
-    wxString Placeheld(const wxString& text)
-    {
-        wxString shown = text;
-        shown.Replace(m_folder, "{F}");
-        return shown;
-    }
-
-    // Every name in the folder, hidden ones too, with its size.
-    wxString FolderState()
-    {
-        std::map<wxString, wxULongLong> state;
-        wxArrayString files;
-        wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-        for ( const wxString& file : files )
-            state[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
-        // The hidden index of the outputs is looked at by tests of its own.
-        state.erase(OUTPUT_INDEX_NAME);
-        wxString shown;
-        for ( const auto& entry : state )
-            shown += entry.first + " " + entry.second.ToString() + "\n";
-        return shown;
-    }
-
-    // The inputs ffmpeg was asked to convert, whatever the order, one a
-    // line; the rest of their arguments, but the temporary output, are
-    // the same for all of them.
-    wxString Conversions()
-    {
-        std::map<wxString, std::vector<std::string>> runs;
-        for ( const auto& call : FakeCalls() )
-            if ( call.size() > 2 && call[0] == "-i" )
-                runs[Placeheld(wxString::FromUTF8(call[1].c_str()))] = call;
-        wxString shown;
-        const std::vector<std::string>* first = nullptr;
-        for ( const auto& run : runs )
-        {
-            shown += run.first + "\n";
-            if ( !first )
-                first = &run.second;
-            EXPECT_TRUE(std::equal(first->begin() + 2, first->end() - 1, run.second.begin() + 2,
-                                   run.second.end() - 1))
-                << run.first;
-        }
-        return shown;
-    }
-
-    size_t ConversionsStarted()
-    {
-        size_t started = 0;
-        for ( const auto& call : FakeCalls() )
-            started += !call.empty() && call[0] == "-i";
-        return started;
     }
 };
 
@@ -214,16 +157,16 @@ TEST_F(QuestionsUpFrontTest, TheSameAnswersGiveWhatOneAfterTheOtherGave)
                 for ( const Answer& answer : c.answers )
                 {
                     answers.emplace_back(new ExpectRenameCounted(
-                        answer, [this] { return ConversionsStarted(); }, startedWhenAsked));
+                        answer, [this] { return ConversionsStarted(FakeCalls()); }, startedWhenAsked));
                     hook.AddExpectation(*answers.back());
                 }
                 Convert();
                 hook.CheckUnmetExpectations();
             }
 
-            EXPECT_EQ(Placeheld(LogBeforeSummary()), c.log);
-            EXPECT_EQ(FolderState(), c.folder);
-            EXPECT_EQ(Conversions(), c.conversions);
+            EXPECT_EQ(Placeheld(LogBeforeSummary(), m_folder), c.log);
+            EXPECT_EQ(FolderState(m_folder), c.folder);
+            EXPECT_EQ(ConvertedInputs(FakeCalls(), m_folder), c.conversions);
             // The questions that can be known come before any conversion.
             size_t during = 0;
             for ( size_t started : startedWhenAsked )
