@@ -26,7 +26,7 @@
 
 void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
 {
-    if ( m_run )
+    if ( RunGoingOn() )
         return;
 
     if ( m_selection.Mode() == SEL_NONE )
@@ -159,7 +159,7 @@ void MyFrame::StopRun()
 void MyFrame::HoldSleep()
 {
     m_sleep->Hold([this] {
-        if ( m_run && !m_sleepRefusalLogged )
+        if ( RunGoingOn() && !m_sleepRefusalLogged )
         {
             m_sleepRefusalLogged = true;
             AppendToLog(SLEEP_NOT_HELD);

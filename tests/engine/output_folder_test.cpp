@@ -41,10 +41,7 @@ public:
     void RunLog(const wxString& text) override { log += text; }
     RunPlan Plan(const RunSettings& settings, const std::vector<wxString>& inputs)
     {
-        return AnsweredPlan(settings, inputs, [this](const PlanQuestion& question) {
-            questions.push_back(question.taken.GetFullPath());
-            return PlanAnswer{ true, false };
-        });
+        return AnsweredAlike(settings, inputs, true, questions);
     }
     void RunQuestion(size_t, const wxString& outputPath, const wxString&, bool) override
     {

@@ -40,10 +40,7 @@ public:
     void RunLog(const wxString& text) override { log += text; }
     RunPlan Plan(const RunSettings& settings, const std::vector<wxString>& inputs)
     {
-        return AnsweredPlan(settings, inputs, [this](const PlanQuestion& question) {
-            questions.push_back(question.taken.GetFullPath());
-            return PlanAnswer{ answer, false };
-        });
+        return AnsweredAlike(settings, inputs, answer, questions);
     }
     void RunQuestion(size_t, const wxString& outputPath, const wxString&, bool) override
     {

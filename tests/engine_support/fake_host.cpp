@@ -25,6 +25,15 @@ RunPlan AnsweredPlan(const RunSettings& settings, const std::vector<wxString>& i
     return plan;
 }
 
+RunPlan AnsweredAlike(const RunSettings& settings, const std::vector<wxString>& inputs, bool yes,
+                      std::vector<wxString>& asked)
+{
+    return AnsweredPlan(settings, inputs, [yes, &asked](const PlanQuestion& question) {
+        asked.push_back(question.taken.GetFullPath());
+        return PlanAnswer{ yes, false };
+    });
+}
+
 FakeHost::Answer FakeHost::Ask(const wxString& outputPath, bool laterFiles)
 {
     questions.push_back({ outputPath, laterFiles });

@@ -24,6 +24,10 @@ struct PlanAnswer
 // answered by answer as it comes.
 RunPlan AnsweredPlan(const RunSettings& settings, const std::vector<wxString>& inputs,
                      const std::function<PlanAnswer(const PlanQuestion&)>& answer);
+// The same, every question answered yes (or no), the names it asked about
+// added to asked.
+RunPlan AnsweredAlike(const RunSettings& settings, const std::vector<wxString>& inputs, bool yes,
+                      std::vector<wxString>& asked);
 
 // Tells the plan's questions, and those of the files' turns, the scripted
 // answers in the order they come, and keeps whatever the run told it.
