@@ -8,6 +8,7 @@
 #include "engine_support/files.h"
 #include "engine_support/run_traces.h"
 
+#include "engine/log_texts.h"
 #include "engine/selection.h"
 
 #include <wx/filefn.h>
@@ -286,6 +287,56 @@ TEST_F(QuestionsUpFrontTest, TheSameAnswersGiveWhatOneAfterTheOtherGave)
             for ( size_t n = 0; n + c.askedDuringRun < startedWhenAsked.size(); ++n )
                 EXPECT_EQ(startedWhenAsked[n], 0u) << "question " << n + 1;
         }
+    }
+}
+
+// Stop (or a quit) while a question is open: the plan given up, or the
+// file that asks at its turn, and every file after it, are not started;
+// an answer that comes after all counts for nothing.
+TEST_F(QuestionsUpFrontTest, AStopWhileAQuestionIsOpenStartsNothingMore)
+{
+    WriteClip(InFolder("a.MOV"), 2000);
+    WriteClip(InFolder("a.MPG"), 2000);
+    WriteClip(InFolder("b.MOV"), 3000);
+    RunSettings settings;
+    settings.ffmpeg = m_fake.Path();
+    settings.format = "MPG";
+    settings.deleteInputs = true;
+    const wxString before = FolderState(m_folder);
+    {
+        SCOPED_TRACE("the plan's question");
+        RunPlan plan(settings, { InFolder("a.MOV"), InFolder("b.MOV") });
+        ASSERT_EQ(plan.NextQuestion(), PlanStep::Question);
+        FakeHost host;
+        ConversionRun run(host, plan);
+        ASSERT_TRUE(RunToEnd(run, host));
+        ASSERT_EQ(host.logs.size(), 2u);
+        EXPECT_EQ(host.logs[0], RunStoppedText(0, 0, 0, 2));
+        EXPECT_TRUE(host.questions.empty());
+        EXPECT_EQ(ConversionsStarted(m_fake.Calls()), 0u);
+        EXPECT_EQ(FolderState(m_folder), before);
+    }
+    {
+        SCOPED_TRACE("a question at a file's turn");
+        // a.MPG is to be deleted, which frees its name for a.MOV; it fails,
+        // and a.MOV's name is taken at its turn after all.
+        m_fake.Set("FAKE_FAIL_ON", "a.MPG");
+        FakeHost host({ { true, false }, { true, false } });
+        const std::vector<wxString> inputs = { InFolder("a.MPG"), InFolder("a.MOV"),
+                                               InFolder("b.MOV") };
+        ConversionRun run(host, host.Plan(settings, inputs));
+        host.onQuestion = [&] {
+            if ( host.askedAtTurn > 0 )
+                run.Stop();
+        };
+        ASSERT_TRUE(RunToEnd(run, host));
+        EXPECT_EQ(host.askedAtTurn, 1);
+        ASSERT_EQ(host.logs.size(), 3u);
+        EXPECT_TRUE(host.logs[0].StartsWith("Convert " + InFolder("a.MPG") + " -> a_1.MPG"))
+            << host.logs[0];
+        EXPECT_EQ(host.logs[1], RunStoppedText(0, 1, 0, 2));
+        EXPECT_EQ(ConversionsStarted(m_fake.Calls()), 1u);
+        EXPECT_EQ(FolderState(m_folder), before);
     }
 }
 
