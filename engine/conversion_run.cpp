@@ -4,6 +4,7 @@
 #include "engine/output_files.h"
 #include "engine/output_folder.h"
 #include "engine/run_item.h"
+#include "engine/run_plan.h"
 
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
@@ -24,18 +25,40 @@ RunningSet::Limits LimitsOf(const RunSettings& settings)
     return limits;
 }
 
+std::vector<wxString> InputsOf(const RunPlan& plan)
+{
+    std::vector<wxString> inputs;
+    inputs.reserve(plan.Files().size());
+    for ( const PlannedFile& file : plan.Files() )
+        inputs.push_back(file.input);
+    return inputs;
+}
+
 } // namespace
 
-ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
-                             const std::vector<wxString>& inputs)
-    : m_host(host), m_settings(settings), m_records(inputs), m_set(*this, LimitsOf(settings))
+ConversionRun::ConversionRun(RunHost& host, const RunPlan& plan)
+    : m_host(host), m_settings(plan.Settings()), m_planGivenUp(!plan.Complete()),
+      m_standing(plan.Standing()), m_records(InputsOf(plan)),
+      m_set(*this, LimitsOf(plan.Settings()))
 {
     if ( m_settings.jobs < 1 )
         m_settings.jobs = 1;
-    for ( const wxString& input : inputs )
+    const std::vector<PlannedFile>& files = plan.Files();
+    for ( size_t i = 0; i < files.size(); ++i )
     {
         std::unique_ptr<Item> item(new Item);
-        item->input = input;
+        item->input = files[i].input;
+        if ( i < plan.Planned() )
+        {
+            item->inputBytes = files[i].bytes;
+            m_work.AddFile(static_cast<double>(item->inputBytes));
+            if ( files[i].fate == PlannedFate::LeftOut )
+                item->answer = ANSWER_LEFT_OUT;
+            else if ( files[i].fate == PlannedFate::AlreadyConverted )
+                item->answer = ANSWER_ALREADY;
+            else
+                item->answer = files[i].answer;
+        }
         m_items.push_back(std::move(item));
     }
 }
@@ -54,7 +77,10 @@ void ConversionRun::Start()
     for ( const wxString& folder : folders )
         for ( const wxString& removed : RemoveStaleTemporaryOutputs(folder) )
             m_host.RunLog(LeftoverRemovedText(removed));
-    AskUpFront();
+    if ( m_planGivenUp )
+        Stop();
+    else
+        Pump();
 }
 
 void ConversionRun::Stop()
@@ -104,13 +130,8 @@ std::vector<wxString> ConversionRun::UnderWay() const
 void ConversionRun::Pump()
 {
     EmitFinished();
-    // A question is open further up: that admission goes on once it is
-    // answered. Meanwhile only what needs no question moves.
-    if ( m_pumping )
-        return;
-    m_pumping = true;
     const wxStopWatch turn;
-    while ( m_askedAll && !m_stopping && m_nextAdmit < m_items.size() && m_set.CanStartMore() )
+    while ( !m_asking && !m_stopping && m_nextAdmit < m_items.size() && m_set.CanStartMore() )
     {
         if ( turn.Time() >= TURN_MS )
         {
@@ -122,7 +143,6 @@ void ConversionRun::Pump()
         ++m_nextAdmit;
         EmitFinished();
     }
-    m_pumping = false;
     EmitFinished();
     CheckEnd();
 }
@@ -132,12 +152,7 @@ void ConversionRun::PumpLater()
     if ( !m_later )
     {
         m_later.reset(new wxTimer);
-        m_later->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if ( m_askedAll )
-                Pump();
-            else
-                AskUpFront();
-        });
+        m_later->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Pump(); });
     }
     if ( !m_later->IsRunning() )
         m_later->StartOnce(1);
@@ -213,7 +228,7 @@ void ConversionRun::EmitFinished()
 
 void ConversionRun::CheckEnd()
 {
-    if ( m_ended || m_pumping || m_nextEmit < m_items.size() )
+    if ( m_ended || m_nextEmit < m_items.size() )
         return;
     m_ended = true;
     // A declined file counts as an error, as it always has; the summary

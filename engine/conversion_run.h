@@ -13,11 +13,12 @@
 #include "engine/run_records.h"
 #include "engine/run_work.h"
 #include "engine/running_set.h"
+#include "engine/standing_answers.h"
 
-#include <map>
 #include <memory>
 #include <vector>
 
+class RunPlan;
 class TemporaryOutput;
 
 // What a run needs to know of the window, and what it tells it. The run
@@ -29,12 +30,14 @@ public:
 
     // Text for the message log, whole lines in the order of the files.
     virtual void RunLog(const wxString& text) = 0;
-    // "File ... exists. Rename?": true for yes. outputPath is the name that
-    // is taken, numberedPath the one the output gets on a yes. laterFiles:
-    // files follow this one in the run. *forTheRest is set when the answer
-    // is to hold for every later file of the run that would ask.
-    virtual bool RunAskRename(const wxString& outputPath, const wxString& numberedPath,
-                              bool laterFiles, bool* forTheRest) = 0;
+    // "File ... exists. Rename?" for file index, whose name was found taken
+    // at its turn although the plan did not see it so: outputPath is the
+    // name that is taken, numberedPath the one the output gets on a yes.
+    // laterFiles: files follow this one in the run. The file, and every
+    // file after it, waits until the host calls Answer() or Stop(). Called
+    // from inside the run: the host asks from the event loop.
+    virtual void RunQuestion(size_t index, const wxString& outputPath,
+                             const wxString& numberedPath, bool laterFiles) = 0;
     // A file was converted (its output has its name).
     virtual void RunConverted(const wxString& input) = 0;
     // The input was deleted after its conversion.
@@ -87,15 +90,16 @@ struct RunSettings
 // file's log text is handed on whole once every file before it has had
 // its own; a file is started only when every name it may look at is
 // settled. The rename questions come first, all of them, in list order,
-// before any conversion starts: the run then needs nobody until it ends.
-// Only a question that could not be known then (a name that is taken
-// after all at the file's turn) is asked at that turn. Its ffmpeg
+// in the plan the run is made from (RunPlan): the run then needs nobody
+// until it ends. Only a question that could not be known then (a name that
+// is taken after all at the file's turn) is asked at that turn. Its ffmpeg
 // processes are a RunningSet's, which hands each file's end back here.
 class ConversionRun : private RunningSet::Owner
 {
 public:
-    ConversionRun(RunHost& host, const RunSettings& settings,
-                  const std::vector<wxString>& inputs);
+    // A plan that is not complete (given up, by Stop or a quit, while its
+    // questions were asked) makes a run that starts no file.
+    ConversionRun(RunHost& host, const RunPlan& plan);
     ~ConversionRun() override;
 
     ConversionRun(const ConversionRun&) = delete;
@@ -113,6 +117,10 @@ public:
     // the run goes on.
     void ContinueAfterDiskFull();
     bool WaitingForSpace() const { return m_set.WaitingForSpace(); }
+    // The answer to the question of RunQuestion(); forTheRest: it holds for
+    // every later file of the run that would ask.
+    void Answer(bool yes, bool forTheRest);
+    bool Asking() const { return m_asking; }
 
     // Progress: files finished (whatever their outcome) of all, and the
     // work done of all the work, in seconds of clip: a clip counts by its
@@ -148,13 +156,12 @@ private:
     struct Item;
     enum class Admission { Started, Wait };
 
-    void AskUpFront();
-    int StandingAnswer(size_t index) const;
-    bool AskRename(size_t index, const wxFileName& taken, const wxFileName& numbered);
     void Pump();
     void PumpLater();
     Admission Admit(size_t index);
     bool PlanName(Item& item, bool* needsAsking, bool* settled);
+    // Its name is settled and, where it was taken, answered Yes.
+    void StartNamed(size_t index);
     void StartConversion(size_t index);
     // The running set's side of each file: conversion_start.cpp and
     // conversion_end.cpp.
@@ -182,19 +189,15 @@ private:
     std::vector<std::unique_ptr<Item>> m_items;
     size_t m_nextAdmit = 0;
     size_t m_nextEmit = 0;
-    bool m_pumping = false;
+    // The plan was given up before it was complete: nothing is started.
+    bool m_planGivenUp = false;
+    // The file at m_nextAdmit waits for the answer to its question.
+    bool m_asking = false;
     bool m_stopping = false;
     bool m_ended = false;
-    // The files whose names were looked at before the first conversion,
-    // and where the run will have changed a name by a file's turn: true
-    // for a name an earlier file makes, false for an input an earlier one
-    // deletes.
-    size_t m_askedUpTo = 0;
-    bool m_askedAll = false;
-    std::map<wxString, bool> m_planned;
-    // The answers given "for the rest of this run" (0 no, 1 yes), by the
-    // file they were given for: each holds for the files after it.
-    std::map<size_t, int> m_standing;
+    // The answers given "for the rest of this run", in the plan and at the
+    // files' turns.
+    StandingAnswers m_standing;
     RunRecords m_records;
     RunWork m_work;
     // A run that finds file after file it cannot start gives the event

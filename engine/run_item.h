@@ -18,13 +18,11 @@
 #include <memory>
 #include <string>
 
-// Answers of the questions before the run beyond no (0) and yes (1): none
-// is asked for these.
+// What the plan found of a file beyond the answers no (0) and yes (1):
+// nobody is asked about these.
 const int ANSWER_ALREADY = 2;
 const int ANSWER_LEFT_OUT = 3;
 
-// How long the run starts files before the event loop has its turn.
-const long TURN_MS = 40;
 
 struct ConversionRun::Item
 {
@@ -35,8 +33,8 @@ struct ConversionRun::Item
     enum Stage { WAITING, STARTED, FINISHED } stage = WAITING;
     wxFileName output;
     bool named = false;
-    // The answer to the rename question, given before the run's first
-    // conversion: -1 none, 0 no, 1 yes.
+    // The answer that holds for its name, from the plan: -1 none, 0 no,
+    // 1 yes.
     int answer = -1;
     wxString text;
     ClipFacts facts;

@@ -1,6 +1,7 @@
-// The outputs' names: looked at for every file before the first
-// conversion, where the questions are asked, and again at each file's
-// turn, where a file waits while an earlier one may still change them.
+// The outputs' names at each file's turn, where a file waits while an
+// earlier one may still change them, and is asked about where its name is
+// taken after all; the plan (run_plan.cpp) saw them before the first
+// conversion.
 #include "engine/conversion_run.h"
 
 #include "engine/output_files.h"
@@ -9,115 +10,6 @@
 #include "engine/run_item.h"
 
 #include <wx/log.h>
-#include <wx/stopwatch.h>
-
-#include <iterator>
-#include <map>
-
-// Every file's names as one conversion after the other would find them,
-// each earlier file having gone as planned: converted, and its input
-// deleted where that is asked for. A name that is there on disk is asked
-// about, now, in list order. A name that only an earlier file of this run
-// makes is not asked about: the file is numbered past it, as a Yes would
-// have it, unless a standing answer says otherwise. The answers are kept
-// for each file's turn, where its names are looked at again as they are.
-void ConversionRun::AskUpFront()
-{
-    std::map<wxString, bool>& planned = m_planned;
-    auto takenThen = [&](const wxFileName& name) {
-        const auto known = planned.find(name.GetFullPath());
-        return known != planned.end() ? known->second : NameTaken(name);
-    };
-
-    // A Stop() while a question is open ends the run once this is over.
-    m_pumping = true;
-    const wxStopWatch turn;
-    for ( ; m_askedUpTo < m_items.size() && !m_stopping; ++m_askedUpTo )
-    {
-        // Many files: the event loop has its turn now and then.
-        if ( turn.Time() >= TURN_MS )
-        {
-            m_pumping = false;
-            PumpLater();
-            return;
-        }
-        const size_t i = m_askedUpTo;
-        Item& item = *m_items[i];
-        // Read here, in turns, rather than all at once when the run is made.
-        const wxFileOffset bytes = ReadableLength(item.input);
-        item.inputBytes = bytes > 0 ? bytes : 0;
-        m_work.AddFile(static_cast<double>(item.inputBytes));
-        OutputMark mark;
-        if ( m_settings.leaveOutMarked && ReadMarkTag(item.input, &mark) )
-        {
-            item.answer = ANSWER_LEFT_OUT;
-            continue;
-        }
-        wxFileName output = OutputName(item);
-        const auto known = planned.find(output.GetFullPath());
-        // Done before with these very settings: nothing to ask.
-        if ( known == planned.end() && NameTaken(output) &&
-             IsOutputOf(output.GetFullPath(), item.input,
-                        MarkOf(item.input, 0, m_settings.format, m_settings.sizeChoice,
-                               m_settings.quality)) )
-        {
-            item.answer = ANSWER_ALREADY;
-            if ( m_settings.deleteInputs )
-                planned[item.input] = false;
-            continue;
-        }
-        if ( takenThen(output) )
-        {
-            const wxFileName numbered = NumberedName(output, takenThen);
-            if ( known != planned.end() )
-            {
-                const int standing = StandingAnswer(i);
-                item.answer = standing >= 0 ? standing : 1;
-            }
-            else
-            {
-                const bool yes = AskRename(i, output, numbered);
-                if ( m_stopping )
-                    break;
-                item.answer = yes ? 1 : 0;
-            }
-            if ( item.answer == 0 )
-                continue;
-            output = numbered;
-        }
-        // What fails before ffmpeg starts makes nothing and deletes nothing.
-        if ( IsSpecialFile(item.input) || !NameFits(output) )
-            continue;
-        planned[output.GetFullPath()] = true;
-        if ( m_settings.deleteInputs )
-            planned[item.input] = false;
-    }
-    m_pumping = false;
-    m_askedAll = true;
-    m_planned.clear();
-    Pump();
-}
-
-// The answer "for the rest of this run" that holds for file index: the one
-// given last for a file before it; -1 none.
-int ConversionRun::StandingAnswer(size_t index) const
-{
-    const auto after = m_standing.lower_bound(index);
-    return after == m_standing.begin() ? -1 : std::prev(after)->second;
-}
-
-bool ConversionRun::AskRename(size_t index, const wxFileName& taken, const wxFileName& numbered)
-{
-    const int standing = StandingAnswer(index);
-    if ( standing >= 0 )
-        return standing == 1;
-    bool forTheRest = false;
-    const bool yes = m_host.RunAskRename(taken.GetFullPath(), numbered.GetFullPath(),
-                                         index + 1 < m_items.size(), &forTheRest);
-    if ( forTheRest )
-        m_standing[index] = yes ? 1 : 0;
-    return yes;
-}
 
 // One file after the other would find every earlier file done, its output
 // written or not and its input deleted or not. A name that an earlier file
@@ -189,28 +81,48 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
             LeaveConverted(index, taken);
             return Admission::Started;
         }
-        if ( item.answer == ANSWER_ALREADY )
-            item.answer = -1;
-        bool yes;
-        if ( item.answer >= 0 )
+        if ( item.answer == ANSWER_ALREADY || item.answer < 0 )
+            item.answer = m_standing.For(index);
+        if ( item.answer < 0 )
         {
-            yes = item.answer == 1;
+            // Not known at the start: the window asks now, and this file
+            // and those after it wait for the answer.
+            m_asking = true;
+            m_host.RunQuestion(index, taken.GetFullPath(), item.output.GetFullPath(),
+                               index + 1 < m_items.size());
+            return Admission::Wait;
         }
-        else
-        {
-            // Not known at the start: asked now, and the run waits for it.
-            yes = AskRename(index, taken, item.output);
-        }
-        // Stopped while the question was open: the file is counted as not
-        // started already.
-        if ( m_stopping )
-            return Admission::Started;
-        if ( !yes )
+        if ( item.answer == 0 )
         {
             Finish(index, Outcome::Declined);
             return Admission::Started;
         }
     }
+    StartNamed(index);
+    return Admission::Started;
+}
+
+void ConversionRun::Answer(bool yes, bool forTheRest)
+{
+    // Stopped while the question was open: the file is counted as not
+    // started already.
+    if ( !m_asking || m_stopping || m_ended )
+        return;
+    m_asking = false;
+    const size_t index = m_nextAdmit;
+    if ( forTheRest )
+        m_standing.Give(index, yes);
+    if ( yes )
+        StartNamed(index);
+    else
+        Finish(index, Outcome::Declined);
+    ++m_nextAdmit;
+    Pump();
+}
+
+void ConversionRun::StartNamed(size_t index)
+{
+    Item& item = *m_items[index];
     item.named = true;
 
     item.text = ConversionAnnouncement(item.input, item.output.GetFullName(),
@@ -236,8 +148,7 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
     if ( !reason.empty() )
     {
         Fail(index, reason);
-        return Admission::Started;
+        return;
     }
     StartConversion(index);
-    return Admission::Started;
 }

@@ -4,6 +4,7 @@
 #include "engine/ffmpeg_lookup.h"
 #include "engine/log_texts.h"
 #include "engine/output_formats.h"
+#include "engine/run_plan.h"
 #include "window/about_text.h"
 #include "window/file_drop.h"
 #include "window/gtk/about_fit.h"
@@ -79,6 +80,8 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
       m_log(nullptr),
       m_formatCount(0),
       m_jobs(UsableProcessors()),
+      m_planAsking(false),
+      m_planGivenUp(false),
       m_progressGauge(nullptr),
       m_progressTimer(this),
       m_progressShownAt(-1),
@@ -93,6 +96,7 @@ MyFrame::MyFrame(const wxString& title, const wxSize& size)
     // Before any dialog can open; a window made after a quit asks again.
     WatchDialogs();
     DeclineDialogs(false);
+    m_planTurn.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PlanRun(); });
 
     wxMenu* fileMenu = new wxMenu;
     // The shortcuts are the desktop's usual ones; the menu shows them.
@@ -210,26 +214,28 @@ void MyFrame::SetJobs(int jobs)
 
 void MyFrame::OnStop(wxCommandEvent& WXUNUSED(event))
 {
-    if ( m_run )
-        m_run->Stop();
+    StopRun();
 }
 
 void MyFrame::OnPause(wxCommandEvent& WXUNUSED(event))
 {
-    if ( !m_run )
+    if ( !RunGoingOn() )
         return;
     m_paused = !m_paused;
-    // Held, the machine may sleep: nothing is lost.
+    // Held, the machine may sleep: nothing is lost. A run still being
+    // planned is made paused.
     if ( m_paused )
     {
-        m_run->Pause();
+        if ( m_run )
+            m_run->Pause();
         m_runClock.Pause();
         m_sleep->Release();
     }
     else
     {
         m_runClock.Resume();
-        m_run->Resume();
+        if ( m_run )
+            m_run->Resume();
         HoldSleep();
     }
     ShowPaused(m_paused);
@@ -238,7 +244,7 @@ void MyFrame::OnPause(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::OnClose(wxCloseEvent& event)
 {
-    if ( !m_run || !event.CanVeto() )
+    if ( !RunGoingOn() || !event.CanVeto() )
     {
         event.Skip();
         return;
@@ -257,14 +263,14 @@ void MyFrame::OnClose(wxCloseEvent& event)
         if ( m_quitWithoutAsking || answer != wxID_YES )
             return;
         // The run may have ended while the question was open.
-        if ( !m_run )
+        if ( !RunGoingOn() )
         {
             DestroyAfterDialogs();
             return;
         }
     }
     m_quitAfterRun = true;
-    m_run->Stop();
+    StopRun();
 }
 
 void MyFrame::QuitOnSignal()
@@ -273,12 +279,12 @@ void MyFrame::QuitOnSignal()
     // Nothing waits for an answer any more, and no new question opens.
     DeclineDialogs(true);
     EndOpenDialogs();
-    if ( m_run )
+    if ( RunGoingOn() )
     {
         // At once, so that a question answered No just now does not let
         // the run start anything more; the window goes at the run's end.
         m_quitAfterRun = true;
-        m_run->Stop();
+        StopRun();
         return;
     }
     DestroyAfterDialogs();

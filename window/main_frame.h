@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class RunPlan;
 class SleepInhibitor;
 class wxChoice;
 class wxGauge;
@@ -34,7 +35,8 @@ public:
     void SetJobs(int jobs);
     int Jobs() const { return m_jobs; }
 
-    bool RunGoingOn() const { return m_run != nullptr; }
+    // From the plan's first question to the run's end.
+    bool RunGoingOn() const { return m_run != nullptr || m_plan != nullptr; }
     // The time left and how far the run is, as the status bar shows them.
     const TimeLeft& RunTimeLeft() const { return m_timeLeft; }
 
@@ -82,6 +84,16 @@ private:
     // A folder run ends with the counts; mayDelete: the delete setting
     // applies.
     void StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete);
+    // The run's plan goes on in turns, its questions asked as they come,
+    // and the run is made from it once it is complete or given up.
+    void PlanRun();
+    void MakeRun();
+    // Stop, a quit or the close box: the run, or the plan that is made.
+    void StopRun();
+    // "File ... exists. Rename?": true for yes; *forTheRest when the answer
+    // is to hold for the rest of the run.
+    bool AskRename(const wxString& outputPath, const wxString& numberedPath, bool laterFiles,
+                   bool* forTheRest);
     void EnableForRun(bool running);
     // The Pause item and tool read Continue while the run is held.
     void ShowPaused(bool paused);
@@ -91,8 +103,8 @@ private:
     void DestroyAfterDialogs();
 
     void RunLog(const wxString& text) override;
-    bool RunAskRename(const wxString& outputPath, const wxString& numberedPath, bool laterFiles,
-                      bool* forTheRest) override;
+    void RunQuestion(size_t index, const wxString& outputPath, const wxString& numberedPath,
+                     bool laterFiles) override;
     void RunConverted(const wxString& input) override;
     void RunDeleted(const wxString& input) override;
     void RunProgress() override;
@@ -138,6 +150,11 @@ private:
     wxString m_ffmpeg;
 
     int m_jobs;
+    // Before the run, its plan, while its questions are asked.
+    std::unique_ptr<RunPlan> m_plan;
+    wxTimer m_planTurn;
+    bool m_planAsking;
+    bool m_planGivenUp;
     std::unique_ptr<ConversionRun> m_run;
     wxGauge* m_progressGauge;
     wxTimer m_progressTimer;

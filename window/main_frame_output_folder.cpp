@@ -18,13 +18,13 @@ void MyFrame::ShowOutputFolder()
                   ? m_programTitle
                   : m_programTitle + " " + wxString(wxUniChar(0x00B7)) + " " +
                         wxString::Format(_("saving in %s"), m_outputFolder);
-    if ( !m_run )
+    if ( !RunGoingOn() )
         SetTitle(m_title);
 }
 
 void MyFrame::OnSaveBeside(wxCommandEvent& WXUNUSED(event))
 {
-    if ( m_run )
+    if ( RunGoingOn() )
         return;
     const bool changed = !m_outputFolder.empty();
     m_outputFolder.clear();
@@ -38,7 +38,7 @@ void MyFrame::OnSaveBeside(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::OnSaveInFolder(wxCommandEvent& WXUNUSED(event))
 {
-    if ( m_run )
+    if ( RunGoingOn() )
         return;
     wxDirDialog dialog(this, _("Choose the folder for the converted clips"),
                        m_outputFolder.empty() ? DialogStartFolder() : m_outputFolder,

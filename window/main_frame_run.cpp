@@ -3,6 +3,7 @@
 #include "engine/log_texts.h"
 #include "engine/output_folder.h"
 #include "engine/output_formats.h"
+#include "engine/run_plan.h"
 
 #include "window/ids.h"
 #include "engine/progress_text.h"
@@ -25,7 +26,7 @@
 
 void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
 {
-    if ( m_run )
+    if ( RunGoingOn() )
         return;
 
     if ( m_selection.Mode() == SEL_NONE )
@@ -84,7 +85,8 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
             return;
     }
 
-    m_run.reset(new ConversionRun(*this, settings, inputs));
+    m_plan.reset(new RunPlan(settings, inputs));
+    m_planGivenUp = false;
     EnableForRun(true);
     m_sleepRefusalLogged = false;
     HoldSleep();
@@ -94,13 +96,70 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
     m_progressShownAt = -1;
     ShowProgress();
     m_progressTimer.Start(1000);
+    PlanRun();
+}
+
+// Every question comes before the first conversion, asked from here, in
+// the event loop, never from inside the engine.
+void MyFrame::PlanRun()
+{
+    while ( m_plan && !m_planGivenUp )
+    {
+        const PlanStep step = m_plan->NextQuestion();
+        if ( step == PlanStep::Complete )
+            break;
+        // Many files: the event loop has its turn now and then.
+        if ( step == PlanStep::TurnOver )
+        {
+            m_planTurn.StartOnce(1);
+            return;
+        }
+        const PlanQuestion question = m_plan->Question();
+        bool forTheRest = false;
+        m_planAsking = true;
+        const bool yes = AskRename(question.taken.GetFullPath(), question.numbered.GetFullPath(),
+                                   question.laterFiles, &forTheRest);
+        m_planAsking = false;
+        // Stopped while the question was open: the answer counts for nothing.
+        if ( m_planGivenUp )
+            break;
+        m_plan->Answer(yes, forTheRest);
+    }
+    MakeRun();
+}
+
+void MyFrame::MakeRun()
+{
+    if ( !m_plan )
+        return;
+    m_planTurn.Stop();
+    m_run.reset(new ConversionRun(*this, *m_plan));
+    m_plan.reset();
+    if ( m_paused )
+        m_run->Pause();
     m_run->Start();
+}
+
+void MyFrame::StopRun()
+{
+    if ( m_run )
+    {
+        m_run->Stop();
+        return;
+    }
+    if ( !m_plan )
+        return;
+    // A plan given up makes a run that starts nothing and ends at once as
+    // stopped; with a question open, once it is answered.
+    m_planGivenUp = true;
+    if ( !m_planAsking )
+        MakeRun();
 }
 
 void MyFrame::HoldSleep()
 {
     m_sleep->Hold([this] {
-        if ( m_run && !m_sleepRefusalLogged )
+        if ( RunGoingOn() && !m_sleepRefusalLogged )
         {
             m_sleepRefusalLogged = true;
             AppendToLog(SLEEP_NOT_HELD);
@@ -135,7 +194,7 @@ void MyFrame::EnableForRun(bool running)
 void MyFrame::ShowProgress()
 {
     wxStatusBar* bar = GetStatusBar();
-    if ( !m_run || !bar )
+    if ( !RunGoingOn() || !bar )
         return;
     wxRect field;
     if ( bar->GetFieldRect(1, field) )
@@ -145,16 +204,20 @@ void MyFrame::ShowProgress()
     }
     m_progressShownAt = m_runClock.Time();
     // Held, the run stands still, and so do the time left and the gauge.
+    // While the run is planned, nothing of it is done.
     if ( !m_paused )
     {
-        m_timeLeft.Update(m_progressShownAt / 1000.0, m_run->WorkDone(), m_run->WorkTotal());
+        m_timeLeft.Update(m_progressShownAt / 1000.0, m_run ? m_run->WorkDone() : 0,
+                          m_run ? m_run->WorkTotal() : 0);
     }
     const int permille = m_timeLeft.Permille();
     m_progressGauge->SetValue(permille);
     // Seen in the task bar too, with the window behind another one.
     wxString title = ProgressTitle(permille, m_title);
-    wxString status = RunStatusText(m_run->FilesDone(), m_run->FilesTotal(),
-                                    m_timeLeft.SecondsLeft(), m_run->UnderWay());
+    wxString status = m_run ? RunStatusText(m_run->FilesDone(), m_run->FilesTotal(),
+                                            m_timeLeft.SecondsLeft(), m_run->UnderWay())
+                            : RunStatusText(0, m_plan->Files().size(), m_timeLeft.SecondsLeft(),
+                                            {});
     if ( m_paused )
     {
         title = PausedText(title);
@@ -176,8 +239,8 @@ void MyFrame::RunLog(const wxString& text)
     AppendToLog(text);
 }
 
-bool MyFrame::RunAskRename(const wxString& outputPath, const wxString& numberedPath,
-                           bool laterFiles, bool* forTheRest)
+bool MyFrame::AskRename(const wxString& outputPath, const wxString& numberedPath,
+                        bool laterFiles, bool* forTheRest)
 {
     wxRichMessageDialog question(this,
         wxString::Format(_("File %s exists. Rename? (no abort conversion)"), outputPath),
@@ -196,6 +259,22 @@ bool MyFrame::RunAskRename(const wxString& outputPath, const wxString& numberedP
     m_runClock.Resume();
     *forTheRest = laterFiles && question.IsCheckBoxChecked();
     return answer != wxID_NO;
+}
+
+void MyFrame::RunQuestion(size_t WXUNUSED(index), const wxString& outputPath,
+                          const wxString& numberedPath, bool laterFiles)
+{
+    // The run is on the stack: the question comes from the event loop, and
+    // the run holds the file until it is answered.
+    CallAfter([this, outputPath, numberedPath, laterFiles] {
+        if ( !m_run || !m_run->Asking() )
+            return;
+        bool forTheRest = false;
+        const bool yes = AskRename(outputPath, numberedPath, laterFiles, &forTheRest);
+        // A signal answered it, or the run was stopped meanwhile.
+        if ( m_run )
+            m_run->Answer(yes, forTheRest);
+    });
 }
 
 void MyFrame::RunConverted(const wxString& input)

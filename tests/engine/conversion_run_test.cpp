@@ -126,7 +126,7 @@ TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions
         RunSettings settings = Settings(jobs);
         settings.sizeChoice = 1;
         settings.deleteInputs = true;
-        ConversionRun conversions(host, settings, inputs);
+        ConversionRun conversions(host, host.Plan(settings, inputs));
         EXPECT_TRUE(RunToEnd(conversions, host)) << jobs << " jobs";
         // The host hears of conversions and deletions as they happen, side
         // by side in the order the conversions end.
@@ -231,7 +231,7 @@ TEST_F(ConversionRunTest, EachConversionIsGivenItsShareOfTheProcessors)
         FakeHost host;
         RunSettings settings = Settings(c.jobs);
         settings.processors = c.processors;
-        ConversionRun run(host, settings, inputs);
+        ConversionRun run(host, host.Plan(settings, inputs));
         ASSERT_TRUE(RunToEnd(run, host));
         EXPECT_EQ(run.Converted(), c.clips);
 
@@ -273,7 +273,7 @@ TEST_F(ConversionRunTest, StopEndsEveryFfmpegAndLeavesTheFilesAsTheyWere)
     FakeHost host;
     RunSettings settings = Settings(2);
     settings.deleteInputs = true;
-    ConversionRun run(host, settings, inputs);
+    ConversionRun run(host, host.Plan(settings, inputs));
     wxTheApp->CallAfter([&run] { run.Start(); });
     ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_fake.Calls().size() == 2; }, 20000));
     // The run's own children, as it names them: nothing else is counted.
@@ -330,7 +330,7 @@ TEST_F(ConversionRunTest, AnAnswerForTheRestOfTheRunIsNotAskedAgain)
                 WriteFile(InFolder(wxString(name) + ".MPG"), 3);
         }
         FakeHost host({ { c.yes, true } });
-        ConversionRun run(host, Settings(2), inputs);
+        ConversionRun run(host, host.Plan(Settings(2), inputs));
         ASSERT_TRUE(RunToEnd(run, host));
         EXPECT_EQ(host.questions,
                   std::vector<FakeHost::Question>({ { InFolder("a.MPG"), true } }));
@@ -374,7 +374,7 @@ protected:
         RunSettings settings = Settings(2);
         settings.ffmpeg = "/usr/bin/ffmpeg";
         settings.deleteInputs = deleting;
-        ConversionRun run(host, settings, { m_whole, m_cut });
+        ConversionRun run(host, host.Plan(settings, { m_whole, m_cut }));
         EXPECT_TRUE(RunToEnd(run, host));
         return host.Log();
     }

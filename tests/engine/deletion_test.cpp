@@ -39,7 +39,7 @@ protected:
         settings.jobs = jobs;
         settings.countLine = inputs.size() > 1;
         FakeHost host;
-        ConversionRun run(host, settings, inputs);
+        ConversionRun run(host, host.Plan(settings, inputs));
         EXPECT_TRUE(RunToEnd(run, host));
         if ( inputs.size() > 1 && !host.logs.empty() )
             host.logs.pop_back();

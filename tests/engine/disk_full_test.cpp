@@ -65,7 +65,7 @@ protected:
         settings.deleteInputs = true;
         settings.jobs = jobs;
         settings.leaveOutMarked = true;
-        std::unique_ptr<ConversionRun> run(new ConversionRun(m_host, settings, inputs));
+        std::unique_ptr<ConversionRun> run(new ConversionRun(m_host, m_host.Plan(settings, inputs)));
         ConversionRun* started = run.get();
         wxTheApp->CallAfter([started] { started->Start(); });
         EXPECT_TRUE(RunConsoleLoopUntil([this] { return m_host.diskFull > 0; }));

@@ -5,6 +5,8 @@
 // cannot be made to misbehave, and the real one for the sound tracks.
 #include "engine_support/captured_run.h"
 #include "engine_support/console_loop.h"
+#include "engine_support/fake_ffmpeg.h"
+#include "engine_support/fake_host.h"
 #include "engine_support/fake_run_fixture.h"
 #include "engine_support/files.h"
 
@@ -42,10 +44,16 @@ public:
     int ended = 0;
 
     void RunLog(const wxString& text) override { log += text; }
-    bool RunAskRename(const wxString& outputPath, const wxString&, bool, bool*) override
+    RunPlan Plan(const RunSettings& settings, const std::vector<wxString>& inputs)
+    {
+        return AnsweredPlan(settings, inputs, [](const PlanQuestion& question) {
+            ADD_FAILURE() << "a question nobody expected: " << question.taken.GetFullPath();
+            return PlanAnswer{ false, false };
+        });
+    }
+    void RunQuestion(size_t, const wxString& outputPath, const wxString&, bool) override
     {
         ADD_FAILURE() << "a question nobody expected: " << outputPath;
-        return false;
     }
     void RunConverted(const wxString&) override {}
     void RunDeleted(const wxString& input) override { deleted.push_back(input); }
@@ -72,7 +80,7 @@ protected:
     void Run(const RunSettings& settings, const std::vector<wxString>& inputs,
              const std::function<bool(ConversionRun&)>& meanwhile = nullptr)
     {
-        ConversionRun run(m_host, settings, inputs);
+        ConversionRun run(m_host, m_host.Plan(settings, inputs));
         wxTheApp->CallAfter([&run] { run.Start(); });
         if ( meanwhile )
         {
@@ -334,7 +342,7 @@ TEST_F(SoundTracksTest, EveryTrackTravelsWhereTheFormatCarriesThem)
     const wxString input = ClipWithThreeTracks("MVI_0001.AVI");
     ASSERT_EQ(ReadClipFacts(input).soundTracks, 3);
     Host host;
-    ConversionRun run(host, Settings("MP4"), { input });
+    ConversionRun run(host, host.Plan(Settings("MP4"), { input }));
     wxTheApp->CallAfter([&run] { run.Start(); });
     ASSERT_TRUE(RunConsoleLoopUntil([&host] { return host.ended > 0; }));
     const ClipFacts output = ReadClipFacts(m_tmp.File("MVI_0001.MP4"));
@@ -348,7 +356,7 @@ TEST_F(SoundTracksTest, AFormatOfOneTrackSaysHowManyWereLeftOutAndKeepsTheClip)
 {
     const wxString input = ClipWithThreeTracks("MVI_0002.AVI");
     Host host;
-    ConversionRun run(host, Settings("MP3"), { input });
+    ConversionRun run(host, host.Plan(Settings("MP3"), { input }));
     wxTheApp->CallAfter([&run] { run.Start(); });
     ASSERT_TRUE(RunConsoleLoopUntil([&host] { return host.ended > 0; }));
     EXPECT_EQ(ReadClipFacts(m_tmp.File("MVI_0002.MP3")).soundTracks, 1) << host.log;

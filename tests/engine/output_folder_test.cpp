@@ -3,6 +3,7 @@
 // folder that fills up or goes away during one.
 #include "engine_support/console_loop.h"
 #include "engine_support/fake_ffmpeg.h"
+#include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
 #include "engine/clip_tree.h"
@@ -38,10 +39,13 @@ public:
     int ended = 0;
 
     void RunLog(const wxString& text) override { log += text; }
-    bool RunAskRename(const wxString& outputPath, const wxString&, bool, bool*) override
+    RunPlan Plan(const RunSettings& settings, const std::vector<wxString>& inputs)
     {
-        questions.push_back(outputPath);
-        return true;
+        return AnsweredAlike(settings, inputs, true, questions);
+    }
+    void RunQuestion(size_t, const wxString& outputPath, const wxString&, bool) override
+    {
+        ADD_FAILURE() << "a question at a file's turn: " << outputPath;
     }
     void RunConverted(const wxString&) override
     {
@@ -165,7 +169,7 @@ TEST_F(OutputFolderTest, ATwoLevelTreeGoesIntoTheChosenFolderWithItsSubFoldersAn
     const ClipTree tree = ListClipTree(m_card + "/DCIM");
     ASSERT_EQ(tree.clipCount, 4u);
     FolderHost host;
-    ConversionRun run(host, settings, tree.Paths());
+    ConversionRun run(host, host.Plan(settings, tree.Paths()));
     ASSERT_TRUE(RunToEnd(run, host));
     EXPECT_TRUE(host.questions.empty());
 
@@ -241,7 +245,7 @@ TEST_F(OutputFolderTest, AChosenFolderOnAFullDiskHoldsTheRunAsTheDiskFullHoldDoe
     FolderHost host;
     RunSettings settings = Settings();
     settings.deleteInputs = true;
-    ConversionRun run(host, settings, { clip });
+    ConversionRun run(host, host.Plan(settings, { clip }));
     wxTheApp->CallAfter([&run] { run.Start(); });
     ASSERT_TRUE(RunConsoleLoopUntil([&host] { return !host.diskFull.empty(); }));
     EXPECT_EQ(host.diskFull, std::vector<wxString>{ m_library + "/100CANON/MVI_0001.MPG" });
@@ -271,7 +275,7 @@ TEST_F(OutputFolderTest, AFolderThatGoesAwayMidRunFailsTheFilesThatFollowAndKeep
     RunSettings settings = Settings();
     settings.jobs = 1;
     settings.deleteInputs = true;
-    ConversionRun run(host, settings, clips);
+    ConversionRun run(host, host.Plan(settings, clips));
     ASSERT_TRUE(RunToEnd(run, host));
     EXPECT_EQ(run.Converted(), 1);
     EXPECT_EQ(run.Failed(), 2);

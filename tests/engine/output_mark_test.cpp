@@ -3,6 +3,7 @@
 // clips that converts, asks and deletes nothing it should not.
 #include "engine_support/console_loop.h"
 #include "engine_support/fake_ffmpeg.h"
+#include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
 #include "engine/clip_tree.h"
@@ -37,10 +38,13 @@ public:
     wxString Log() const { return log; }
 
     void RunLog(const wxString& text) override { log += text; }
-    bool RunAskRename(const wxString& outputPath, const wxString&, bool, bool*) override
+    RunPlan Plan(const RunSettings& settings, const std::vector<wxString>& inputs)
     {
-        questions.push_back(outputPath);
-        return answer;
+        return AnsweredAlike(settings, inputs, answer, questions);
+    }
+    void RunQuestion(size_t, const wxString& outputPath, const wxString&, bool) override
+    {
+        ADD_FAILURE() << "a question at a file's turn: " << outputPath;
     }
     void RunConverted(const wxString& input) override
     {
@@ -112,7 +116,7 @@ TEST_F(OutputMarkTest, ARealOutputCarriesItsMarkInItsContainerOrTheIndex)
         RunSettings settings = Settings(c.format);
         settings.ffmpeg = "ffmpeg";
         MarkHost host;
-        ConversionRun run(host, settings, { clip });
+        ConversionRun run(host, host.Plan(settings, { clip }));
         ASSERT_TRUE(RunToEnd(run, host));
         const wxString output = At("MVI_0001.") + c.format;
         ASSERT_TRUE(wxFileExists(output)) << c.format << ": " << host.Log().utf8_str();
@@ -148,7 +152,7 @@ TEST_F(OutputMarkTest, AFolderSelectionLeavesOutTheOutputsAndSaysHowMany)
         clips.push_back(At(name));
     }
     MarkHost host;
-    ConversionRun first(host, Settings("MP4"), clips);
+    ConversionRun first(host, host.Plan(Settings("MP4"), clips));
     ASSERT_TRUE(RunToEnd(first, host));
     ASSERT_EQ(first.Converted(), 4) << host.Log().utf8_str();
 
@@ -187,7 +191,7 @@ TEST_F(OutputMarkTest, ASecondRunOverTheSameClipsConvertsAsksAndDeletesNothingIt
         RunSettings settings = Settings();
         {
             MarkHost host;
-            ConversionRun first(host, settings, ListClipTree(At("DCIM")).Paths());
+            ConversionRun first(host, host.Plan(settings, ListClipTree(At("DCIM")).Paths()));
             ASSERT_TRUE(RunToEnd(first, host));
             ASSERT_EQ(first.Converted(), 2) << host.Log().utf8_str();
         }
@@ -198,7 +202,7 @@ TEST_F(OutputMarkTest, ASecondRunOverTheSameClipsConvertsAsksAndDeletesNothingIt
         EXPECT_EQ(tree.outputsLeftOut, 2u);
 
         MarkHost host;
-        ConversionRun second(host, settings, tree.Paths());
+        ConversionRun second(host, host.Plan(settings, tree.Paths()));
         ASSERT_TRUE(RunToEnd(second, host));
         EXPECT_TRUE(m_fake.Calls().empty());
         EXPECT_TRUE(host.questions.empty());
@@ -227,7 +231,7 @@ TEST_F(OutputMarkTest, OtherSettingsOrAFileOfTheUsersAtTheOutputsNameAreAskedAbo
     WriteClip(clip, 3000);
     {
         MarkHost host;
-        ConversionRun first(host, Settings(), { clip });
+        ConversionRun first(host, host.Plan(Settings(), { clip }));
         ASSERT_TRUE(RunToEnd(first, host));
     }
     // Another quality: the output is of other settings.
@@ -235,7 +239,7 @@ TEST_F(OutputMarkTest, OtherSettingsOrAFileOfTheUsersAtTheOutputsNameAreAskedAbo
     other.quality = 6;
     MarkHost host;
     host.answer = false;
-    ConversionRun second(host, other, { clip });
+    ConversionRun second(host, host.Plan(other, { clip }));
     ASSERT_TRUE(RunToEnd(second, host));
     EXPECT_EQ(host.questions, std::vector<wxString>{ At("MVI_0001.MPG") });
     // Declined: neither converted nor failed.
@@ -247,7 +251,7 @@ TEST_F(OutputMarkTest, OtherSettingsOrAFileOfTheUsersAtTheOutputsNameAreAskedAbo
     WriteClip(own, 3000);
     WriteFile(At("own.MPG"), 100);
     MarkHost asked;
-    ConversionRun third(asked, Settings(), { own });
+    ConversionRun third(asked, asked.Plan(Settings(), { own }));
     ASSERT_TRUE(RunToEnd(third, asked));
     EXPECT_EQ(asked.questions, std::vector<wxString>{ At("own.MPG") });
     EXPECT_TRUE(wxFileExists(At("own_1.MPG")));
@@ -263,7 +267,7 @@ TEST_F(OutputMarkTest, AnOutputKnownByItsTagIsLeftOutOfAFolderRunOnly)
     settings.ffmpeg = "ffmpeg";
     {
         MarkHost host;
-        ConversionRun first(host, settings, { clip });
+        ConversionRun first(host, host.Plan(settings, { clip }));
         ASSERT_TRUE(RunToEnd(first, host));
     }
     ASSERT_TRUE(wxRemoveFile(At(".reelpress-outputs")));
@@ -274,7 +278,7 @@ TEST_F(OutputMarkTest, AnOutputKnownByItsTagIsLeftOutOfAFolderRunOnly)
     {
         settings.leaveOutMarked = byFolder;
         MarkHost host;
-        ConversionRun run(host, settings, { output });
+        ConversionRun run(host, host.Plan(settings, { output }));
         ASSERT_TRUE(RunToEnd(run, host));
         EXPECT_EQ(run.Converted(), byFolder ? 0 : 1);
         EXPECT_EQ(host.Log().find(MarkedInputLeftOutText(output)) != wxString::npos, byFolder);

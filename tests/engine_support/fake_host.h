@@ -4,24 +4,37 @@
 #include "engine_support/console_loop.h"
 
 #include "engine/conversion_run.h"
+#include "engine/run_plan.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/string.h>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
-// Tells the run's questions the scripted answers, and keeps whatever the
-// run told it.
+struct PlanAnswer
+{
+    bool yes;
+    bool forTheRest;
+};
+
+// The run's plan made as the window makes it, in turns, each question
+// answered by answer as it comes.
+RunPlan AnsweredPlan(const RunSettings& settings, const std::vector<wxString>& inputs,
+                     const std::function<PlanAnswer(const PlanQuestion&)>& answer);
+// The same, every question answered yes (or no), the names it asked about
+// added to asked.
+RunPlan AnsweredAlike(const RunSettings& settings, const std::vector<wxString>& inputs, bool yes,
+                      std::vector<wxString>& asked);
+
+// Tells the plan's questions, and those of the files' turns, the scripted
+// answers in the order they come, and keeps whatever the run told it.
 class FakeHost : public RunHost
 {
 public:
-    struct Answer
-    {
-        bool yes;
-        bool forTheRest;
-    };
+    using Answer = PlanAnswer;
     struct Question
     {
         wxString output;
@@ -34,9 +47,17 @@ public:
 
     explicit FakeHost(std::vector<Answer> answers = {}) : m_answers(std::move(answers)) {}
 
-    // How long each question stays open, the event loop running meanwhile
-    // as under the window's modal question: other conversions end then.
+    // How long a question at a file's turn stays open, the event loop
+    // running meanwhile as under the window's modal question: other
+    // conversions end then.
     int thinkMs = 0;
+    // The run that asks at a file's turn; RunToEnd() sets it.
+    ConversionRun* run = nullptr;
+    // How many questions came at a file's turn, once conversions were
+    // under way.
+    int askedAtTurn = 0;
+    // Called as each question comes, before it is answered.
+    std::function<void()> onQuestion;
 
     std::vector<wxString> logs;
     std::vector<Question> questions;
@@ -58,21 +79,11 @@ public:
         logs.push_back(text);
     }
 
-    bool RunAskRename(const wxString& outputPath, const wxString& /*numberedPath*/,
-                      bool laterFiles, bool* forTheRest) override
-    {
-        questions.push_back({ outputPath, laterFiles });
-        if ( thinkMs > 0 )
-            RunConsoleLoopFor(thinkMs);
-        if ( m_next >= m_answers.size() )
-        {
-            ADD_FAILURE() << "a question nobody expected: " << outputPath;
-            return false;
-        }
-        const Answer answer = m_answers[m_next++];
-        *forTheRest = answer.forTheRest;
-        return answer.yes;
-    }
+    // The plan of the run over inputs, its questions answered as scripted.
+    RunPlan Plan(const RunSettings& settings, const std::vector<wxString>& inputs);
+
+    void RunQuestion(size_t index, const wxString& outputPath, const wxString& numberedPath,
+                     bool laterFiles) override;
 
     void RunConverted(const wxString& input) override { converted.push_back(input); }
     void RunDeleted(const wxString& input) override { deleted.push_back(input); }
@@ -81,6 +92,8 @@ public:
     void RunEnded() override { ++ended; }
 
 private:
+    Answer Ask(const wxString& outputPath, bool laterFiles);
+
     std::vector<Answer> m_answers;
     size_t m_next = 0;
 };

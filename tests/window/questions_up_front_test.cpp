@@ -1,22 +1,20 @@
-// The rename questions come before the run's first conversion, and the run
-// then goes on without waiting for anyone; yet the log, the outputs, the
-// deletions and ffmpeg's calls are what one conversion after the other
-// gave with the same answers. Through the real frame with the fake ffmpeg.
+// The rename questions through the real frame with the fake ffmpeg: those
+// of the plan before the first conversion, and one that a file raises at
+// its turn, which reaches the window from the event loop while the run
+// goes on. The engine's tests (tests/engine/questions_up_front_test.cpp)
+// hold the other cases.
 #include "window_support/frame_fixture.h"
 
 #include "window_support/dialogs.h"
 
-#include "engine/output_mark.h"
+#include "engine_support/run_traces.h"
 
 #include "window/ids.h"
 
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-#include <map>
 #include <memory>
 
 namespace
@@ -71,60 +69,6 @@ protected:
             wxFileName::Mkdir(folder);
         }
     }
-
-    wxString Placeheld(const wxString& text)
-    {
-        wxString shown = text;
-        shown.Replace(m_folder, "{F}");
-        return shown;
-    }
-
-    // Every name in the folder, hidden ones too, with its size.
-    wxString FolderState()
-    {
-        std::map<wxString, wxULongLong> state;
-        wxArrayString files;
-        wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-        for ( const wxString& file : files )
-            state[wxFileName(file).GetFullName()] = wxFileName::GetSize(file);
-        // The hidden index of the outputs is looked at by tests of its own.
-        state.erase(OUTPUT_INDEX_NAME);
-        wxString shown;
-        for ( const auto& entry : state )
-            shown += entry.first + " " + entry.second.ToString() + "\n";
-        return shown;
-    }
-
-    // The inputs ffmpeg was asked to convert, whatever the order, one a
-    // line; the rest of their arguments, but the temporary output, are
-    // the same for all of them.
-    wxString Conversions()
-    {
-        std::map<wxString, std::vector<std::string>> runs;
-        for ( const auto& call : FakeCalls() )
-            if ( call.size() > 2 && call[0] == "-i" )
-                runs[Placeheld(wxString::FromUTF8(call[1].c_str()))] = call;
-        wxString shown;
-        const std::vector<std::string>* first = nullptr;
-        for ( const auto& run : runs )
-        {
-            shown += run.first + "\n";
-            if ( !first )
-                first = &run.second;
-            EXPECT_TRUE(std::equal(first->begin() + 2, first->end() - 1, run.second.begin() + 2,
-                                   run.second.end() - 1))
-                << run.first;
-        }
-        return shown;
-    }
-
-    size_t ConversionsStarted()
-    {
-        size_t started = 0;
-        for ( const auto& call : FakeCalls() )
-            started += !call.empty() && call[0] == "-i";
-        return started;
-    }
 };
 
 // Answers the rename question, and notes how many conversions had been
@@ -151,110 +95,8 @@ private:
 };
 
 const Answer YES = { wxID_YES, false };
-const Answer NO = { wxID_NO, false };
-const Answer YES_FOR_THE_REST = { wxID_YES, true };
-const Answer NO_FOR_THE_REST = { wxID_NO, true };
 
 const UpFrontCase CASES[] = {
-    { "a folder of every kind",
-      { { "MVI_1-slow.MOV", 4500 }, { "MVI_2-broken.MOV", 4000 }, { "MVI_3.MOV", 5000 },
-        { "MVI_3.MPG", 7 }, { "MVI_4-unreadable.MOV", 0 }, { "MVI_5.MOV", 7000 },
-        { "MVI_5.MPG", 8 }, { "MVI_6-slow.MOV", 8000 }, { "MVI_7.MOV", 9000 },
-        { "MVI_10.MOV", 10000 }, { "MVI_20.MOV", 11000 }, { "MVI_20_1.MOV", 12000 },
-        { "MVI_20.MPG", 9 } },
-      {}, "broken", true, { YES, NO, YES }, 0,
-      "Convert {F}/MVI_1-slow.MOV -> MVI_1-slow.MPG (qscale 4) \t         4kB ->          4kB \tCR=1.00   Done\n"
-      "File {F}/MVI_1-slow.MOV deleted\n"
-      "Convert {F}/MVI_2-broken.MOV -> MVI_2-broken.MPG (qscale 4) \n"
-      "*********** Error executing ffmpeg\n"
-      "            ffmpeg ended with exit status 1 and gave no reason\n"
-      "Convert {F}/MVI_3.MOV -> MVI_3_1.MPG (qscale 4) \t         4kB ->          4kB \tCR=1.00   Done\n"
-      "File {F}/MVI_3.MOV deleted\n"
-      "Convert {F}/MVI_4-unreadable.MOV -> MVI_4-unreadable.MPG (qscale 4) \n"
-      "*********** Error executing ffmpeg\n"
-      "            The clip cannot be read: Invalid data found when processing input\n"
-      "Convert {F}/MVI_6-slow.MOV -> MVI_6-slow.MPG (qscale 4) \t         7kB ->          4kB \tCR=1.75   Done\n"
-      "File {F}/MVI_6-slow.MOV deleted\n"
-      "Convert {F}/MVI_7.MOV -> MVI_7.MPG (qscale 4) \t         8kB ->          4kB \tCR=2.00   Done\n"
-      "File {F}/MVI_7.MOV deleted\n"
-      "Convert {F}/MVI_10.MOV -> MVI_10.MPG (qscale 4) \t         9kB ->          4kB \tCR=2.25   Done\n"
-      "File {F}/MVI_10.MOV deleted\n"
-      "Convert {F}/MVI_20.MOV -> MVI_20_1.MPG (qscale 4) \t        10kB ->          4kB \tCR=2.50   Done\n"
-      "File {F}/MVI_20.MOV deleted\n"
-      "Convert {F}/MVI_20_1.MOV -> MVI_20_1_1.MPG (qscale 4) \t        11kB ->          4kB \tCR=2.75   Done\n"
-      "File {F}/MVI_20_1.MOV deleted\n"
-      "7 files processed. 3 errors\n",
-      "MVI_1-slow.MPG 4096\n"
-      "MVI_10.MPG 4096\n"
-      "MVI_2-broken.MOV 4000\n"
-      "MVI_20.MPG 931\n"
-      "MVI_20_1.MPG 4096\n"
-      "MVI_20_1_1.MPG 4096\n"
-      "MVI_3.MPG 931\n"
-      "MVI_3_1.MPG 4096\n"
-      "MVI_4-unreadable.MOV 6000\n"
-      "MVI_5.MOV 7000\n"
-      "MVI_5.MPG 931\n"
-      "MVI_6-slow.MPG 4096\n"
-      "MVI_7.MPG 4096\n",
-      "{F}/MVI_1-slow.MOV\n"
-      "{F}/MVI_10.MOV\n"
-      "{F}/MVI_2-broken.MOV\n"
-      "{F}/MVI_20.MOV\n"
-      "{F}/MVI_20_1.MOV\n"
-      "{F}/MVI_3.MOV\n"
-      "{F}/MVI_6-slow.MOV\n"
-      "{F}/MVI_7.MOV\n" },
-    { "a declined name makes no clash",
-      { { "MVI_20.MOV", 2000 }, { "MVI_20_1.MOV", 5000 }, { "MVI_20.MPG", 9 } },
-      {}, "", true, { NO }, 0,
-      "Convert {F}/MVI_20_1.MOV -> MVI_20_1.MPG (qscale 4) \t         4kB ->          4kB \tCR=1.00   Done\n"
-      "File {F}/MVI_20_1.MOV deleted\n"
-      "1 files processed. 1 errors\n",
-      "MVI_20.MOV 2000\n"
-      "MVI_20.MPG 931\n"
-      "MVI_20_1.MPG 4096\n",
-      "{F}/MVI_20_1.MOV\n" },
-    { "no for the rest",
-      { { "c.MOV", 2000 }, { "c.MPG", 9 }, { "x.MOV", 3000 }, { "x.AVI", 4000 } },
-      { "c.MOV", "x.MOV", "x.AVI" }, "", false, { NO_FOR_THE_REST }, 0,
-      "Convert {F}/x.MOV -> x.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
-      "1 files processed. 2 errors\n",
-      "c.MOV 2000\n"
-      "c.MPG 931\n"
-      "x.AVI 4000\n"
-      "x.MOV 3000\n"
-      "x.MPG 4096\n",
-      "{F}/x.MOV\n" },
-    { "yes for the rest",
-      { { "c.MOV", 2000 }, { "c.MPG", 9 }, { "x.MOV", 3000 }, { "x.AVI", 4000 } },
-      { "c.MOV", "x.MOV", "x.AVI" }, "", false, { YES_FOR_THE_REST }, 0,
-      "Convert {F}/c.MOV -> c_1.MPG (qscale 4) \t         1kB ->          4kB \tCR=0.25   Done\n"
-      "Convert {F}/x.MOV -> x.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
-      "Convert {F}/x.AVI -> x_1.MPG (qscale 4) \t         3kB ->          4kB \tCR=0.75   Done\n"
-      "3 files processed. 0 errors\n",
-      "c.MOV 2000\n"
-      "c.MPG 931\n"
-      "c_1.MPG 4096\n"
-      "x.AVI 4000\n"
-      "x.MOV 3000\n"
-      "x.MPG 4096\n"
-      "x_1.MPG 4096\n",
-      "{F}/c.MOV\n"
-      "{F}/x.AVI\n"
-      "{F}/x.MOV\n" },
-    { "a deleted input frees its name",
-      { { "a.MPG", 5000 }, { "a.MOV", 6000 } },
-      { "a.MPG", "a.MOV" }, "", true, { YES }, 0,
-      "Convert {F}/a.MPG -> a_1.MPG (qscale 4) \t         4kB ->          4kB \tCR=1.00   Done\n"
-      "File {F}/a.MPG deleted\n"
-      "Convert {F}/a.MOV -> a.MPG (qscale 4) \t         5kB ->          4kB \tCR=1.25   Done\n"
-      "File {F}/a.MOV deleted\n"
-      "2 files processed. 0 errors\n",
-      "a.MPG 4096\n"
-      "a_1.MPG 4096\n",
-      "{F}/a.MOV\n"
-      "{F}/a.MPG\n" },
     { "an input kept after all",
       { { "a.MPG", 2000 }, { "a.MOV", 6000 } },
       { "a.MPG", "a.MOV" }, "a.MPG", true, { YES, YES }, 1,
@@ -268,31 +110,6 @@ const UpFrontCase CASES[] = {
       "a_1.MPG 4096\n",
       "{F}/a.MOV\n"
       "{F}/a.MPG\n" },
-    { "a name an earlier file fails to make",
-      { { "x.MOV", 2000 }, { "x.AVI", 3000 } },
-      { "x.MOV", "x.AVI" }, ".MOV", false, {}, 0,
-      "Convert {F}/x.MOV -> x.MPG (qscale 4) \n"
-      "*********** Error executing ffmpeg\n"
-      "            ffmpeg ended with exit status 1 and gave no reason\n"
-      "Convert {F}/x.AVI -> x.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
-      "1 files processed. 1 errors\n",
-      "x.AVI 3000\n"
-      "x.MOV 2000\n"
-      "x.MPG 4096\n",
-      "{F}/x.AVI\n"
-      "{F}/x.MOV\n" },
-    { "a name an earlier file makes",
-      { { "x.MOV", 2000 }, { "x.AVI", 3000 } },
-      { "x.MOV", "x.AVI" }, "", false, {}, 0,
-      "Convert {F}/x.MOV -> x.MPG (qscale 4) \t         1kB ->          4kB \tCR=0.25   Done\n"
-      "Convert {F}/x.AVI -> x_1.MPG (qscale 4) \t         2kB ->          4kB \tCR=0.50   Done\n"
-      "2 files processed. 0 errors\n",
-      "x.AVI 3000\n"
-      "x.MOV 2000\n"
-      "x.MPG 4096\n"
-      "x_1.MPG 4096\n",
-      "{F}/x.AVI\n"
-      "{F}/x.MOV\n" },
 };
 
 TEST_F(QuestionsUpFrontTest, TheSameAnswersGiveWhatOneAfterTheOtherGave)
@@ -340,16 +157,16 @@ TEST_F(QuestionsUpFrontTest, TheSameAnswersGiveWhatOneAfterTheOtherGave)
                 for ( const Answer& answer : c.answers )
                 {
                     answers.emplace_back(new ExpectRenameCounted(
-                        answer, [this] { return ConversionsStarted(); }, startedWhenAsked));
+                        answer, [this] { return ConversionsStarted(FakeCalls()); }, startedWhenAsked));
                     hook.AddExpectation(*answers.back());
                 }
                 Convert();
                 hook.CheckUnmetExpectations();
             }
 
-            EXPECT_EQ(Placeheld(LogBeforeSummary()), c.log);
-            EXPECT_EQ(FolderState(), c.folder);
-            EXPECT_EQ(Conversions(), c.conversions);
+            EXPECT_EQ(Placeheld(LogBeforeSummary(), m_folder), c.log);
+            EXPECT_EQ(FolderState(m_folder), c.folder);
+            EXPECT_EQ(ConvertedInputs(FakeCalls(), m_folder), c.conversions);
             // The questions that can be known come before any conversion.
             size_t during = 0;
             for ( size_t started : startedWhenAsked )
