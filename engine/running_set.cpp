@@ -107,7 +107,7 @@ void ConversionRun::StartConversion(size_t index)
         item.factsRead = true;
         if ( !item.facts.readable )
         {
-            Fail(index, UnreadableClipReason(item.facts.reason));
+            Fail(index, StartErrorReason(item.facts.error, UnreadableClipReason(item.facts.reason)));
             return;
         }
         m_work.DurationKnown(static_cast<double>(item.inputBytes), item.facts.duration);
@@ -184,8 +184,7 @@ void ConversionRun::StartConversion(size_t index)
             RetryStarts();
             return;
         }
-        Fail(index, error == EMFILE || error == ENFILE ? wxString(REASON_TOO_MANY_FILES)
-                                                       : wxString(REASON_NOT_STARTED));
+        Fail(index, StartErrorReason(error, REASON_NOT_STARTED));
         return;
     }
     WatchProgress();
