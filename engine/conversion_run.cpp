@@ -9,7 +9,6 @@
 #include <wx/stopwatch.h>
 
 #include <algorithm>
-#include <set>
 
 ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
                              const std::vector<wxString>& inputs)
@@ -17,28 +16,52 @@ ConversionRun::ConversionRun(RunHost& host, const RunSettings& settings,
 {
     if ( m_settings.jobs < 1 )
         m_settings.jobs = 1;
-    for ( const wxString& input : inputs )
-    {
-        std::unique_ptr<Item> item(new Item);
-        item->input = input;
-        m_items.push_back(std::move(item));
-    }
+    // Made in the run's first turns: 100,000 of them at once would hold up
+    // the window at Convert for a second.
+    m_items.resize(inputs.size());
+}
+
+void ConversionRun::MakeItem(size_t index)
+{
+    m_items[index].reset(new Item);
+    m_items[index]->input = m_records[index].input;
 }
 
 ConversionRun::~ConversionRun() = default;
 
 void ConversionRun::Start()
 {
-    // What a killed run left behind in these folders goes first.
-    std::set<wxString> folders;
-    for ( const auto& item : m_items )
+    SweepLeftovers();
+}
+
+// What a killed run left behind in these folders goes first.
+void ConversionRun::SweepLeftovers()
+{
+    if ( m_stopping || m_ended )
+        return;
+    const wxStopWatch turn;
+    for ( ; m_sweptUpTo < m_items.size(); ++m_sweptUpTo )
     {
-        folders.insert(wxFileName(item->input).GetPath(wxPATH_GET_VOLUME));
-        folders.insert(OutputName(*item).GetPath(wxPATH_GET_VOLUME));
+        if ( turn.Time() >= TURN_MS )
+        {
+            PumpLater();
+            return;
+        }
+        MakeItem(m_sweptUpTo);
+        const Item& item = *m_items[m_sweptUpTo];
+        m_leftovers.AddFolder(wxFileName(item.input).GetPath(wxPATH_GET_VOLUME));
+        m_leftovers.AddFolder(OutputName(item).GetPath(wxPATH_GET_VOLUME));
     }
-    for ( const wxString& folder : folders )
-        for ( const wxString& removed : RemoveStaleTemporaryOutputs(folder) )
-            m_host.RunLog(LeftoverRemovedText(removed));
+    std::vector<wxString> removed;
+    const bool swept = m_leftovers.Sweep(turn, TURN_MS, &removed);
+    for ( const wxString& path : removed )
+        m_host.RunLog(LeftoverRemovedText(path));
+    if ( !swept )
+    {
+        PumpLater();
+        return;
+    }
+    m_swept = true;
     AskUpFront();
 }
 
@@ -47,10 +70,13 @@ void ConversionRun::Stop()
     if ( m_stopping || m_ended )
         return;
     m_stopping = true;
+    for ( size_t i = m_sweptUpTo; i < m_items.size(); ++i )
+        if ( !m_items[i] )
+            MakeItem(i);
     for ( size_t i = m_nextAdmit; i < m_items.size(); ++i )
         if ( m_items[i]->stage == Item::WAITING )
             Finish(i, Outcome::NotStarted);
-    for ( size_t i = 0; i < m_nextAdmit && i < m_items.size(); ++i )
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         Item& item = *m_items[i];
         if ( item.stage == Item::START_WAIT )
@@ -109,8 +135,12 @@ void ConversionRun::PumpLater()
     {
         m_later.reset(new wxTimer);
         m_later->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if ( m_askedAll )
+            if ( m_ended )
+                LogClosing();
+            else if ( m_askedAll )
                 Pump();
+            else if ( !m_swept )
+                SweepLeftovers();
             else
                 AskUpFront();
         });
@@ -147,9 +177,9 @@ void ConversionRun::Finish(size_t index, Outcome outcome)
     m_host.RunProgress();
 }
 
-RunSummary ConversionRun::Summary() const
+RunSummary ConversionRun::Summary(bool listFailed) const
 {
-    return m_records.Summary(m_settings.deleteInputs, m_stopping);
+    return m_records.Summary(m_settings.deleteInputs, m_stopping, listFailed);
 }
 
 double ConversionRun::Weight(const Item& item) const
@@ -181,10 +211,12 @@ void ConversionRun::EmitFinished()
 {
     while ( m_nextEmit < m_items.size() && m_items[m_nextEmit]->stage == Item::FINISHED )
     {
-        Item& item = *m_items[m_nextEmit++];
+        Item& item = *m_items[m_nextEmit];
         if ( !item.text.empty() )
             m_host.RunLog(item.text);
-        item.text.clear();
+        // Nothing looks at a file before the first unfinished one: it goes
+        // now, rather than with 100,000 others at the end.
+        m_items[m_nextEmit++].reset();
     }
 }
 
@@ -196,16 +228,66 @@ void ConversionRun::CheckEnd()
     // A declined file counts as an error, as it always has; the summary
     // tells the two apart.
     if ( m_stopping )
-        m_host.RunLog(RunStoppedText(Converted(), Failed() + m_records.Count(Outcome::Declined),
+        m_closing.Add(RunStoppedText(Converted(), Failed() + m_records.Count(Outcome::Declined),
                                      m_records.Count(Outcome::Interrupted),
                                      m_records.Count(Outcome::NotStarted)));
     else if ( m_settings.countLine )
-        m_host.RunLog(RunCountsText(Converted(), Failed() + m_records.Count(Outcome::Declined)));
-    if ( m_items.size() > 1 )
+        m_closing.Add(RunCountsText(Converted(), Failed() + m_records.Count(Outcome::Declined)));
+    if ( m_items.size() > 1 && static_cast<size_t>(Failed()) > FAILED_LISTED_AT_ONCE )
     {
-        const RunSummary summary = Summary();
-        m_host.RunLog(RunSummaryText(summary));
+        const RunSummary summary = Summary(false);
+        m_closing.Add(RunSummaryHead(summary, static_cast<size_t>(Failed())));
+        m_closingTail = RunSummaryTail(summary);
+        m_listingFailed = true;
     }
+    else if ( m_items.size() > 1 )
+    {
+        m_closing.Add(RunSummaryText(Summary()));
+    }
+    LogClosing();
+}
 
+// A summary of many failures is long: it is made and goes to the log in
+// turns, and the run is over once all of it is there.
+void ConversionRun::LogClosing()
+{
+    const wxStopWatch turn;
+    const auto log = [this](const wxString& text) { m_host.RunLog(text); };
+    if ( !m_closing.HandOn(log, turn, TURN_MS) )
+    {
+        PumpLater();
+        return;
+    }
+    if ( m_listingFailed )
+    {
+        wxString lines;
+        for ( ; m_listedUpTo < m_records.Size(); ++m_listedUpTo )
+        {
+            if ( lines.length() >= LogPieces::PIECE_CHARS )
+            {
+                log(lines);
+                lines.clear();
+                if ( turn.Time() >= TURN_MS )
+                    break;
+            }
+            const FileRecord& record = m_records[m_listedUpTo];
+            if ( record.outcome == Outcome::Failed )
+                AddFailedFileLine(lines, record.input, record.reason);
+        }
+        if ( !lines.empty() )
+            log(lines);
+        if ( m_listedUpTo < m_records.Size() )
+        {
+            PumpLater();
+            return;
+        }
+        m_listingFailed = false;
+        m_closing.Add(m_closingTail);
+        if ( !m_closing.HandOn(log, turn, TURN_MS) )
+        {
+            PumpLater();
+            return;
+        }
+    }
     m_host.RunEnded();
 }

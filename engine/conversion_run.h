@@ -1,6 +1,8 @@
 #ifndef REELPRESS_ENGINE_CONVERSION_RUN_H
 #define REELPRESS_ENGINE_CONVERSION_RUN_H
 
+#include "engine/leftover_sweep.h"
+#include "engine/log_pieces.h"
 #include "engine/log_texts.h"
 
 #include <wx/datetime.h>
@@ -112,6 +114,9 @@ public:
     // the run goes on.
     void ContinueAfterDiskFull();
     bool WaitingForSpace() const { return m_diskFull; }
+    // Every file is done and the closing text goes to the log: nothing is
+    // left to stop, and the run may be dropped as it is.
+    bool Ending() const { return m_ended; }
 
     // Progress: files finished (whatever their outcome) of all, and the
     // work done of all the work, in seconds of clip: a clip counts by its
@@ -139,12 +144,15 @@ public:
     wxFileOffset BytesOut() const { return m_records.BytesOut(); }
     // What the files that are done came to, for the closing summary and
     // the status bar.
-    RunSummary Summary() const;
+    // Without listFailed, the failed files are counted but not listed.
+    RunSummary Summary(bool listFailed = true) const;
 
 private:
     struct Item;
     enum class Admission { Started, Wait };
 
+    void MakeItem(size_t index);
+    void SweepLeftovers();
     void AskUpFront();
     int StandingAnswer(size_t index) const;
     bool AskRename(size_t index, const wxFileName& taken, const wxFileName& numbered);
@@ -168,6 +176,7 @@ private:
     double Weight(const Item& item) const;
     int ThreadsFor(size_t index) const;
     void CheckEnd();
+    void LogClosing();
     void WatchProgress();
     // How many of the clip's sound tracks its output leaves out.
     int SoundTracksLeftOut(size_t index) const;
@@ -184,6 +193,19 @@ private:
     // The run waits for space on the outputs' volume.
     bool m_diskFull = false;
     bool m_ended = false;
+    // The counts and the summary, on their way to the log; a long list of
+    // failed files is made from their records as it goes, up to this one,
+    // and then what follows it.
+    LogPieces m_closing;
+    bool m_listingFailed = false;
+    size_t m_listedUpTo = 0;
+    wxString m_closingTail;
+    // What killed runs left in the run's folders goes before anything
+    // else, in turns: the files up to this one are made (Item) and their
+    // folders known.
+    size_t m_sweptUpTo = 0;
+    bool m_swept = false;
+    LeftoverSweep m_leftovers;
     // The files whose names were looked at before the first conversion,
     // and where the run will have changed a name by a file's turn: true
     // for a name an earlier file makes, false for an input an earlier one

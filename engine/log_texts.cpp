@@ -11,9 +11,6 @@ namespace
 // Under "*********** ": the reason lines up with "Error executing ffmpeg".
 const char* const REASON_INDENT = "            ";
 
-// Under a line of the run's summary, the files it is about.
-const char* const SUMMARY_INDENT = "    ";
-
 // The end of a selection's count line: " (2 duplicates left out)".
 wxString DuplicatesLeftOut(size_t duplicates)
 {
@@ -57,8 +54,24 @@ wxString UnreadableClipReason(const wxString& why)
     return wxString::Format(_("The clip cannot be read: %s"), why);
 }
 
+// Whether a name is logged as it is, which most are: looked at first, so
+// that a summary of 100,000 names copies them once.
+static bool LoggedAsItIs(const wxString& name)
+{
+    for ( wxString::const_iterator c = name.begin(); c != name.end(); ++c )
+    {
+        const wxUint32 code = (*c).GetValue();
+        if ( code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0) ||
+             code == 0x2028 || code == 0x2029 )
+            return false;
+    }
+    return true;
+}
+
 wxString LoggedName(const wxString& name)
 {
+    if ( LoggedAsItIs(name) )
+        return name;
     wxString shown;
     shown.reserve(name.length());
     for ( wxUniChar c : name )
@@ -367,13 +380,31 @@ wxString OutputFolderNotMadeReason(const wxString& folder, const wxString& why)
 }
 
 // Named when there are a few, counted when there are many.
+// Under a line of the run's summary, the files it is about, each line
+// appended in place: a run of 100,000 failed files lists 100,000 of them.
+static void AddListedFile(wxString& text, const wxString& input)
+{
+    text += wxS("    ");
+    text += LoggedName(input);
+    text += wxS('\n');
+}
+
+static void AddListedFile(wxString& text, const wxString& input, const wxString& what)
+{
+    text += wxS("    ");
+    text += LoggedName(input);
+    text += wxS(": ");
+    text += what;
+    text += wxS('\n');
+}
+
 static void AddNamedFiles(wxString& text, const std::vector<wxString>& files)
 {
     if ( files.size() <= DECLINED_NAMED_UP_TO )
     {
         text += ":\n";
         for ( const wxString& input : files )
-            text += SUMMARY_INDENT + LoggedName(input) + "\n";
+            AddListedFile(text, input);
     }
     else
     {
@@ -471,15 +502,29 @@ wxString KeptDamagedText(const wxString& input)
 
 wxString RunSummaryText(const RunSummary& summary)
 {
+    wxString text = RunSummaryHead(summary, summary.failed.size());
+    for ( const auto& failure : summary.failed )
+        AddListedFile(text, failure.first, failure.second);
+    return text + RunSummaryTail(summary);
+}
+
+wxString RunSummaryHead(const RunSummary& summary, size_t failed)
+{
     wxString text = DiskText(summary) + "\n";
-    if ( !summary.failed.empty() )
-    {
-        const size_t failed = summary.failed.size();
+    if ( failed > 0 )
         text += wxString::Format(wxPLURAL("%lu file failed:\n", "%lu files failed:\n", failed),
                                  static_cast<unsigned long>(failed));
-        for ( const auto& failure : summary.failed )
-            text += SUMMARY_INDENT + LoggedName(failure.first) + ": " + failure.second + "\n";
-    }
+    return text;
+}
+
+void AddFailedFileLine(wxString& text, const wxString& input, const wxString& reason)
+{
+    AddListedFile(text, input, reason);
+}
+
+wxString RunSummaryTail(const RunSummary& summary)
+{
+    wxString text;
     if ( !summary.damaged.empty() )
     {
         const size_t damaged = summary.damaged.size();
@@ -489,7 +534,7 @@ wxString RunSummaryText(const RunSummary& summary)
                                  static_cast<unsigned long>(damaged)) +
                 (summary.deleteInputs ? _(" and kept") : wxString()) + ":\n";
         for ( const auto& damaged : summary.damaged )
-            text += SUMMARY_INDENT + LoggedName(damaged.first) + ": " + damaged.second + "\n";
+            AddListedFile(text, damaged.first, damaged.second);
     }
     const size_t declined = summary.declined.size();
     if ( declined > 0 )
@@ -518,7 +563,7 @@ wxString RunSummaryText(const RunSummary& summary)
                                           larger),
                                  static_cast<unsigned long>(larger));
         for ( const wxString& input : summary.larger )
-            text += SUMMARY_INDENT + LoggedName(input) + ": " + LARGER_KEPT_BOTH + "\n";
+            AddListedFile(text, input, LARGER_KEPT_BOTH);
     }
     if ( summary.stopped && summary.notStarted > 0 )
         text += wxString::Format(wxPLURAL("%lu file not started, since the run was stopped\n",

@@ -32,6 +32,9 @@ const int RETRIES_ALONE = 40;
 // How long the run starts files before the event loop has its turn.
 const long TURN_MS = 40;
 
+// A summary that lists more failed files than this is made in turns.
+const size_t FAILED_LISTED_AT_ONCE = 1000;
+
 struct ConversionRun::Item
 {
     wxString input;

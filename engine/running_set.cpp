@@ -25,8 +25,9 @@ void ConversionRun::Pause()
     if ( m_paused || m_stopping || m_ended )
         return;
     m_paused = true;
+    // Files not made yet (Item) have nothing to hold.
     for ( const auto& item : m_items )
-        if ( item->child && item->child->Running() )
+        if ( item && item->child && item->child->Running() )
             item->child->Pause();
 }
 
@@ -38,6 +39,8 @@ void ConversionRun::Resume()
     bool waiting = false;
     for ( const auto& item : m_items )
     {
+        if ( !item )
+            continue;
         if ( item->child )
         {
             item->child->Resume();

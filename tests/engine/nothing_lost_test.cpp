@@ -328,7 +328,7 @@ TEST_F(NothingLostTest, TooManyOpenFilesAtTheStartIsNamedAndTheClipKept)
     }
 }
 
-TEST_F(NothingLostTest, ManyClipsThatFailBeforeFfmpegLeaveTheLoopItsTurns)
+TEST_F(NothingLostTest, ManyClipsThatFailBeforeFfmpegLeaveTheLoopItsTurnsAndAreAllListed)
 {
     // A card of clips that cannot be read: every one fails before ffmpeg,
     // and the run goes through them in turns. A Stop sent through the loop
@@ -366,6 +366,19 @@ TEST_F(NothingLostTest, ManyClipsThatFailBeforeFfmpegLeaveTheLoopItsTurns)
     EXPECT_EQ(m_host.log.Mid(0, at).Replace("\n*********** Error executing ffmpeg\n", "", true),
               static_cast<size_t>(failed));
     EXPECT_TRUE(m_fake.Calls().empty());
+
+    // To its end, the summary lists every failed file, made and logged in
+    // turns as it is long, as it reads when made at once.
+    m_host = Host();
+    const std::vector<wxString> some(inputs.begin(), inputs.begin() + 1500);
+    ConversionRun whole(m_host, settings, some);
+    wxTheApp->CallAfter([&whole] { whole.Start(); });
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_host.ended > 0; }, 60000));
+    const wxString counts = "0 files processed. 1500 errors\n";
+    const int countsAt = m_host.log.Find(counts);
+    ASSERT_NE(countsAt, wxNOT_FOUND) << m_host.log.Right(400);
+    EXPECT_EQ(m_host.log.Mid(countsAt + counts.length()), RunSummaryText(whole.Summary()));
+    EXPECT_NE(m_host.log.Find("1500 files failed:\n    " + some.front() + ": "), wxNOT_FOUND);
 }
 
 TEST(InputIdentity, EveryFileIsTakenOnceWhateverNamesLeadToIt)
