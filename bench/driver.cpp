@@ -1,12 +1,13 @@
 // Drives the real main window the way a user does, and times it.
 //
-//   bench_driver run CHOSEN FFMPEG [JOBS [FORMAT]]
+//   bench_driver run CHOSEN FFMPEG [JOBS [FORMAT [delete]]]
 //       Builds the frame as the program's start does, answers the extension
 //       selection's file dialog with CHOSEN, then sends "Convert selection"
 //       and times the whole run, until the window is ready for the next
 //       one. FFMPEG is the ffmpeg the frame must have found; the run must
 //       end with every file converted. JOBS is what --jobs would set (0 or
-//       none: the program's own default), FORMAT the output format (MPG).
+//       none: the program's own default), FORMAT the output format (MPG);
+//       "delete" chooses "Delete input files".
 //       The peak resident size of the program during the run is measured
 //       from the idle window on (its resident size then is idle_kb), and
 //       the processor time (user and system) of the run: the program's own
@@ -31,6 +32,15 @@
 //       the end and the longest the window went without answering.
 //       Prints: files=N select_s=S convert_s=S longest_gap_s=S gap_ended_s=S
 //               converted=N failed=N peak_kb=K
+//
+//   bench_driver check FOLDER FORMAT
+//       Times the check of an output before its clip is deleted (read back
+//       with FFmpeg's libraries) over every clip of FOLDER and its output
+//       beside it, the clip's name with FORMAT for extension, as a run
+//       makes them: each output checked once, after one that is not
+//       counted. The clips' own facts are read first, as the run has them
+//       before it converts. No window is shown.
+//       Prints: clips=N check_s=S cpu_s=S doubts=N
 //
 //   bench_driver select CHOSEN
 //   bench_driver dialog CHOSEN
@@ -62,6 +72,7 @@
 #include "window/main_frame.h"
 #include "window/ids.h"
 #include "engine/clip_facts.h"
+#include "engine/output_check.h"
 #include "engine/start_folder.h"
 
 // A tree from before "Select folder" (measured with --baseline) has no
@@ -73,7 +84,9 @@
 #endif
 
 #include <wx/app.h>
+#include <wx/dir.h>
 #include <wx/dirdlg.h>
+#include <wx/filename.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -237,8 +250,9 @@ public:
     int OnExit() override { return m_status; }
     int OnRun() override
     {
-        // The clip facts are timed in OnInit already, with no window.
-        if ( m_mode != "facts" )
+        // The clip facts and the check are timed in OnInit already, with
+        // no window.
+        if ( m_mode != "facts" && m_mode != "check" )
             wxApp::OnRun();
         return m_status;
     }
@@ -329,6 +343,7 @@ private:
     // seconds it took, and the longest gap between two turns of the loop.
     double Convert(double* longestGap);
     void Facts(long calls);
+    void Check();
 
     struct Look
     {
@@ -345,6 +360,7 @@ private:
     wxString m_ffmpeg;
     long m_jobs = 0;
     wxString m_format = "MPG";
+    bool m_deleteInputs = false;
     MyFrame* m_frame = nullptr;
     wxTimer m_settle;
     int m_status = 0;
@@ -354,23 +370,30 @@ bool BenchApp::OnInit()
 {
     if ( argc < 3 ||
          (argv[1] != "run" && argv[1] != "estimate" && argv[1] != "treerun" &&
-          argv[1] != "select" && argv[1] != "dialog" &&
+          argv[1] != "select" && argv[1] != "dialog" && argv[1] != "check" &&
           argv[1] != "tree" && argv[1] != "folderdialog" && argv[1] != "facts") ||
-         ((argv[1] == "run" || argv[1] == "estimate") && (argc < 4 || argc > 6)) ||
+         (argv[1] == "run" && (argc < 4 || argc > 7 || (argc == 7 && argv[6] != "delete"))) ||
+         (argv[1] == "estimate" && (argc < 4 || argc > 6)) ||
          (argv[1] == "treerun" && (argc < 4 || argc > 5)) ||
+         (argv[1] == "check" && argc != 4) ||
          (argv[1] != "run" && argv[1] != "estimate" && argv[1] != "treerun" &&
-          argc > (argv[1] == "facts" ? 4 : 3)) )
+          argv[1] != "check" && argc > (argv[1] == "facts" ? 4 : 3)) )
     {
-        fprintf(stderr, "usage: bench_driver run|estimate CHOSEN FFMPEG [JOBS [FORMAT]] | "
+        fprintf(stderr, "usage: bench_driver run CHOSEN FFMPEG [JOBS [FORMAT [delete]]] | "
+                        "estimate CHOSEN FFMPEG [JOBS [FORMAT]] | "
                         "treerun FOLDER FFMPEG [JOBS] | "
                         "select CHOSEN | dialog CHOSEN | tree FOLDER | folderdialog FOLDER | "
-                        "facts FILE [CALLS]\n");
+                        "facts FILE [CALLS] | check FOLDER FORMAT\n");
         return false;
     }
     m_mode = argv[1];
     m_chosen = argv[2];
     long calls = 300;
-    if ( m_mode == "facts" )
+    if ( m_mode == "check" )
+    {
+        m_format = argv[3];
+    }
+    else if ( m_mode == "facts" )
     {
         if ( argc > 3 && (!argv[3].ToLong(&calls) || calls < 1) )
         {
@@ -389,6 +412,7 @@ bool BenchApp::OnInit()
         }
         if ( argc > 5 )
             m_format = argv[5];
+        m_deleteInputs = argc > 6;
     }
 
     delete wxLog::SetActiveTarget(new wxLogStderr);
@@ -406,6 +430,11 @@ bool BenchApp::OnInit()
     if ( m_mode == "facts" )
     {
         Facts(calls);
+        return true;
+    }
+    if ( m_mode == "check" )
+    {
+        Check();
         return true;
     }
 
@@ -446,6 +475,13 @@ void BenchApp::Run()
         m_frame->SetJobs(static_cast<int>(m_jobs));
     if ( !ChooseFormat(*m_frame, m_format) )
         return Fail("no output format " + m_format);
+    if ( m_deleteInputs )
+    {
+        wxChoice* choice = dynamic_cast<wxChoice*>(m_frame->FindWindow(ID_DeleteInput));
+        if ( !choice || choice->GetCount() < 2 )
+            return Fail("no choice of deleting the inputs");
+        choice->SetSelection(1);
+    }
 
     NoDialogHook guard;
     const long idle = StatusKB("VmRSS");
@@ -593,6 +629,45 @@ void BenchApp::Facts(long calls)
            calls, seconds / calls, cpu / calls, facts.width, facts.height,
            facts.frameRate, facts.duration);
     fflush(stdout);
+}
+
+void BenchApp::Check()
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(m_chosen, &files, wxEmptyString, wxDIR_FILES);
+    files.Sort();
+    std::vector<std::pair<wxString, ClipFacts>> outputs;
+    for ( const wxString& file : files )
+    {
+        const wxFileName clip(file);
+        if ( clip.GetExt() == m_format )
+            continue;
+        wxFileName output(clip);
+        output.SetExt(m_format);
+        if ( !output.FileExists() )
+            return Fail("no output beside " + file);
+        const ClipFacts facts = ReadClipFacts(file);
+        if ( !facts.readable )
+            return Fail("the clip cannot be read: " + file);
+        outputs.emplace_back(output.GetFullPath(), facts);
+    }
+    if ( outputs.empty() )
+        return Fail("no clip in " + m_chosen);
+
+    // The libraries loaded and the first output in the cache, as in a run,
+    // where the check comes right after ffmpeg wrote the output.
+    OutputDoubt(outputs.front().first, m_format, outputs.front().second, -1);
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
+    const Clock::time_point start = Clock::now();
+    int doubts = 0;
+    for ( const auto& output : outputs )
+        doubts += !OutputDoubt(output.first, m_format, output.second, -1).empty();
+    const double seconds = SecondsSince(start);
+    const double cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore;
+    printf("clips=%zu check_s=%.6f cpu_s=%.6f doubts=%d\n", outputs.size(), seconds, cpu, doubts);
+    fflush(stdout);
+    if ( doubts > 0 )
+        Fail("the check doubted outputs that a run made");
 }
 
 // Bytes the program has taken from the heap and still holds.

@@ -165,6 +165,6 @@ std::vector<wxString> ClipTree::Paths() const
     paths.reserve(clipCount);
     for ( const Folder& folder : folders )
         for ( const wxString& name : folder.clips )
-            paths.push_back(wxFileName(folder.path, name).GetFullPath());
+            paths.push_back(folder.PathOf(name));
     return paths;
 }

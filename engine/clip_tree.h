@@ -14,6 +14,13 @@ struct ClipTree
         wxString path;
         // Bare names, in natural order.
         std::vector<wxString> clips;
+        // The full path of one of them: path and name joined as
+        // wxFileName joins them, for a fraction of its time (100,000 of
+        // them are selected at once).
+        wxString PathOf(const wxString& name) const
+        {
+            return path.EndsWith("/") ? path + name : path + "/" + name;
+        }
     };
 
     // The folder listed, as the paths below begin with it.

@@ -41,9 +41,7 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
         else if ( end.kind == SetEnd::REFUSED )
             Fail(index, end.reason);
         else
-            Fail(index, end.startError == EMFILE || end.startError == ENFILE
-                            ? wxString(REASON_TOO_MANY_FILES)
-                            : wxString(REASON_NOT_STARTED));
+            Fail(index, StartErrorReason(end.startError, REASON_NOT_STARTED));
         Pump();
         return;
     }

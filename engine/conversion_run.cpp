@@ -10,7 +10,6 @@
 #include <wx/stopwatch.h>
 
 #include <algorithm>
-#include <set>
 
 namespace
 {
@@ -67,16 +66,36 @@ ConversionRun::~ConversionRun() = default;
 
 void ConversionRun::Start()
 {
-    // What a killed run left behind in these folders goes first.
-    std::set<wxString> folders;
-    for ( const auto& item : m_items )
+    SweepLeftovers();
+}
+
+// What a killed run left behind in these folders goes first.
+void ConversionRun::SweepLeftovers()
+{
+    if ( m_stopping || m_ended )
+        return;
+    const wxStopWatch turn;
+    for ( ; m_sweptUpTo < m_items.size(); ++m_sweptUpTo )
     {
-        folders.insert(wxFileName(item->input).GetPath(wxPATH_GET_VOLUME));
-        folders.insert(OutputName(*item).GetPath(wxPATH_GET_VOLUME));
+        if ( turn.Time() >= TURN_MS )
+        {
+            PumpLater();
+            return;
+        }
+        const Item& item = *m_items[m_sweptUpTo];
+        m_leftovers.AddFolder(wxFileName(item.input).GetPath(wxPATH_GET_VOLUME));
+        m_leftovers.AddFolder(OutputName(item).GetPath(wxPATH_GET_VOLUME));
     }
-    for ( const wxString& folder : folders )
-        for ( const wxString& removed : RemoveStaleTemporaryOutputs(folder) )
-            m_host.RunLog(LeftoverRemovedText(removed));
+    std::vector<wxString> removed;
+    const bool swept = m_leftovers.Sweep(turn, TURN_MS, &removed);
+    for ( const wxString& path : removed )
+        m_host.RunLog(LeftoverRemovedText(path));
+    if ( !swept )
+    {
+        PumpLater();
+        return;
+    }
+    m_swept = true;
     if ( m_planGivenUp )
         Stop();
     else
@@ -152,7 +171,14 @@ void ConversionRun::PumpLater()
     if ( !m_later )
     {
         m_later.reset(new wxTimer);
-        m_later->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Pump(); });
+        m_later->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if ( m_ended )
+                LogClosing();
+            else if ( !m_swept )
+                SweepLeftovers();
+            else
+                Pump();
+        });
     }
     if ( !m_later->IsRunning() )
         m_later->StartOnce(1);
@@ -185,9 +211,9 @@ void ConversionRun::Finish(size_t index, Outcome outcome)
     m_host.RunProgress();
 }
 
-RunSummary ConversionRun::Summary() const
+RunSummary ConversionRun::Summary(bool listFailed) const
 {
-    return m_records.Summary(m_settings.deleteInputs, m_stopping);
+    return m_records.Summary(m_settings.deleteInputs, m_stopping, listFailed);
 }
 
 double ConversionRun::Weight(const Item& item) const
@@ -219,10 +245,12 @@ void ConversionRun::EmitFinished()
 {
     while ( m_nextEmit < m_items.size() && m_items[m_nextEmit]->stage == Item::FINISHED )
     {
-        Item& item = *m_items[m_nextEmit++];
+        Item& item = *m_items[m_nextEmit];
         if ( !item.text.empty() )
             m_host.RunLog(item.text);
-        item.text.clear();
+        // Nothing looks at a file before the first unfinished one: it goes
+        // now, rather than with 100,000 others at the end.
+        m_items[m_nextEmit++].reset();
     }
 }
 
@@ -234,16 +262,66 @@ void ConversionRun::CheckEnd()
     // A declined file counts as an error, as it always has; the summary
     // tells the two apart.
     if ( m_stopping )
-        m_host.RunLog(RunStoppedText(Converted(), Failed() + m_records.Count(Outcome::Declined),
+        m_closing.Add(RunStoppedText(Converted(), Failed() + m_records.Count(Outcome::Declined),
                                      m_records.Count(Outcome::Interrupted),
                                      m_records.Count(Outcome::NotStarted)));
     else if ( m_settings.countLine )
-        m_host.RunLog(RunCountsText(Converted(), Failed() + m_records.Count(Outcome::Declined)));
-    if ( m_items.size() > 1 )
+        m_closing.Add(RunCountsText(Converted(), Failed() + m_records.Count(Outcome::Declined)));
+    if ( m_items.size() > 1 && static_cast<size_t>(Failed()) > FAILED_LISTED_AT_ONCE )
     {
-        const RunSummary summary = Summary();
-        m_host.RunLog(RunSummaryText(summary));
+        const RunSummary summary = Summary(false);
+        m_closing.Add(RunSummaryHead(summary, static_cast<size_t>(Failed())));
+        m_closingTail = RunSummaryTail(summary);
+        m_listingFailed = true;
     }
+    else if ( m_items.size() > 1 )
+    {
+        m_closing.Add(RunSummaryText(Summary()));
+    }
+    LogClosing();
+}
 
+// A summary of many failures is long: it is made and goes to the log in
+// turns, and the run is over once all of it is there.
+void ConversionRun::LogClosing()
+{
+    const wxStopWatch turn;
+    const auto log = [this](const wxString& text) { m_host.RunLog(text); };
+    if ( !m_closing.HandOn(log, turn, TURN_MS) )
+    {
+        PumpLater();
+        return;
+    }
+    if ( m_listingFailed )
+    {
+        wxString lines;
+        for ( ; m_listedUpTo < m_records.Size(); ++m_listedUpTo )
+        {
+            if ( lines.length() >= LogPieces::PIECE_CHARS )
+            {
+                log(lines);
+                lines.clear();
+                if ( turn.Time() >= TURN_MS )
+                    break;
+            }
+            const FileRecord& record = m_records[m_listedUpTo];
+            if ( record.outcome == Outcome::Failed )
+                AddFailedFileLine(lines, record.input, record.reason);
+        }
+        if ( !lines.empty() )
+            log(lines);
+        if ( m_listedUpTo < m_records.Size() )
+        {
+            PumpLater();
+            return;
+        }
+        m_listingFailed = false;
+        m_closing.Add(m_closingTail);
+        if ( !m_closing.HandOn(log, turn, TURN_MS) )
+        {
+            PumpLater();
+            return;
+        }
+    }
     m_host.RunEnded();
 }

@@ -1,6 +1,8 @@
 #ifndef REELPRESS_ENGINE_CONVERSION_RUN_H
 #define REELPRESS_ENGINE_CONVERSION_RUN_H
 
+#include "engine/leftover_sweep.h"
+#include "engine/log_pieces.h"
 #include "engine/log_texts.h"
 
 #include <wx/datetime.h>
@@ -121,6 +123,9 @@ public:
     // every later file of the run that would ask.
     void Answer(bool yes, bool forTheRest);
     bool Asking() const { return m_asking; }
+    // Every file is done and the closing text goes to the log: nothing is
+    // left to stop, and the run may be dropped as it is.
+    bool Ending() const { return m_ended; }
 
     // Progress: files finished (whatever their outcome) of all, and the
     // work done of all the work, in seconds of clip: a clip counts by its
@@ -148,7 +153,8 @@ public:
     wxFileOffset BytesOut() const { return m_records.BytesOut(); }
     // What the files that are done came to, for the closing summary and
     // the status bar.
-    RunSummary Summary() const;
+    // Without listFailed, the failed files are counted but not listed.
+    RunSummary Summary(bool listFailed = true) const;
     // The process ids of the ffmpeg processes running now, in list order.
     std::vector<int> ChildIds() const { return m_set.ChildIds(); }
 
@@ -156,6 +162,7 @@ private:
     struct Item;
     enum class Admission { Started, Wait };
 
+    void SweepLeftovers();
     void Pump();
     void PumpLater();
     Admission Admit(size_t index);
@@ -181,6 +188,7 @@ private:
     double Weight(const Item& item) const;
     int ThreadsFor(size_t index, ThreadBudget budget) const;
     void CheckEnd();
+    void LogClosing();
     // How many of the clip's sound tracks its output leaves out.
     int SoundTracksLeftOut(size_t index) const;
 
@@ -198,6 +206,19 @@ private:
     // The answers given "for the rest of this run", in the plan and at the
     // files' turns.
     StandingAnswers m_standing;
+    // The counts and the summary, on their way to the log; a long list of
+    // failed files is made from their records as it goes, up to this one,
+    // and then what follows it.
+    LogPieces m_closing;
+    bool m_listingFailed = false;
+    size_t m_listedUpTo = 0;
+    wxString m_closingTail;
+    // What killed runs left in the run's folders goes before anything
+    // else, in turns: the files up to this one are made (Item) and their
+    // folders known.
+    size_t m_sweptUpTo = 0;
+    bool m_swept = false;
+    LeftoverSweep m_leftovers;
     RunRecords m_records;
     RunWork m_work;
     // A run that finds file after file it cannot start gives the event

@@ -40,7 +40,8 @@ SetLaunch ConversionRun::PrepareStart(size_t index, const ThreadBudget& budget, 
         item.factsRead = true;
         if ( !item.facts.readable )
         {
-            launch.reason = UnreadableClipReason(item.facts.reason);
+            launch.reason =
+                StartErrorReason(item.facts.error, UnreadableClipReason(item.facts.reason));
             return launch;
         }
         m_work.DurationKnown(static_cast<double>(item.inputBytes), item.facts.duration);

@@ -25,3 +25,8 @@ wxString OutputErrorReason(int error, const wxString& fallback)
             return fallback;
     }
 }
+
+wxString StartErrorReason(int error, const wxString& fallback)
+{
+    return error == EMFILE || error == ENFILE ? wxString(REASON_TOO_MANY_FILES) : fallback;
+}

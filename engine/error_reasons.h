@@ -8,4 +8,9 @@
 // written, a disk that is gone, too many open files); otherwise fallback.
 wxString OutputErrorReason(int error, const wxString& fallback);
 
+// The reason for a conversion that could not be started (its clip read, its
+// ffmpeg started) for the error number given: too many open files where it
+// says so, otherwise fallback.
+wxString StartErrorReason(int error, const wxString& fallback);
+
 #endif

@@ -39,8 +39,24 @@ wxString UnreadableClipReason(const wxString& why)
     return wxString::Format(_("The clip cannot be read: %s"), why);
 }
 
+// Whether a name is logged as it is, which most are: looked at first, so
+// that a summary of 100,000 names copies them once.
+static bool LoggedAsItIs(const wxString& name)
+{
+    for ( wxString::const_iterator c = name.begin(); c != name.end(); ++c )
+    {
+        const wxUint32 code = (*c).GetValue();
+        if ( code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0) ||
+             code == 0x2028 || code == 0x2029 )
+            return false;
+    }
+    return true;
+}
+
 wxString LoggedName(const wxString& name)
 {
+    if ( LoggedAsItIs(name) )
+        return name;
     wxString shown;
     shown.reserve(name.length());
     for ( wxUniChar c : name )

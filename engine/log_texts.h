@@ -235,6 +235,12 @@ const size_t DECLINED_NAMED_UP_TO = 5;
 // it did on the disk (DiskText), the failed files, the damaged ones with their reasons, the declined ones and,
 // for a stopped run, the files not started.
 wxString RunSummaryText(const RunSummary& summary);
+// The same in three parts, for a run that logs a long list of failed files
+// in turns: what comes before their lines (with the line that counts
+// them, for failed files), one line appended to text, and what comes after.
+wxString RunSummaryHead(const RunSummary& summary, size_t failed);
+void AddFailedFileLine(wxString& text, const wxString& input, const wxString& reason);
+wxString RunSummaryTail(const RunSummary& summary);
 
 // What the settings file came to at the start, or when it was saved: a
 // damaged file moved aside (or not), a file that cannot be read, a store

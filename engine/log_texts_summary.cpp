@@ -2,13 +2,23 @@
 
 #include "engine/number_format.h"
 
-namespace
+// Under a line of the run's summary, the files it is about, each line
+// appended in place: a run of 100,000 failed files lists 100,000 of them.
+static void AddListedFile(wxString& text, const wxString& input)
 {
+    text += wxS("    ");
+    text += LoggedName(input);
+    text += wxS('\n');
+}
 
-// Under a line of the run's summary, the files it is about.
-const char* const SUMMARY_INDENT = "    ";
-
-} // namespace
+static void AddListedFile(wxString& text, const wxString& input, const wxString& what)
+{
+    text += wxS("    ");
+    text += LoggedName(input);
+    text += wxS(": ");
+    text += what;
+    text += wxS('\n');
+}
 
 const ShownText LARGER_KEPT_BOTH(wxTRANSLATE("larger than its clip: kept both"));
 
@@ -70,7 +80,7 @@ static void AddNamedFiles(wxString& text, const std::vector<wxString>& files)
     {
         text += ":\n";
         for ( const wxString& input : files )
-            text += SUMMARY_INDENT + LoggedName(input) + "\n";
+            AddListedFile(text, input);
     }
     else
     {
@@ -146,15 +156,29 @@ wxString DiskStatusText(const RunSummary& summary)
 
 wxString RunSummaryText(const RunSummary& summary)
 {
+    wxString text = RunSummaryHead(summary, summary.failed.size());
+    for ( const auto& failure : summary.failed )
+        AddListedFile(text, failure.first, failure.second);
+    return text + RunSummaryTail(summary);
+}
+
+wxString RunSummaryHead(const RunSummary& summary, size_t failed)
+{
     wxString text = DiskText(summary) + "\n";
-    if ( !summary.failed.empty() )
-    {
-        const size_t failed = summary.failed.size();
+    if ( failed > 0 )
         text += wxString::Format(wxPLURAL("%lu file failed:\n", "%lu files failed:\n", failed),
                                  static_cast<unsigned long>(failed));
-        for ( const auto& failure : summary.failed )
-            text += SUMMARY_INDENT + LoggedName(failure.first) + ": " + failure.second + "\n";
-    }
+    return text;
+}
+
+void AddFailedFileLine(wxString& text, const wxString& input, const wxString& reason)
+{
+    AddListedFile(text, input, reason);
+}
+
+wxString RunSummaryTail(const RunSummary& summary)
+{
+    wxString text;
     if ( !summary.damaged.empty() )
     {
         const size_t damaged = summary.damaged.size();
@@ -164,7 +188,7 @@ wxString RunSummaryText(const RunSummary& summary)
                                  static_cast<unsigned long>(damaged)) +
                 (summary.deleteInputs ? _(" and kept") : wxString()) + ":\n";
         for ( const auto& damaged : summary.damaged )
-            text += SUMMARY_INDENT + LoggedName(damaged.first) + ": " + damaged.second + "\n";
+            AddListedFile(text, damaged.first, damaged.second);
     }
     const size_t declined = summary.declined.size();
     if ( declined > 0 )
@@ -193,7 +217,7 @@ wxString RunSummaryText(const RunSummary& summary)
                                           larger),
                                  static_cast<unsigned long>(larger));
         for ( const wxString& input : summary.larger )
-            text += SUMMARY_INDENT + LoggedName(input) + ": " + LARGER_KEPT_BOTH + "\n";
+            AddListedFile(text, input, LARGER_KEPT_BOTH);
     }
     if ( summary.stopped && summary.notStarted > 0 )
         text += wxString::Format(wxPLURAL("%lu file not started, since the run was stopped\n",

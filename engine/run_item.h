@@ -24,6 +24,9 @@ const int ANSWER_ALREADY = 2;
 const int ANSWER_LEFT_OUT = 3;
 
 
+// A summary that lists more failed files than this is made in turns.
+const size_t FAILED_LISTED_AT_ONCE = 1000;
+
 struct ConversionRun::Item
 {
     wxString input;

@@ -33,7 +33,7 @@ wxFileOffset RunRecords::ConvertedBytes(wxFileOffset FileRecord::*bytes) const
     return sum;
 }
 
-RunSummary RunRecords::Summary(bool deleteInputs, bool stopped) const
+RunSummary RunRecords::Summary(bool deleteInputs, bool stopped, bool listFailed) const
 {
     RunSummary summary;
     summary.deleteInputs = deleteInputs;
@@ -53,7 +53,7 @@ RunSummary RunRecords::Summary(bool deleteInputs, bool stopped) const
             if ( !record.damage.empty() )
                 summary.damaged.emplace_back(record.input, record.damage);
         }
-        else if ( record.outcome == Outcome::Failed )
+        else if ( record.outcome == Outcome::Failed && listFailed )
             summary.failed.emplace_back(record.input, record.reason);
         else if ( record.outcome == Outcome::Declined )
             summary.declined.push_back(record.input);

@@ -57,7 +57,9 @@ public:
     int Count(Outcome outcome) const;
     wxFileOffset BytesIn() const { return ConvertedBytes(&FileRecord::bytesIn); }
     wxFileOffset BytesOut() const { return ConvertedBytes(&FileRecord::bytesOut); }
-    RunSummary Summary(bool deleteInputs, bool stopped) const;
+    // Without listFailed, the failed files are left out of it (they are
+    // read from the records one by one).
+    RunSummary Summary(bool deleteInputs, bool stopped, bool listFailed = true) const;
 
 private:
     // The sum of one of the converted files' byte counts.

@@ -180,7 +180,7 @@ std::vector<wxString> Selection::Inputs() const
             for ( const ClipTree::Folder& folder : m_tree.folders )
                 for ( const wxString& name : folder.clips )
                     if ( !name.empty() )
-                        inputs.push_back(wxFileName(folder.path, name).GetFullPath());
+                        inputs.push_back(folder.PathOf(name));
             break;
     }
     return inputs;

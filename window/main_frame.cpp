@@ -270,7 +270,17 @@ void MyFrame::OnClose(wxCloseEvent& event)
         }
     }
     m_quitAfterRun = true;
-    StopRun();
+    QuitRun();
+}
+
+// The run is told to stop, and the window goes at its end; a run that only
+// writes its summary any more is dropped with the window at once.
+void MyFrame::QuitRun()
+{
+    if ( m_run && m_run->Ending() )
+        EndRun();
+    else
+        StopRun();
 }
 
 void MyFrame::QuitOnSignal()
@@ -284,7 +294,7 @@ void MyFrame::QuitOnSignal()
         // At once, so that a question answered No just now does not let
         // the run start anything more; the window goes at the run's end.
         m_quitAfterRun = true;
-        StopRun();
+        QuitRun();
         return;
     }
     DestroyAfterDialogs();

@@ -99,6 +99,7 @@ private:
     void ShowPaused(bool paused);
     void ShowProgress();
     void EndRun();
+    void QuitRun();
     // The window goes once no dialog is open any more.
     void DestroyAfterDialogs();
 

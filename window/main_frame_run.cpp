@@ -5,6 +5,7 @@
 #include "engine/output_formats.h"
 #include "engine/run_plan.h"
 
+#include "window/call_soon.h"
 #include "window/ids.h"
 #include "engine/progress_text.h"
 #include "window/disk_space_field.h"
@@ -23,6 +24,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
 {
@@ -353,7 +355,11 @@ void MyFrame::AskDiskFull(const wxString& outputPath)
 void MyFrame::RunEnded()
 {
     // The run is still on the stack: it goes once the event loop has it back.
-    CallAfter(&MyFrame::EndRun);
+    wxWeakRef<MyFrame> self(this);
+    CallSoon([self] {
+        if ( self )
+            self->EndRun();
+    });
 }
 
 void MyFrame::EndRun()
@@ -362,7 +368,7 @@ void MyFrame::EndRun()
         return;
     // Where the progress was, what the run saved, until the next selection.
     const wxString saved = m_run->FilesTotal() > 0
-                               ? DiskStatusText(m_run->Summary())
+                               ? DiskStatusText(m_run->Summary(false))
                                : wxString();
     const int converted = m_run->Converted();
     const int failed = m_run->Failed();

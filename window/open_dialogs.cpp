@@ -1,5 +1,6 @@
 #include "window/open_dialogs.h"
 
+#include "window/call_soon.h"
 #include "window/gtk/native_dialogs.h"
 
 #include <wx/app.h>
@@ -43,7 +44,7 @@ public:
         calls.swap(waiting);
         // From the event loop: the dialog's ShowModal() and its caller are
         // still on the stack here.
-        wxTheApp->CallAfter([calls] {
+        CallSoon([calls] {
             for ( const auto& call : calls )
                 call();
         });

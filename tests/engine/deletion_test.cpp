@@ -10,7 +10,6 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include <dirent.h>
 #include <sys/resource.h>
 
 namespace
@@ -128,18 +127,6 @@ TEST_F(DeletionTest, ANameTheFileSystemCannotTakeIsReportedBeforeFfmpegRuns)
     EXPECT_TRUE(wxFileExists(input));
 }
 
-int OpenDescriptors()
-{
-    int count = 0;
-    if ( DIR* fds = opendir("/proc/self/fd") )
-    {
-        while ( readdir(fds) )
-            ++count;
-        closedir(fds);
-    }
-    return count;
-}
-
 TEST_F(DeletionTest, ConversionsThatCannotStartForWantOfDescriptorsWaitAndAreNotFailed)
 {
     std::vector<wxString> inputs;
@@ -151,7 +138,7 @@ TEST_F(DeletionTest, ConversionsThatCannotStartForWantOfDescriptorsWaitAndAreNot
     struct rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     struct rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 8);
+    tight.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 11);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     const wxString log = Convert(inputs, false, "MPG", 6);
     setrlimit(RLIMIT_NOFILE, &saved);

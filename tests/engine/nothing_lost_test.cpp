@@ -25,10 +25,13 @@
 #include <wx/filename.h>
 
 #include <errno.h>
+#include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,6 +258,123 @@ TEST_F(NothingLostTest, ReasonsNameTheCause)
     EXPECT_EQ(OutputErrorReason(EACCES, "x"), REASON_OUTPUT_FOLDER_NOT_WRITABLE);
     EXPECT_EQ(OutputErrorReason(EIO, "x"), REASON_DISK_GONE);
     EXPECT_EQ(OutputErrorReason(EINVAL, "x"), "x");
+}
+
+TEST_F(NothingLostTest, AnOutputFolderMadeReadOnlyMidRunIsNamedAndItsClipsKept)
+{
+    const wxString library = m_tmp.File("library");
+    ASSERT_TRUE(wxFileName::Mkdir(library));
+    std::vector<wxString> inputs;
+    for ( const char* name : { "a.MKV", "b.MKV", "c.MKV" } )
+    {
+        inputs.push_back(InFolder(name));
+        WriteClip(inputs.back(), 20000);
+    }
+    RunSettings settings = Settings();
+    settings.outputFolder = library;
+    // b is under way while the folder is made read-only: it cannot be
+    // given its name; c cannot even have its temporary output.
+    m_fake.Set("FAKE_SLOW_ON", "b.MKV");
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    Run(settings, inputs, [&](ConversionRun& run) {
+        if ( !wxFileExists(library + "/a.MPG") || run.UnderWay().size() != 1 )
+            return false;
+        readOnly.reset(new ReadOnlyFolder(library));
+        return true;
+    });
+    ASSERT_TRUE(readOnly && readOnly->IsOk()) << "the folder could not be made read-only";
+    const wxString failed = "*********** Error executing ffmpeg\n            " +
+                            wxString(REASON_OUTPUT_FOLDER_NOT_WRITABLE) + "\n";
+    EXPECT_NE(m_host.log.Find("File " + inputs[0] + " deleted\n"), wxNOT_FOUND) << m_host.log;
+    for ( const wxString& kept : { inputs[1], inputs[2] } )
+    {
+        EXPECT_NE(m_host.log.Find("Convert " + kept + " -> " + wxFileName(kept).GetName() +
+                                  ".MPG (qscale 4) \n" + failed),
+                  wxNOT_FOUND) << m_host.log;
+        EXPECT_TRUE(wxFileExists(kept)) << kept;
+    }
+    EXPECT_EQ(m_fake.Calls().size(), 2u);
+    EXPECT_EQ(m_host.log.Find("Something else"), wxNOT_FOUND) << m_host.log;
+}
+
+TEST_F(NothingLostTest, TooManyOpenFilesAtTheStartIsNamedAndTheClipKept)
+{
+    // Descriptors to spare: none, where the clip cannot even be opened to
+    // be read; two, where it is read and its temporary output made, but
+    // ffmpeg's pipes cannot be. Either waits for others to end first,
+    // and with nothing else under way gives up.
+    for ( int spare : { 0, 2 } )
+    {
+        SCOPED_TRACE(spare);
+        m_host = Host();
+        const wxString input = InFolder(wxString::Format("clip%d.MKV", spare));
+        WriteClip(input, 20000);
+        struct rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        struct rlimit tight = saved;
+        tight.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + spare);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+        Run(Settings(), { input });
+        setrlimit(RLIMIT_NOFILE, &saved);
+        EXPECT_TRUE(m_host.log.EndsWith("*********** Error executing ffmpeg\n            " +
+                                        wxString(REASON_TOO_MANY_FILES) + "\n")) << m_host.log;
+        EXPECT_TRUE(wxFileExists(input));
+        EXPECT_TRUE(Temporaries().empty());
+        EXPECT_TRUE(m_fake.Calls().empty());
+    }
+}
+
+TEST_F(NothingLostTest, ManyClipsThatFailBeforeFfmpegLeaveTheLoopItsTurnsAndAreAllListed)
+{
+    // A card of clips that cannot be read: every one fails before ffmpeg,
+    // and the run goes through them in turns. A Stop sent through the loop
+    // just after the start comes while the run still has most to do.
+    std::vector<wxString> inputs;
+    for ( int folder = 1; folder <= 100; ++folder )
+    {
+        const wxString path = m_tmp.Path() + wxString::Format("/DCIM/%03dCANON", folder);
+        ASSERT_TRUE(wxFileName::Mkdir(path, 0755, wxPATH_MKDIR_FULL));
+        for ( int n = 0; n < 100; ++n )
+        {
+            inputs.push_back(path + wxString::Format("/MVI_%04d.AVI", folder * 100 + n));
+            WriteFile(inputs.back(), 0);
+        }
+    }
+    RunSettings settings = Settings();
+    settings.countLine = true;
+    ConversionRun run(m_host, m_host.Plan(settings, inputs));
+    wxTheApp->CallAfter([&run] {
+        run.Start();
+        wxTheApp->CallAfter([&run] { run.Stop(); });
+    });
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_host.ended > 0; }, 60000));
+    int converted = -1, failed = -1, midway = -1, notStarted = -1;
+    const int at = m_host.log.Find("Run stopped: ");
+    ASSERT_NE(at, wxNOT_FOUND) << m_host.log.Right(400);
+    ASSERT_EQ(sscanf(m_host.log.Mid(at).utf8_str(),
+                     "Run stopped: %d files converted, %d failed, %d stopped midway, %d not started",
+                     &converted, &failed, &midway, &notStarted), 4) << m_host.log.Mid(at, 200);
+    EXPECT_EQ(converted, 0);
+    EXPECT_EQ(midway, 0);
+    EXPECT_EQ(failed + notStarted, 10000);
+    EXPECT_GT(notStarted, 5000);
+    // The files that did fail each have their lines, in list order.
+    EXPECT_EQ(m_host.log.Mid(0, at).Replace("\n*********** Error executing ffmpeg\n", "", true),
+              static_cast<size_t>(failed));
+    EXPECT_TRUE(m_fake.Calls().empty());
+
+    // To its end, the summary lists every failed file, made and logged in
+    // turns as it is long, as it reads when made at once.
+    m_host = Host();
+    const std::vector<wxString> some(inputs.begin(), inputs.begin() + 1500);
+    ConversionRun whole(m_host, m_host.Plan(settings, some));
+    wxTheApp->CallAfter([&whole] { whole.Start(); });
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_host.ended > 0; }, 60000));
+    const wxString counts = "0 files processed. 1500 errors\n";
+    const int countsAt = m_host.log.Find(counts);
+    ASSERT_NE(countsAt, wxNOT_FOUND) << m_host.log.Right(400);
+    EXPECT_EQ(m_host.log.Mid(countsAt + counts.length()), RunSummaryText(whole.Summary()));
+    EXPECT_NE(m_host.log.Find("1500 files failed:\n    " + some.front() + ": "), wxNOT_FOUND);
 }
 
 TEST(InputIdentity, EveryFileIsTakenOnceWhateverNamesLeadToIt)

@@ -1,11 +1,15 @@
 // The texts of what a run saved and of the summary after its closing line.
 #include "engine_support/files.h"
 
+#include "engine/log_pieces.h"
 #include "engine/log_texts.h"
 #include "engine/number_format.h"
 
+#include <wx/stopwatch.h>
+
 #include <clocale>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -13,6 +17,52 @@ namespace
 const wxFileOffset KB = 1024;
 const wxFileOffset MB = KB * 1024;
 const wxFileOffset GB = MB * 1024;
+
+TEST(LogPieces, LongTextsGoOnInPiecesOfWholeLinesAndShortOnesWhole)
+{
+    wxString longList;
+    for ( int n = 0; n < 5000; ++n )
+        longList += wxString::Format("    /media/card/DCIM/%03dCANON/MVI_%04d.AVI: "
+                                     "The clip cannot be read\n", n / 100, n);
+    const wxString longLine(3 * LogPieces::PIECE_CHARS, 'x');
+    struct Case { const char* what; std::vector<wxString> texts; size_t pieces; };
+    const Case cases[] = {
+        { "short texts", { "2 files processed. 0 errors\n", "Saved 2.0 MB\n" }, 2 },
+        { "a long list", { "1 files processed. 5000 errors\n", longList }, 0 },
+        { "a line longer than a piece", { longLine + "\n", "end\n" }, 2 },
+    };
+    for ( const Case& c : cases )
+    {
+        SCOPED_TRACE(c.what);
+        LogPieces pieces;
+        wxString all;
+        for ( const wxString& text : c.texts )
+        {
+            pieces.Add(text);
+            all += text;
+        }
+        std::vector<wxString> logged;
+        const wxStopWatch turn;
+        // No time at all: a turn hands nothing on.
+        EXPECT_FALSE(pieces.HandOn([&](const wxString& t) { logged.push_back(t); }, turn, -1));
+        EXPECT_TRUE(logged.empty());
+        while ( !pieces.HandOn([&](const wxString& t) { logged.push_back(t); }, wxStopWatch(), 1000) )
+            ;
+        EXPECT_TRUE(pieces.Empty());
+        wxString joined;
+        for ( const wxString& piece : logged )
+        {
+            EXPECT_TRUE(piece.EndsWith("\n"));
+            EXPECT_TRUE(piece.length() <= LogPieces::PIECE_CHARS + 100 || piece == longLine + "\n");
+            joined += piece;
+        }
+        EXPECT_EQ(joined, all);
+        if ( c.pieces > 0 )
+            EXPECT_EQ(logged.size(), c.pieces);
+        else
+            EXPECT_GT(logged.size(), 2u);
+    }
+}
 
 TEST(FormatByteSize, TheLargestUnitOfTwoToTheTenThatShowsAtLeastOne)
 {

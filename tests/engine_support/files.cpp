@@ -9,6 +9,11 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +56,56 @@ ModesApply::~ModesApply()
     // The real and saved ids are still root's: the effective one returns.
     if ( m_switched && seteuid(0) != 0 )
         ADD_FAILURE() << "the tests could not become root again";
+}
+
+namespace
+{
+
+bool SetImmutable(const wxString& folder, bool on)
+{
+    const int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if ( fd < 0 )
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if ( done )
+    {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return done;
+}
+
+} // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(const wxString& folder) : m_folder(folder)
+{
+    m_immutable = geteuid() == 0;
+    m_done = m_immutable ? SetImmutable(folder, true) : chmod(folder.fn_str(), 0555) == 0;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if ( !m_done )
+        return;
+    if ( m_immutable )
+        SetImmutable(m_folder, false);
+    else
+        chmod(m_folder.fn_str(), 0755);
+}
+
+int OpenDescriptors()
+{
+    int count = 0;
+    if ( DIR* fds = opendir("/proc/self/fd") )
+    {
+        while ( const dirent* entry = readdir(fds) )
+            count += entry->d_name[0] != '.';
+        closedir(fds);
+    }
+    // The listing's own descriptor, which is closed again.
+    return count - 1;
 }
 
 void MakeTree(const wxString& top, std::initializer_list<const char*> names)

@@ -52,6 +52,28 @@ private:
     bool m_switched = false;
 };
 
+// While it lives, nobody can make, rename or remove a file in folder, not
+// even root: the immutable flag where this process is root (whom no mode
+// keeps out), the modes otherwise.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const wxString& folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    // False where the file system takes no immutable flag.
+    bool IsOk() const { return m_done; }
+
+private:
+    wxString m_folder;
+    bool m_immutable = false;
+    bool m_done = false;
+};
+
+// The descriptors this process has open.
+int OpenDescriptors();
+
 // A folder tree of empty files (and folders, for the names that end in
 // '/') under top, for listings to find.
 void MakeTree(const wxString& top, std::initializer_list<const char*> names);

@@ -1,0 +1,22 @@
+#include "engine/leftover_sweep.h"
+
+#include "engine/output_files.h"
+
+#include <wx/stopwatch.h>
+
+bool LeftoverSweep::Sweep(const wxStopWatch& turn, long ms, std::vector<wxString>* removed)
+{
+    if ( !m_started )
+    {
+        m_started = true;
+        m_next = m_folders.begin();
+    }
+    for ( ; m_next != m_folders.end(); ++m_next )
+    {
+        if ( turn.Time() >= ms )
+            return false;
+        for ( const wxString& path : RemoveStaleTemporaryOutputs(*m_next) )
+            removed->push_back(path);
+    }
+    return true;
+}
