@@ -16,6 +16,10 @@
 //
 //       Also: longest_gap_s=S, the longest the window went without
 //       answering (between two turns of its event loop) during the run.
+//       The driver looks at the window every 2 ms, BENCH_LOOK_MS when set:
+//       each look is a turn of the window's event loop (idle events, the
+//       tool bar's update), some 4% of a processor at 2 ms, which a run
+//       that keeps every processor busy pays for.
 //
 //   bench_driver estimate CHOSEN FFMPEG [JOBS [FORMAT]]
 //       The same run, watching the time left in the status bar and the
@@ -91,6 +95,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -562,7 +567,8 @@ double BenchApp::Convert(double* longestGap)
                                 m_frame->RunTimeLeft().Permille(), static_cast<int>(percent) });
         }
     });
-    check.Start(2);
+    const char* period = getenv("BENCH_LOOK_MS");
+    check.Start(period && atoi(period) > 0 ? atoi(period) : 2);
     if ( m_frame->RunGoingOn() )
         loop.Run();
     return SecondsSince(start);
