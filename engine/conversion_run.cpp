@@ -4,6 +4,7 @@
 #include "engine/output_files.h"
 #include "engine/output_folder.h"
 #include "engine/run_item.h"
+#include "engine/time_left.h"
 
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
@@ -167,14 +168,44 @@ double ConversionRun::WorkTotal() const
 // can be under way: what came before is done, what comes after waits.
 double ConversionRun::WorkDone() const
 {
+    using Seconds = std::chrono::duration<double>;
+    const auto now = std::chrono::steady_clock::now();
     double done = m_work.FinishedWork();
     for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         const Item& item = *m_items[i];
-        if ( item.stage == Item::CONVERTING && item.written > 0 )
-            done += std::min(item.written, Weight(item));
+        if ( item.stage != Item::CONVERTING || !(item.written > 0) )
+            continue;
+        const double written = m_paused
+            ? item.written
+            : WrittenByNow(item.written, Seconds(item.lastProgress - item.convertingSince).count(),
+                           Seconds(now - item.lastProgress).count());
+        done += std::min(written, Weight(item));
     }
     return done;
+}
+
+// A conversion that has not reported yet goes at the pace of those that
+// have: one that has just started is no slower run.
+double ConversionRun::Pace() const
+{
+    double paces = 0;
+    int reported = 0, converting = 0;
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    {
+        const Item& item = *m_items[i];
+        if ( item.stage != Item::CONVERTING )
+            continue;
+        ++converting;
+        const double after =
+            std::chrono::duration<double>(item.lastProgress - item.convertingSince).count();
+        if ( item.written > 0 && after > 0 )
+        {
+            paces += item.written / after;
+            ++reported;
+        }
+    }
+    return reported > 0 ? paces / reported * converting : -1;
 }
 
 void ConversionRun::EmitFinished()

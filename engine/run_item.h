@@ -60,8 +60,10 @@ struct ConversionRun::Item
     // What its decoder and its encoder were each given.
     int threads = 0;
     std::string progressPending;
-    // When ffmpeg last reported more written than before.
+    // When ffmpeg last reported more written than before (or the run went
+    // on after a pause), and when the conversion started.
     std::chrono::steady_clock::time_point lastProgress;
+    std::chrono::steady_clock::time_point convertingSince;
     double progressMark = -1;
     bool stalled = false;
     // The input's length when its conversion started.

@@ -160,6 +160,7 @@ void ConversionRun::StartConversion(size_t index)
     item.progressPending.clear();
     item.progressMark = -1;
     item.lastProgress = std::chrono::steady_clock::now();
+    item.convertingSince = item.lastProgress;
     Item* reporting = &item;
     if ( !item.child->Start(m_settings.ffmpeg, args, [this, index] { ConversionEnded(index); },
                             [this, reporting](const char* data, size_t size) {

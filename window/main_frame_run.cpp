@@ -147,7 +147,8 @@ void MyFrame::ShowProgress()
     // Held, the run stands still, and so do the time left and the gauge.
     if ( !m_paused )
     {
-        m_timeLeft.Update(m_progressShownAt / 1000.0, m_run->WorkDone(), m_run->WorkTotal());
+        m_timeLeft.Update(m_progressShownAt / 1000.0, m_run->WorkDone(), m_run->WorkTotal(),
+                          m_run->Pace());
     }
     const int permille = m_timeLeft.Permille();
     m_progressGauge->SetValue(permille);
