@@ -197,11 +197,12 @@ double ConversionRun::Pace() const
         if ( item.stage != Item::CONVERTING )
             continue;
         ++converting;
-        const double after =
-            std::chrono::duration<double>(item.lastProgress - item.convertingSince).count();
-        if ( item.written > 0 && after > 0 )
+        const double pace = ConversionPace(
+            item.written,
+            std::chrono::duration<double>(item.lastProgress - item.convertingSince).count());
+        if ( pace > 0 )
         {
-            paces += item.written / after;
+            paces += pace;
             ++reported;
         }
     }

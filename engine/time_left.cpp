@@ -14,6 +14,9 @@ const double GROWTH_ALLOWED_SECONDS = 3.0;
 
 // ffmpeg reports twice a second; past this its silence is no pace.
 const double REPORT_SILENCE_SECONDS = 1.0;
+// Reports that come sooner into a conversion come in a burst (a clip that
+// converts in no time, a stand-in): no pace can be told from them.
+const double PACE_AFTER_SECONDS = 0.25;
 
 } // namespace
 
@@ -22,11 +25,19 @@ const double REPORT_SILENCE_SECONDS = 1.0;
 // behind on average, showed some 14 s of clip less than was written, at a
 // quarter of a run of 118 s of clip on 4 processors, and an estimate 70%
 // too long with it.
+double ConversionPace(double written, double reportedAfter)
+{
+    if ( !(written > 0) || !(reportedAfter >= PACE_AFTER_SECONDS) )
+        return -1;
+    return written / reportedAfter;
+}
+
 double WrittenByNow(double written, double reportedAfter, double sinceReport)
 {
-    if ( !(written > 0) || !(reportedAfter > 0) || !(sinceReport > 0) )
+    const double pace = ConversionPace(written, reportedAfter);
+    if ( pace < 0 || !(sinceReport > 0) )
         return written > 0 ? written : 0;
-    return written + written / reportedAfter * std::min(sinceReport, REPORT_SILENCE_SECONDS);
+    return written + pace * std::min(sinceReport, REPORT_SILENCE_SECONDS);
 }
 
 void TimeLeft::Update(double seconds, double workDone, double workTotal, double pace)

@@ -1,10 +1,13 @@
 #ifndef REELPRESS_ENGINE_TIME_LEFT_H
 #define REELPRESS_ENGINE_TIME_LEFT_H
 
-// Seconds of clip that a conversion has written by now: what ffmpeg said
+// The pace of one conversion, seconds of clip a second: what ffmpeg said
 // it had written when it last reported, reportedAfter seconds into the
-// conversion, carried on at that pace for the sinceReport seconds since,
-// as far as REPORT_SILENCE_SECONDS.
+// conversion. -1 where nothing was written, or too soon to tell a pace.
+double ConversionPace(double written, double reportedAfter);
+// Seconds of clip that a conversion has written by now: its last report
+// carried on at its pace for the sinceReport seconds since, as far as
+// ffmpeg is silent between two reports.
 double WrittenByNow(double written, double reportedAfter, double sinceReport);
 
 // The time left of a run and how far it is, from looks at it now and

@@ -229,7 +229,8 @@ TEST_F(ConversionRunTest, ThePaceIsKnownOnceAConversionHasReported)
         inputs.push_back(InFolder(wxString::Format("clip%d.MOV", n)));
         MakeClip(inputs.back(), "32x32", 10.0);
     }
-    // 2 s of each clip reported at once, then a long wait.
+    // 2 s of each clip reported after half a second, then a long wait.
+    m_fake.Set("FAKE_PROGRESS_AFTER", "0.5");
     m_fake.Set("FAKE_PROGRESS_US", "2000000");
     m_fake.Set("FAKE_SLEEP", "2");
     FakeHost host;

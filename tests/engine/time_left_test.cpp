@@ -124,10 +124,12 @@ TEST(WrittenByNow, FfmpegsLastReportGoesOnAtItsPaceForASecondAtMost)
         { 4, 0.5, 0, 4 },
         // Silent for longer than a report takes: no pace beyond a second.
         { 4, 0.5, 3, 12 },
-        // Nothing reported, or no time to tell a pace by.
+        // Nothing reported, or no time to tell a pace by: a report that
+        // came in a burst just after the start.
         { -1, 0.5, 0.25, 0 },
         { 0, 0.5, 0.25, 0 },
         { 4, 0, 0.25, 4 },
+        { 30, 0.05, 0.25, 30 },
     };
     for ( const Case& c : cases )
         EXPECT_DOUBLE_EQ(WrittenByNow(c.written, c.reportedAfter, c.sinceReport), c.byNow)
