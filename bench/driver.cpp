@@ -17,6 +17,11 @@
 //
 //       Also: longest_gap_s=S, the longest the window went without
 //       answering (between two turns of its event loop) during the run.
+//       The driver looks at the window every 2 ms, BENCH_LOOK_MS when set:
+//       each look is a turn of the window's event loop (idle events, the
+//       tool bar's update), some 4% of a processor at 2 ms, which a run
+//       that keeps every processor busy pays for. The run's end is seen
+//       at the first idle turn after it, whatever the period.
 //
 //   bench_driver estimate CHOSEN FFMPEG [JOBS [FORMAT]]
 //       The same run, watching the time left in the status bar and the
@@ -104,6 +109,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -342,6 +348,10 @@ private:
     // Sends Convert and runs the event loop until the run is over; the
     // seconds it took, and the longest gap between two turns of the loop.
     double Convert(double* longestGap);
+    // The end of the run is seen as soon as the loop is idle after it,
+    // whatever the period of the looks.
+    void OnIdle(wxIdleEvent& event);
+    wxGUIEventLoop* m_runLoop = nullptr;
     void Facts(long calls);
     void Check();
 
@@ -574,6 +584,8 @@ double BenchApp::Convert(double* longestGap)
     // are the window's: a long gap between two is a window that did not
     // answer.
     wxGUIEventLoop loop;
+    m_runLoop = &loop;
+    Bind(wxEVT_IDLE, &BenchApp::OnIdle, this);
     wxTimer check;
     check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         const Clock::time_point now = Clock::now();
@@ -598,10 +610,20 @@ double BenchApp::Convert(double* longestGap)
                                 m_frame->RunTimeLeft().Permille(), static_cast<int>(percent) });
         }
     });
-    check.Start(2);
+    const char* period = getenv("BENCH_LOOK_MS");
+    check.Start(period && atoi(period) > 0 ? atoi(period) : 2);
     if ( m_frame->RunGoingOn() )
         loop.Run();
+    Unbind(wxEVT_IDLE, &BenchApp::OnIdle, this);
+    m_runLoop = nullptr;
     return SecondsSince(start);
+}
+
+void BenchApp::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if ( m_runLoop && !m_frame->RunGoingOn() )
+        m_runLoop->ScheduleExit();
 }
 
 void BenchApp::Facts(long calls)

@@ -5,6 +5,7 @@
 #include "engine/output_folder.h"
 #include "engine/run_item.h"
 #include "engine/run_plan.h"
+#include "engine/time_left.h"
 
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
@@ -126,6 +127,11 @@ void ConversionRun::Resume()
     if ( !m_set.Paused() )
         return;
     m_set.Resume();
+    // Time on hold is no time the conversions took.
+    const auto now = std::chrono::steady_clock::now();
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+        if ( m_items[i] )
+            m_items[i]->lastReport = now;
     Pump();
 }
 
@@ -231,14 +237,45 @@ double ConversionRun::WorkTotal() const
 // can be under way: what came before is done, what comes after waits.
 double ConversionRun::WorkDone() const
 {
+    using Seconds = std::chrono::duration<double>;
+    const auto now = std::chrono::steady_clock::now();
     double done = m_work.FinishedWork();
     for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         const Item& item = *m_items[i];
-        if ( m_set.Converting(i) && item.written > 0 )
-            done += std::min(item.written, Weight(item));
+        if ( !m_set.Converting(i) || !(item.written > 0) )
+            continue;
+        const double written = m_set.Paused()
+            ? item.written
+            : WrittenByNow(item.written, Seconds(item.lastReport - item.convertingSince).count(),
+                           Seconds(now - item.lastReport).count());
+        done += std::min(written, Weight(item));
     }
     return done;
+}
+
+// A conversion that has not reported yet goes at the pace of those that
+// have: one that has just started is no slower run.
+double ConversionRun::Pace() const
+{
+    double paces = 0;
+    int reported = 0, converting = 0;
+    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
+    {
+        const Item& item = *m_items[i];
+        if ( !m_set.Converting(i) )
+            continue;
+        ++converting;
+        const double pace = ConversionPace(
+            item.written,
+            std::chrono::duration<double>(item.lastReport - item.convertingSince).count());
+        if ( pace > 0 )
+        {
+            paces += pace;
+            ++reported;
+        }
+    }
+    return reported > 0 ? paces / reported * converting : -1;
 }
 
 void ConversionRun::EmitFinished()

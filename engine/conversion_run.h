@@ -135,6 +135,9 @@ public:
     size_t FilesTotal() const { return m_items.size(); }
     double WorkDone() const;
     double WorkTotal() const;
+    // The pace of the conversions under way together, in seconds of clip
+    // a second; -1 while none has reported how far it is.
+    double Pace() const;
     // The inputs being converted now, in list order.
     std::vector<wxString> UnderWay() const;
 

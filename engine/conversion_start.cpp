@@ -87,6 +87,9 @@ SetLaunch ConversionRun::PrepareStart(size_t index, const ThreadBudget& budget, 
     launch.kind = SetLaunch::READY;
     item.written = -1;
     item.progressPending.clear();
+    item.reportMark = -1;
+    item.lastReport = std::chrono::steady_clock::now();
+    item.convertingSince = item.lastReport;
     return launch;
 }
 
@@ -99,6 +102,11 @@ double ConversionRun::Output(size_t index, const char* data, size_t size)
 {
     Item& item = *m_items[index];
     ReadProgress(item.progressPending, data, size, &item.written);
+    if ( item.written > item.reportMark )
+    {
+        item.reportMark = item.written;
+        item.lastReport = std::chrono::steady_clock::now();
+    }
     m_host.RunProgress();
     return item.written;
 }

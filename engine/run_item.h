@@ -15,6 +15,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,12 @@ struct ConversionRun::Item
     // Seconds of the clip that ffmpeg has written; -1 before it says.
     double written = -1;
     std::string progressPending;
+    // When ffmpeg last reported more written than before (or the run went
+    // on after a pause), and when the conversion started: for the pace of
+    // the run, not for the stall watch, which is the running set's.
+    std::chrono::steady_clock::time_point lastReport;
+    std::chrono::steady_clock::time_point convertingSince;
+    double reportMark = -1;
     // The input's length when its conversion started.
     wxFileOffset bytesAtStart = 0;
     std::unique_ptr<TemporaryOutput> temp;

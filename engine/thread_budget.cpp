@@ -8,19 +8,24 @@ namespace
 {
 
 // Beyond these, more threads bought nothing for one camera clip (4:2:2
-// Motion-JPEG, 8 s) converted alone on 8 processors, "-threads N" for the
-// decoder and the encoder, seconds, median of 3 (on a machine that others
-// loaded meanwhile, load 13 to 30: the figures are noisy, the shape holds):
+// Motion-JPEG, 8 s) converted alone, "-threads N" for the decoder and the
+// encoder, at nice 10, seconds, median of 3, on 4 processors of 8 that
+// nothing else of the program's used (taskset -c 4-7; others built on the
+// rest):
 //
 //                       N:  1      2      3      4      6      8   ffmpeg's own
-//   640x480 to MPG        5.67   2.79   2.73   4.74   6.04   6.09   4.00
-//   640x480 to MP4       23.5   10.5    9.12  11.3   10.8   11.1    6.43
-//   1280x720 to MPG      16.0    6.91   6.87   5.87   6.89   7.12   8.67
-//   1280x720 to MP4      47.8   23.6   15.7   10.5   11.3   12.8   18.8
+//   640x480 to MPG        0.84   0.89   0.86   0.90   0.87   1.12   0.89
+//   640x480 to MP4        3.30   2.05   1.77   1.66   1.58   1.56   2.00
+//   1280x720 to MPG       2.16   1.83   1.71   1.85   1.73   1.86   1.88
+//   1280x720 to MP4       8.57   4.12   3.18   3.05   3.40   3.29   3.24
 //
-// MPEG-1 and the other slice-threaded encoders gain nothing past a few
-// threads; H.264 gains the most from each one, and keeps gaining on a
-// machine that has the processors to spare (bench/run, row 8).
+// and two 1280x720 clips to MP4 side by side on the same 4: 8.39 s with
+// one thread each, 4.87 with 2, 4.75 with 3, 5.22 with 4, 5.29 with
+// ffmpeg's own. MPEG-1 and the other slice-threaded encoders gain little
+// past two threads, and lose little by a few more; H.264 gains the most
+// from each one up to 4. Past 4 processors these figures tell nothing: the
+// caps there (4, 8 for H.264) come from a first table taken on 8
+// processors of a machine others loaded (load 13 to 30).
 int UsefulThreads(const wxString& format)
 {
     const OutputFormat* kind = FindOutputFormat(format);

@@ -1,6 +1,15 @@
 #ifndef REELPRESS_ENGINE_TIME_LEFT_H
 #define REELPRESS_ENGINE_TIME_LEFT_H
 
+// The pace of one conversion, seconds of clip a second: what ffmpeg said
+// it had written when it last reported, reportedAfter seconds into the
+// conversion. -1 where nothing was written, or too soon to tell a pace.
+double ConversionPace(double written, double reportedAfter);
+// Seconds of clip that a conversion has written by now: its last report
+// carried on at its pace for the sinceReport seconds since, as far as
+// ffmpeg is silent between two reports.
+double WrittenByNow(double written, double reportedAfter, double sinceReport);
+
 // The time left of a run and how far it is, from looks at it now and
 // then. The rate is that of the conversions under way together: seconds
 // of clip converted per second of the whole run, not of one file. Paused
@@ -9,8 +18,10 @@
 class TimeLeft
 {
 public:
-    // seconds: of the run so far; workDone and workTotal: seconds of clip.
-    void Update(double seconds, double workDone, double workTotal);
+    // seconds: of the run so far; workDone and workTotal: seconds of clip;
+    // pace: of the conversions under way together, seconds of clip a
+    // second (ConversionRun::Pace()), -1 while not known.
+    void Update(double seconds, double workDone, double workTotal, double pace = -1);
 
     // -1 while no conversion has shown how fast it goes. Once known, it
     // does not grow while the run goes as it went: only a run that has

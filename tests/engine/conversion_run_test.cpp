@@ -196,6 +196,33 @@ TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions
                                "Invalid data found when processing input\n");
 }
 
+TEST_F(ConversionRunTest, ThePaceIsKnownOnceAConversionHasReported)
+{
+    std::vector<wxString> inputs;
+    for ( int n = 1; n <= 2; ++n )
+    {
+        inputs.push_back(InFolder(wxString::Format("clip%d.MOV", n)));
+        MakeClip(inputs.back(), "32x32", 10.0);
+    }
+    // 2 s of each clip reported after half a second, then a long wait.
+    m_fake.Set("FAKE_PROGRESS_AFTER", "0.5");
+    m_fake.Set("FAKE_PROGRESS_US", "2000000");
+    m_fake.Set("FAKE_SLEEP", "2");
+    FakeHost host;
+    ConversionRun run(host, host.Plan(Settings(2), inputs));
+    EXPECT_EQ(run.Pace(), -1);
+    run.Start();
+    ASSERT_TRUE(RunConsoleLoopUntil([&] { return run.WorkDone() >= 4; }, 20000))
+        << run.WorkDone();
+    // Whatever the moment: some pace, and never more done than there is.
+    EXPECT_GT(run.Pace(), 0);
+    EXPECT_LE(run.WorkDone(), run.WorkTotal());
+    ASSERT_TRUE(RunConsoleLoopUntil([&] { return host.ended > 0; }, 20000));
+    EXPECT_EQ(run.Converted(), 2);
+    EXPECT_EQ(run.Pace(), -1);
+    EXPECT_DOUBLE_EQ(run.WorkDone(), 20);
+}
+
 TEST_F(ConversionRunTest, EachConversionIsGivenItsShareOfTheProcessors)
 {
     struct Case

@@ -66,6 +66,77 @@ TEST(TimeLeft, ASteadyRunNeverGrowsAndTheGaugeNeverGoesBack)
     });
 }
 
+// A run as a table with the pace of its conversions under way as well.
+struct PacedLook
+{
+    double seconds;
+    double done;
+    double total;
+    double pace;       // -1: none has reported yet
+    double left;
+};
+
+void ExpectPaced(const std::vector<PacedLook>& looks)
+{
+    TimeLeft estimate;
+    for ( const PacedLook& look : looks )
+    {
+        estimate.Update(look.seconds, look.done, look.total, look.pace);
+        EXPECT_NEAR(estimate.SecondsLeft(), look.left, 1e-9) << "at " << look.seconds << " s";
+    }
+}
+
+TEST(TimeLeft, ThePaceOfTheConversionsUnderWayHoldsFromTheirFirstReportOn)
+{
+    // 4 conversions of 8 s of clip a second each, 96 s of clip in all;
+    // ffmpeg says nothing for its first half second, so the run's rate so
+    // far starts low: a run of 12 clips on 4 processors went so.
+    ExpectPaced({
+        { 0.0, 0, 96, -1, -1 },
+        { 0.4, 0, 96, -1, -1 },
+        // The first reports: 32 s of clip a second together, although the
+        // run has done 8 s of clip in its first second.
+        { 1.0, 8, 96, 32, 2.75 },
+        { 2.0, 40, 96, 32, 1.75 },
+        // The tail: two left, each faster with the threads the others
+        // left, and yet slower together. The run's rate so far (22.4 s of
+        // clip a second, 1.79 s left) is a little more than was shown:
+        // the time left stands still.
+        { 2.5, 56, 96, 20, 1.75 },
+    });
+    // Before any pace is known the run's own rate counts alone.
+    ExpectPaced({
+        { 0.0, 0, 20, -1, -1 },
+        { 1.0, 2, 20, -1, 9 },
+        { 2.0, 4, 20, 6, 16.0 / 6 },
+    });
+}
+
+TEST(WrittenByNow, FfmpegsLastReportGoesOnAtItsPaceForASecondAtMost)
+{
+    struct Case
+    {
+        double written, reportedAfter, sinceReport, byNow;
+    };
+    const Case cases[] = {
+        // 4 s of clip in its first 0.5 s, a quarter second ago: 2 s more.
+        { 4, 0.5, 0.25, 6 },
+        { 4, 0.5, 0, 4 },
+        // Silent for longer than a report takes: no pace beyond a second.
+        { 4, 0.5, 3, 12 },
+        // Nothing reported, or no time to tell a pace by: a report that
+        // came in a burst just after the start.
+        { -1, 0.5, 0.25, 0 },
+        { 0, 0.5, 0.25, 0 },
+        { 4, 0, 0.25, 4 },
+        { 30, 0.05, 0.25, 30 },
+    };
+    for ( const Case& c : cases )
+        EXPECT_DOUBLE_EQ(WrittenByNow(c.written, c.reportedAfter, c.sinceReport), c.byNow)
+            << c.written << " s written after " << c.reportedAfter << " s, " << c.sinceReport
+            << " s ago";
+}
+
 TEST(RunWork, FilesWeighByTheirDurationOrByTheirBytesAtTheRateOfTheKnown)
 {
     RunWork work;

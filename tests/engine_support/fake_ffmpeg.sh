@@ -20,6 +20,7 @@
 #   FAKE_SLOW_SECONDS   ... sleeps that long first (default 1)
 #   FAKE_SLEEP          every conversion sleeps that long first
 #   FAKE_OUTPUT_FROM    a file copied to the conversion's output instead
+#   FAKE_PROGRESS_AFTER seconds before the report, as ffmpeg's comes after its first half second
 #   FAKE_PROGRESS_US    reported as written so far, in -progress form, once
 #                       a line; the last one counts
 #   FAKE_GROW_INPUT     set: the conversion appends to its input
@@ -57,6 +58,7 @@ input=
 prev=
 for arg; do [ "$prev" = -i ] && input=$arg; prev=$arg; done
 
+[ -n "$FAKE_PROGRESS_AFTER" ] && sleep "$FAKE_PROGRESS_AFTER"
 for us in $FAKE_PROGRESS_US; do
   printf 'frame=1\nout_time_us=%s\nprogress=continue\n' "$us"
 done
