@@ -97,6 +97,13 @@ for path in "${expected[@]}"; do
   [ -f "$prefix/$path" ] || fail "install: $path is missing"
 done
 [ -x "$prefix/bin/reelpress" ] || fail "install: bin/reelpress is not executable"
+# The man page says where ffmpeg is looked for, in the order the program
+# looks: beside itself first, then PATH.
+man_text=$(gzip -dc "$prefix/share/man/man1/reelpress.1.gz" | tr '\n' ' ')
+case "$man_text" in
+  *"is looked for, in this order: first beside the program's own executable"*PATH*) ;;
+  *) fail "man page: where ffmpeg is looked for is not said, or not in the program's order" ;;
+esac
 
 # A theme folder that holds an image of another size confuses icon lookup.
 for size in "${sizes[@]}"; do
