@@ -5,6 +5,7 @@
 // window.
 #include "engine_support/fake_ffmpeg.h"
 #include "engine_support/fake_host.h"
+#include "engine_support/fake_run_fixture.h"
 #include "engine_support/files.h"
 #include "engine_support/run_traces.h"
 
@@ -46,31 +47,15 @@ struct UpFrontCase
     const char* conversions;
 };
 
-class QuestionsUpFrontTest : public ::testing::Test
+class QuestionsUpFrontTest : public FakeRunTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_fake.Path().empty());
-        m_folder = m_tmp.File("clips");
-        ASSERT_TRUE(wxFileName::Mkdir(m_folder));
-    }
-
-    wxString InFolder(const wxString& name) const
-    {
-        return wxFileName(m_folder, name).GetFullPath();
-    }
-
     void EmptyFolder()
     {
         wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
         wxFileName::Mkdir(m_folder);
         m_fake.ForgetCalls();
     }
-
-    FakeFfmpeg m_fake;
-    TempDir m_tmp;
-    wxString m_folder;
 };
 
 const FakeHost::Answer YES = { true, false };
