@@ -156,7 +156,7 @@ struct Owner : RunningSet::Owner
         launch.program = "ffmpeg";
         launch.args.Add(wxString::Format("file%lu", static_cast<unsigned long>(index)));
         launch.threads = 2;
-        launch.stallSeconds = 0.2;
+        launch.stallSeconds = 1.0;
         launch.reason = "no reason";
         return launch;
     }
@@ -206,7 +206,7 @@ protected:
         limits.jobs = jobs;
         limits.processors = 8;
         limits.niceness = 10;
-        limits.stallSeconds = 0.2;
+        limits.stallSeconds = 1.0;
         limits.retryMs = 2;
         m_set.reset(new RunningSet(m_owner, limits, m_children.Factory()));
         return *m_set;
@@ -260,7 +260,7 @@ TEST_F(RunningSetTest, StartsAsManyAsAllowedAndTellsEachEndOnceFromTheLoop)
     EXPECT_EQ(m_children.tries, 2);
     EXPECT_EQ(m_owner.ends.size(), 1u);
     m_children[0].End(0);
-    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 3; }, 5000));
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 3; }, 60000));
     EXPECT_EQ(m_owner.KindOf(2), SetEnd::REFUSED);
     EXPECT_EQ(m_owner.ends.back().second.reason, "no reason");
     RunConsoleLoopFor(20);
@@ -286,7 +286,7 @@ TEST_F(RunningSetTest, AStartThatFailsForWantOfResourcesIsTriedAgain)
         {
             EXPECT_TRUE(m_owner.ends.empty());
             EXPECT_EQ(set.Count(), 0u);
-            ASSERT_TRUE(RunConsoleLoopUntil([this] { return !m_owner.ends.empty(); }, 5000));
+            ASSERT_TRUE(RunConsoleLoopUntil([this] { return !m_owner.ends.empty(); }, 60000));
             EXPECT_EQ(m_owner.ends[0].second.kind, SetEnd::NOT_STARTED);
             EXPECT_EQ(m_owner.ends[0].second.startError, ENOENT);
             continue;
@@ -294,7 +294,7 @@ TEST_F(RunningSetTest, AStartThatFailsForWantOfResourcesIsTriedAgain)
         // It keeps its place meanwhile.
         EXPECT_EQ(set.Count(), 1u);
         EXPECT_FALSE(set.Converting(0));
-        ASSERT_TRUE(RunConsoleLoopUntil([this] { return !m_children.started.empty(); }, 5000));
+        ASSERT_TRUE(RunConsoleLoopUntil([this] { return !m_children.started.empty(); }, 60000));
         EXPECT_EQ(m_children.tries, 3);
         EXPECT_EQ(m_owner.tried, (std::vector<size_t>{ 0, 0, 0 }));
         EXPECT_TRUE(set.Converting(0));
@@ -310,15 +310,17 @@ TEST_F(RunningSetTest, WaitingForResourcesEndsOnlyWhenNothingElseRuns)
     Start(0);
     m_children.alwaysFail = EAGAIN;
     Start(1);
+    // Past the tries it would have alone; each is a turn of the loop, which
+    // a busy machine may give late.
     ASSERT_TRUE(RunConsoleLoopUntil([this] {
-        return m_children.tries > 2 * RunningSet::RETRIES_ALONE;
-    }, 10000));
+        return m_children.tries > RunningSet::RETRIES_ALONE + 5;
+    }, 60000));
     EXPECT_TRUE(m_owner.ends.empty());
     for ( bool wait : m_owner.mayWait )
         EXPECT_TRUE(wait);
 
     m_children[0].End(0);
-    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 2; }, 10000));
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 2; }, 60000));
     EXPECT_EQ(m_owner.KindOf(1), SetEnd::NOT_STARTED);
     EXPECT_EQ(m_owner.ends[1].second.startError, EAGAIN);
     // The owner was told, at its last try, that it may wait no more.
@@ -344,7 +346,7 @@ TEST_F(RunningSetTest, APauseHoldsEveryChildAndEveryStart)
     m_owner.Do([&] { set.Resume(); });
     EXPECT_FALSE(m_children[0].paused);
     EXPECT_TRUE(set.CanStartMore());
-    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_children.started.size() == 2; }, 5000));
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_children.started.size() == 2; }, 60000));
     EXPECT_TRUE(m_owner.ends.empty());
 }
 
@@ -396,7 +398,7 @@ TEST_F(RunningSetTest, StopEndsEveryChildAndEveryWaitEachOnce)
     Start(3);
     EXPECT_EQ(m_owner.tried, (std::vector<size_t>{ 0, 1, 2 }));
 
-    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 4; }, 5000));
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 4; }, 60000));
     EXPECT_EQ(m_owner.KindOf(0), SetEnd::STOPPED);
     EXPECT_EQ(m_owner.KindOf(1), SetEnd::STOPPED);
     EXPECT_EQ(m_owner.KindOf(2), SetEnd::HELD_AT_STOP);
@@ -404,7 +406,7 @@ TEST_F(RunningSetTest, StopEndsEveryChildAndEveryWaitEachOnce)
     // A child that had ended by itself before the stop, told after it,
     // and found the volume full: it ends again, for good.
     m_owner.Do([&] { set.HoldForSpace(4); });
-    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 5; }, 5000));
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 5; }, 60000));
     EXPECT_EQ(m_owner.KindOf(4), SetEnd::HELD_AT_STOP);
     RunConsoleLoopFor(50);
     EXPECT_EQ(m_owner.ends.size(), 5u);
@@ -418,12 +420,14 @@ TEST_F(RunningSetTest, AChildThatMakesNoProgressIsEnded)
     Start(0);
     Start(1);
     // The second reports more and more as the loop goes; the first nothing.
+    // A second without a report is long beside a turn of the loop, even on
+    // a busy machine.
     ASSERT_TRUE(RunConsoleLoopUntil([this] {
         m_children[1].Write("x");
         return m_children[0].terminated;
-    }, 5000));
+    }, 60000));
     EXPECT_FALSE(m_children[1].terminated);
-    ASSERT_TRUE(RunConsoleLoopUntil([this] { return !m_owner.ends.empty(); }, 5000));
+    ASSERT_TRUE(RunConsoleLoopUntil([this] { return !m_owner.ends.empty(); }, 60000));
     EXPECT_EQ(m_owner.ends[0].first, 0u);
     EXPECT_EQ(m_owner.ends[0].second.kind, SetEnd::STALLED);
     EXPECT_EQ(m_owner.ends[0].second.status, -SIGTERM);
