@@ -200,6 +200,8 @@ void ConversionRun::LeaveConverted(size_t index, const wxFileName& output)
     Item& item = *m_items[index];
     FileRecord& record = m_records[index];
     item.output = output;
+    if ( item.named )
+        item.namedPath = output.GetFullPath();
     item.text = AlreadyConvertedText(item.input, output.GetFullName());
     if ( m_settings.deleteInputs )
     {

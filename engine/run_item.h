@@ -37,6 +37,9 @@ struct ConversionRun::Item
     enum Stage { WAITING, STARTED, FINISHED } stage = WAITING;
     wxFileName output;
     bool named = false;
+    // Its output's full path once it is named: the files after it compare
+    // their names with it at their turns, thousands of times in a long run.
+    wxString namedPath;
     // The answer that holds for its name, from the plan: -1 none, 0 no,
     // 1 yes.
     int answer = -1;

@@ -23,7 +23,7 @@ bool ConversionRun::PlanName(Item& item, bool* needsAsking, bool* settled)
             const Item& earlier = *m_items[j];
             if ( earlier.stage == Item::FINISHED )
                 continue;
-            if ( earlier.named && earlier.output.GetFullPath() == path )
+            if ( earlier.named && earlier.namedPath == path )
                 return true;
             if ( m_settings.deleteInputs && earlier.input == path )
                 return true;
@@ -124,6 +124,7 @@ void ConversionRun::StartNamed(size_t index)
 {
     Item& item = *m_items[index];
     item.named = true;
+    item.namedPath = item.output.GetFullPath();
 
     item.text = ConversionAnnouncement(item.input, item.output.GetFullName(),
                                        m_settings.quality);
