@@ -42,7 +42,10 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
             Fail(index, end.reason);
         else
             Fail(index, StartErrorReason(end.startError, REASON_NOT_STARTED));
-        Pump();
+        // Files that end before ffmpeg may come by the thousand, each from
+        // the event loop's queue: the next are started once the window has
+        // had its turn, not from within that queue.
+        PumpLater();
         return;
     }
 
