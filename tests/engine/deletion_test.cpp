@@ -10,7 +10,6 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include <sys/resource.h>
 
 namespace
 {
@@ -135,13 +134,12 @@ TEST_F(DeletionTest, ConversionsThatCannotStartForWantOfDescriptorsWaitAndAreNot
     m_fake.Set("FAKE_SLEEP", "0.3");
 
     // Room for about one conversion at a time.
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    struct rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 11);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    const wxString log = Convert(inputs, false, "MPG", 6);
-    setrlimit(RLIMIT_NOFILE, &saved);
+    wxString log;
+    {
+        DescriptorLimit limit(11);
+        ASSERT_TRUE(limit.IsOk());
+        log = Convert(inputs, false, "MPG", 6);
+    }
 
     EXPECT_TRUE(log.EndsWith("6 files processed. 0 errors\n")) << log;
     for ( int n = 0; n < 6; ++n )

@@ -26,7 +26,6 @@
 
 #include <errno.h>
 #include <stdio.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,13 +308,17 @@ TEST_F(NothingLostTest, TooManyOpenFilesAtTheStartIsNamedAndTheClipKept)
         m_host = Host();
         const wxString input = InFolder(wxString::Format("clip%d.MKV", spare));
         WriteClip(input, 20000);
-        struct rlimit saved;
-        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-        struct rlimit tight = saved;
-        tight.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + spare);
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-        Run(Settings(), { input });
-        setrlimit(RLIMIT_NOFILE, &saved);
+        ConversionRun run(m_host, m_host.Plan(Settings(), { input }));
+        // Tightened from within the loop, once the loop's own descriptors
+        // are open: the spare ones are all the run has.
+        std::unique_ptr<DescriptorLimit> limit;
+        wxTheApp->CallAfter([&] {
+            limit.reset(new DescriptorLimit(spare));
+            run.Start();
+        });
+        ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_host.ended > 0; }, 60000)) << m_host.log;
+        ASSERT_TRUE(limit && limit->IsOk());
+        limit.reset();
         EXPECT_TRUE(m_host.log.EndsWith("*********** Error executing ffmpeg\n            " +
                                         wxString(REASON_TOO_MANY_FILES) + "\n")) << m_host.log;
         EXPECT_TRUE(wxFileExists(input));

@@ -17,9 +17,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 TempDir::TempDir()
@@ -95,17 +97,40 @@ ReadOnlyFolder::~ReadOnlyFolder()
         chmod(m_folder.fn_str(), 0755);
 }
 
-int OpenDescriptors()
+DescriptorLimit::DescriptorLimit(int spare)
 {
-    int count = 0;
-    if ( DIR* fds = opendir("/proc/self/fd") )
+    std::set<int> open;
+    DIR* fds = opendir("/proc/self/fd");
+    if ( !fds || getrlimit(RLIMIT_NOFILE, &m_saved) != 0 )
     {
-        while ( const dirent* entry = readdir(fds) )
-            count += entry->d_name[0] != '.';
-        closedir(fds);
+        if ( fds )
+            closedir(fds);
+        return;
     }
-    // The listing's own descriptor, which is closed again.
-    return count - 1;
+    while ( const dirent* entry = readdir(fds) )
+        if ( entry->d_name[0] != '.' )
+            open.insert(atoi(entry->d_name));
+    // The listing's own descriptor is closed again.
+    open.erase(dirfd(fds));
+    closedir(fds);
+    rlim_t limit = 0;
+    for ( int free = 0;; ++limit )
+    {
+        if ( open.count(static_cast<int>(limit)) )
+            continue;
+        if ( free == spare )
+            break;
+        ++free;
+    }
+    struct rlimit tight = m_saved;
+    tight.rlim_cur = limit;
+    m_set = setrlimit(RLIMIT_NOFILE, &tight) == 0;
+}
+
+DescriptorLimit::~DescriptorLimit()
+{
+    if ( m_set )
+        setrlimit(RLIMIT_NOFILE, &m_saved);
 }
 
 void MakeTree(const wxString& top, std::initializer_list<const char*> names)

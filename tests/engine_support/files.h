@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <wx/arrstr.h>
 #include <wx/longlong.h>
 #include <wx/string.h>
@@ -71,8 +73,21 @@ private:
     bool m_done = false;
 };
 
-// The descriptors this process has open.
-int OpenDescriptors();
+// Held, the process can open exactly `spare` more descriptors: a new
+// descriptor takes the lowest free number, so what counts is how many
+// numbers below the limit are free, not how many descriptors are open.
+// Let go, the limit is what it was.
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit(int spare);
+    ~DescriptorLimit();
+    bool IsOk() const { return m_set; }
+
+private:
+    struct rlimit m_saved;
+    bool m_set = false;
+};
 
 // A folder tree of empty files (and folders, for the names that end in
 // '/') under top, for listings to find.
