@@ -61,16 +61,16 @@ TEST_F(KeptSettingsTest, AValueTheProgramDoesNotKnowGivesThatSettingsDefault)
 {
     struct Case { const char* format, *size, *quality; KeptSettings want; };
     const Case cases[] = {
-        { "AVI", "3", "2", { "AVI", 3, 2 } },
+        { "AVI", "3", "2", { "AVI", 3, 2, "" } },
         // A user who edits the file may write the name in small letters.
-        { "mov", "03", " 17 ", { "MOV", 3, 17 } },
-        { "OGG", "4", "1", { "MPG", 0, 4 } },
-        { "", "-1", "32", { "MPG", 0, 4 } },
-        { "MP4 ", "1.5", "4.5", { "MP4", 0, 4 } },
-        { "MPG;rm", "abc", "7abc", { "MPG", 0, 4 } },
+        { "mov", "03", " 17 ", { "MOV", 3, 17, "" } },
+        { "OGG", "4", "1", { "MPG", 0, 4, "" } },
+        { "", "-1", "32", { "MPG", 0, 4, "" } },
+        { "MP4 ", "1.5", "4.5", { "MP4", 0, 4, "" } },
+        { "MPG;rm", "abc", "7abc", { "MPG", 0, 4, "" } },
         // Far past what an int holds: no assertion, the default.
-        { "H264", "99999999999999999999", "99999999999999999999", { "H264", 0, 4 } },
-        { "GIF", "0x2", "+5", { "GIF", 0, 4 } },
+        { "H264", "99999999999999999999", "99999999999999999999", { "H264", 0, 4, "" } },
+        { "GIF", "0x2", "+5", { "GIF", 0, 4, "" } },
     };
     for ( const Case& c : cases )
     {
