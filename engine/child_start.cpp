@@ -59,8 +59,10 @@ int StartChild(const wxString& program, const wxArrayString& args, bool withOutp
         close(errors[1]);
         return error;
     }
-    const int nullIn = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int nullOut = withOutput ? outputs[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    // Read again after vfork() returns in the parent, which the compiler
+    // cannot keep in a register across it.
+    volatile const int nullIn = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    volatile const int nullOut = withOutput ? outputs[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
     const int openError = errno;
 
     // vfork, as posix_spawn does it: forking the whole window process
