@@ -205,20 +205,47 @@ use_fake() {
 app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
 
 # start_app [NAME=value ...]: starts the installed program with a clean
-# environment plus the given variables and waits for its main window.
+# environment plus the given variables and waits for its main window. A
+# busy machine's X server now and then turns a new client away, and GTK
+# then cannot start at all: such a start is made again, and said.
 start_app() {
-  APP_RUNS=$((APP_RUNS + 1))
-  APP_LOG=$WORK/app-$APP_RUNS.log
-  rm -f "$LOG"
-  (
-    cd "$APP_CWD"
-    exec env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$WORK/home" \
-      TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" LANG=C.UTF-8 \
-      PATH="$APP_PATH" GSETTINGS_BACKEND=memory "${APP_BUS[@]}" "${APP_A11Y[@]}" "$@" \
-      "$APP" "${APP_ARGS[@]}"
-  ) </dev/null >"$APP_LOG" 2>&1 &
-  APP_PID=$!
-  main_window_up
+  local try
+  for try in 1 2 3; do
+    APP_RUNS=$((APP_RUNS + 1))
+    APP_LOG=$WORK/app-$APP_RUNS.log
+    rm -f "$LOG"
+    (
+      cd "$APP_CWD"
+      exec env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$WORK/home" \
+        TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" LANG=C.UTF-8 \
+        PATH="$APP_PATH" GSETTINGS_BACKEND=memory "${APP_BUS[@]}" "${APP_A11Y[@]}" "$@" \
+        "$APP" "${APP_ARGS[@]}"
+    ) </dev/null >"$APP_LOG" 2>&1 &
+    APP_PID=$!
+    if ! display_refused; then
+      main_window_up
+      return 0
+    fi
+    echo "note: the X server turned the program away (start $try); the server" \
+      "$(xdpyinfo >/dev/null 2>&1 && echo answers || echo 'does not answer') now" >&2
+  done
+  fail "the X server turned the program away three times"
+}
+
+# display_refused: the program just started ended without a display, before
+# any window of its showed.
+display_refused() {
+  local deadline=$((SECONDS + 40))
+  while [ $SECONDS -le $deadline ]; do
+    if ! app_running; then
+      grep -q "Unable to initialize GTK" "$APP_LOG"
+      return
+    fi
+    [ -z "$(timeout 5 xdotool search --all --onlyvisible --pid "$APP_PID" \
+              --name "$TITLE_RE" 2>/dev/null)" ] || return 1
+    sleep 0.2
+  done
+  return 1
 }
 
 # main_window_up: waits for the main window of a program just started and
