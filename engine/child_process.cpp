@@ -65,6 +65,11 @@ struct ChildProcess::Impl
     // milliseconds instead; the same timer gives a stubborn child SIGKILL.
     wxTimer poll;
     wxTimer kill;
+    // SIGCONT told again a few times after Resume(): a process that was
+    // being forked when SIGSTOP came gets its stop once it is made, maybe
+    // after the first SIGCONT has gone by, and would stay stopped for good.
+    wxTimer wake;
+    int wakesLeft = 0;
     // Cleared when the object goes, so that a completion already on its
     // way to the event loop finds nobody to tell.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -76,6 +81,14 @@ struct ChildProcess::Impl
             if ( running )
                 ::kill(-pid, SIGKILL);
         });
+        wake.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if ( !running || paused || --wakesLeft < 0 )
+            {
+                wake.Stop();
+                return;
+            }
+            ::kill(-pid, SIGCONT);
+        });
     }
 
     ~Impl()
@@ -83,6 +96,7 @@ struct ChildProcess::Impl
         *alive = false;
         poll.Stop();
         kill.Stop();
+        wake.Stop();
         exitSource.reset();
         errorSource.reset();
         outputSource.reset();
@@ -175,6 +189,7 @@ struct ChildProcess::Impl
         paused = false;
         poll.Stop();
         kill.Stop();
+        wake.Stop();
         exitSource.reset();
         // What the child wrote last is in the pipe still.
         if ( errorFd >= 0 )
@@ -288,6 +303,8 @@ void ChildProcess::Resume()
         return;
     ::kill(-m_impl->pid, SIGCONT);
     m_impl->paused = false;
+    m_impl->wakesLeft = 4;
+    m_impl->wake.Start(250);
 }
 
 int ChildProcess::StartError() const

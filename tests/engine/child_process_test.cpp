@@ -144,4 +144,32 @@ TEST(ChildProcess, HelpersOfTheChildInItsGroupGoWithIt)
     }
 }
 
+// Paused and let go on at once, again and again, while it forks one
+// subshell after another: a process that was being made when SIGSTOP came
+// may be stopped once it is made, after SIGCONT has gone by. It is let go
+// on all the same, and the child ends when it is told to.
+TEST(ChildProcess, AChildPausedAndResumedWhileItForksEnds)
+{
+    TempDir tmp;
+    const wxString stop = tmp.File("stop");
+    ChildProcess child;
+    bool told = false;
+    const wxString script =
+        wxString::Format("while [ ! -e \"%s\" ]; do x=$(echo 1); done", stop);
+    ASSERT_TRUE(child.Start("/bin/sh", ArgList({ "-c", script.utf8_str().data() }),
+                            [&told] { told = true; }));
+    for ( int n = 0; n < 6000; ++n )
+    {
+        child.Pause();
+        child.Resume();
+        wxMicroSleep(300);
+    }
+    WriteFile(stop, 0);
+    EXPECT_TRUE(RunConsoleLoopUntil([&told] { return told; }, 20000));
+    EXPECT_EQ(child.Status(), 0);
+    if ( !told )
+        child.Terminate(0);
+    RunConsoleLoopUntil([&told] { return told; }, 5000);
+}
+
 } // namespace
