@@ -42,8 +42,9 @@ double WrittenByNow(double written, double reportedAfter, double sinceReport)
 }
 
 // A conversion's pace counts from its first report on: ffmpeg's start-up
-// before it (some 0.25 s a file here, a fifth of a 640x480 clip of 10 s to
-// MPG) goes into the overhead, which every file has whatever its length.
+// before it (some 0.25 s a file here, a fifth of the 1.2 s a 640x480 clip
+// of 10 s takes to MPG) goes into the overhead, which every file has
+// whatever its length.
 double SecondsAhead(const RunAhead& run)
 {
     double pace = run.pace;
