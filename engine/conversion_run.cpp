@@ -118,8 +118,11 @@ void ConversionRun::Stop()
 
 void ConversionRun::Pause()
 {
-    if ( !m_ended )
-        m_set.Pause();
+    if ( m_ended )
+        return;
+    if ( !m_set.Paused() )
+        m_pausedAt = std::chrono::steady_clock::now();
+    m_set.Pause();
 }
 
 void ConversionRun::Resume()
@@ -127,11 +130,16 @@ void ConversionRun::Resume()
     if ( !m_set.Paused() )
         return;
     m_set.Resume();
-    // Time on hold is no time the conversions took.
-    const auto now = std::chrono::steady_clock::now();
+    // Time on hold is no time the conversions took: their reports move on
+    // by it, their paces and their start with them.
+    const auto held = std::chrono::steady_clock::now() - m_pausedAt;
     for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
         if ( m_items[i] )
-            m_items[i]->lastReport = now;
+        {
+            m_items[i]->convertingSince += held;
+            m_items[i]->firstReport += held;
+            m_items[i]->lastReport += held;
+        }
     Pump();
 }
 
@@ -208,6 +216,10 @@ void ConversionRun::Fail(size_t index, const wxString& reason)
 void ConversionRun::Finish(size_t index, Outcome outcome)
 {
     Item& item = *m_items[index];
+    if ( item.stage == Item::STARTED )
+        m_paces.Add(ReportsOf(item), std::chrono::duration<double>(
+                                         std::chrono::steady_clock::now() - item.convertingSince)
+                                         .count());
     if ( item.stage != Item::FINISHED )
         m_work.Finished(item.factsRead && item.facts.duration > 0,
                         static_cast<double>(item.inputBytes), item.facts.duration);
@@ -252,30 +264,6 @@ double ConversionRun::WorkDone() const
         done += std::min(written, Weight(item));
     }
     return done;
-}
-
-// A conversion that has not reported yet goes at the pace of those that
-// have: one that has just started is no slower run.
-double ConversionRun::Pace() const
-{
-    double paces = 0;
-    int reported = 0, converting = 0;
-    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
-    {
-        const Item& item = *m_items[i];
-        if ( !m_set.Converting(i) )
-            continue;
-        ++converting;
-        const double pace = ConversionPace(
-            item.written,
-            std::chrono::duration<double>(item.lastReport - item.convertingSince).count());
-        if ( pace > 0 )
-        {
-            paces += pace;
-            ++reported;
-        }
-    }
-    return reported > 0 ? paces / reported * converting : -1;
 }
 
 void ConversionRun::EmitFinished()

@@ -12,11 +12,13 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include "engine/conversion_paces.h"
 #include "engine/run_records.h"
 #include "engine/run_work.h"
 #include "engine/running_set.h"
 #include "engine/standing_answers.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -135,9 +137,9 @@ public:
     size_t FilesTotal() const { return m_items.size(); }
     double WorkDone() const;
     double WorkTotal() const;
-    // The pace of the conversions under way together, in seconds of clip
-    // a second; -1 while none has reported how far it is.
-    double Pace() const;
+    // The seconds the run still takes (SecondsAhead, run_ahead.cpp): -1
+    // while no conversion has reported its pace.
+    double SecondsAhead() const;
     // The inputs being converted now, in list order.
     std::vector<wxString> UnderWay() const;
 
@@ -190,6 +192,7 @@ private:
     void EmitFinished();
     double Weight(const Item& item) const;
     int ThreadsFor(size_t index, ThreadBudget budget) const;
+    ConversionReports ReportsOf(const Item& item) const;
     void CheckEnd();
     void LogClosing();
     // How many of the clip's sound tracks its output leaves out.
@@ -224,6 +227,9 @@ private:
     LeftoverSweep m_leftovers;
     RunRecords m_records;
     RunWork m_work;
+    // How the conversions that have ended went, for the time left.
+    ConversionPaces m_paces;
+    std::chrono::steady_clock::time_point m_pausedAt;
     // A run that finds file after file it cannot start gives the event
     // loop its turn between them: Stop, a signal and the close box still
     // act at once, whatever the number of files.

@@ -210,7 +210,7 @@ void MyFrame::ShowProgress()
     if ( !m_paused )
     {
         m_timeLeft.Update(m_progressShownAt / 1000.0, m_run ? m_run->WorkDone() : 0,
-                          m_run ? m_run->WorkTotal() : 0, m_run ? m_run->Pace() : -1);
+                          m_run ? m_run->WorkTotal() : 0, m_run ? m_run->SecondsAhead() : -1);
     }
     const int permille = m_timeLeft.Permille();
     m_progressGauge->SetValue(permille);
