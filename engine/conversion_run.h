@@ -24,6 +24,7 @@
 
 class RunPlan;
 class TemporaryOutput;
+class wxStopWatch;
 
 // What a run needs to know of the window, and what it tells it. The run
 // itself knows no window.
@@ -103,7 +104,7 @@ class ConversionRun : private RunningSet::Owner
 public:
     // A plan that is not complete (given up, by Stop or a quit, while its
     // questions were asked) makes a run that starts no file.
-    ConversionRun(RunHost& host, const RunPlan& plan);
+    ConversionRun(RunHost& host, RunPlan plan);
     ~ConversionRun() override;
 
     ConversionRun(const ConversionRun&) = delete;
@@ -167,6 +168,7 @@ private:
     struct Item;
     enum class Admission { Started, Wait };
 
+    void MakeItem(size_t index);
     void SweepLeftovers();
     void Pump();
     void PumpLater();
@@ -189,7 +191,7 @@ private:
     wxFileName OutputName(const Item& item) const;
     void Fail(size_t index, const wxString& reason);
     void Finish(size_t index, Outcome outcome);
-    void EmitFinished();
+    void EmitFinished(const wxStopWatch& turn);
     double Weight(const Item& item) const;
     int ThreadsFor(size_t index, ThreadBudget budget) const;
     ConversionReports ReportsOf(const Item& item) const;
@@ -201,6 +203,8 @@ private:
     RunHost& m_host;
     RunSettings m_settings;
     std::vector<std::unique_ptr<Item>> m_items;
+    // What the files are made from; gone once they are.
+    std::unique_ptr<RunPlan> m_plan;
     size_t m_nextAdmit = 0;
     size_t m_nextEmit = 0;
     // The plan was given up before it was complete: nothing is started.
