@@ -80,6 +80,13 @@
 #include "engine/output_check.h"
 #include "engine/start_folder.h"
 
+// The time left tells when it was worked out since the estimate's paces
+// came (conversion_paces.h); a baseline tree from before reads as at the look.
+#if __has_include("engine/conversion_paces.h")
+#define HAVE_ESTIMATE_TIME 1
+#else
+#define HAVE_ESTIMATE_TIME 0
+#endif
 // A tree from before "Select folder" (measured with --baseline) has no
 // folder selection: the driver refuses "tree" then, and builds all the same.
 #if __has_include("engine/clip_tree.h")
@@ -361,6 +368,8 @@ private:
         double left;
         int permille;
         int titlePercent;
+        // When the window worked the figures out, by the run's clock.
+        double shownAt;
     };
     std::vector<Look> m_looks;
     // When the longest gap ended, in seconds from Convert.
@@ -560,10 +569,14 @@ void BenchApp::Run()
         double left = -1, real = -1;
         for ( const Look& look : m_looks )
         {
+            // The window works its figures out as ffmpeg reports, every
+            // half second, not at each look: the time left holds from then
+            // on. The run's clock starts with Convert and stands still
+            // only for pauses and questions, which this run has none of.
             if ( look.permille >= quarter )
             {
                 left = look.left;
-                real = convertSeconds - look.seconds;
+                real = convertSeconds - look.shownAt;
                 break;
             }
         }
@@ -606,8 +619,15 @@ double BenchApp::Convert(double* longestGap)
             lastLook = now;
             long percent = 0;
             m_frame->GetTitle().BeforeFirst('%').ToLong(&percent);
-            m_looks.push_back({ SecondsSince(start), m_frame->RunTimeLeft().SecondsLeft(),
-                                m_frame->RunTimeLeft().Permille(), static_cast<int>(percent) });
+            const TimeLeft& estimate = m_frame->RunTimeLeft();
+            const double seconds = SecondsSince(start);
+#if HAVE_ESTIMATE_TIME
+            const double shownAt = estimate.LookedAt();
+#else
+            const double shownAt = seconds;
+#endif
+            m_looks.push_back({ seconds, estimate.SecondsLeft(), estimate.Permille(),
+                                static_cast<int>(percent), shownAt });
         }
     });
     const char* period = getenv("BENCH_LOOK_MS");

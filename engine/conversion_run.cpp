@@ -25,42 +25,41 @@ RunningSet::Limits LimitsOf(const RunSettings& settings)
     return limits;
 }
 
-std::vector<wxString> InputsOf(const RunPlan& plan)
-{
-    std::vector<wxString> inputs;
-    inputs.reserve(plan.Files().size());
-    for ( const PlannedFile& file : plan.Files() )
-        inputs.push_back(file.input);
-    return inputs;
-}
-
 } // namespace
 
-ConversionRun::ConversionRun(RunHost& host, const RunPlan& plan)
+ConversionRun::ConversionRun(RunHost& host, RunPlan plan)
     : m_host(host), m_settings(plan.Settings()), m_planGivenUp(!plan.Complete()),
-      m_standing(plan.Standing()), m_records(InputsOf(plan)),
+      m_standing(plan.Standing()), m_records(plan.Files().size()),
       m_set(*this, LimitsOf(plan.Settings()))
 {
     if ( m_settings.jobs < 1 )
         m_settings.jobs = 1;
-    const std::vector<PlannedFile>& files = plan.Files();
-    for ( size_t i = 0; i < files.size(); ++i )
+    for ( size_t i = 0; i < plan.Planned(); ++i )
+        m_work.AddFile(static_cast<double>(plan.Files()[i].bytes));
+    // The files are made from the plan in the run's first turns, and the
+    // plan let go then: 100,000 of either at once hold up the window at
+    // Convert for most of a second.
+    m_items.resize(plan.Files().size());
+    m_plan.reset(new RunPlan(std::move(plan)));
+}
+
+void ConversionRun::MakeItem(size_t index)
+{
+    const PlannedFile& file = m_plan->Files()[index];
+    m_records.Add(file.input);
+    std::unique_ptr<Item> item(new Item);
+    item->input = file.input;
+    if ( index < m_plan->Planned() )
     {
-        std::unique_ptr<Item> item(new Item);
-        item->input = files[i].input;
-        if ( i < plan.Planned() )
-        {
-            item->inputBytes = files[i].bytes;
-            m_work.AddFile(static_cast<double>(item->inputBytes));
-            if ( files[i].fate == PlannedFate::LeftOut )
-                item->answer = ANSWER_LEFT_OUT;
-            else if ( files[i].fate == PlannedFate::AlreadyConverted )
-                item->answer = ANSWER_ALREADY;
-            else
-                item->answer = files[i].answer;
-        }
-        m_items.push_back(std::move(item));
+        item->inputBytes = file.bytes;
+        if ( file.fate == PlannedFate::LeftOut )
+            item->answer = ANSWER_LEFT_OUT;
+        else if ( file.fate == PlannedFate::AlreadyConverted )
+            item->answer = ANSWER_ALREADY;
+        else
+            item->answer = file.answer;
     }
+    m_items[index] = std::move(item);
 }
 
 ConversionRun::~ConversionRun() = default;
@@ -83,9 +82,19 @@ void ConversionRun::SweepLeftovers()
             PumpLater();
             return;
         }
+        MakeItem(m_sweptUpTo);
         const Item& item = *m_items[m_sweptUpTo];
         m_leftovers.AddFolder(wxFileName(item.input).GetPath(wxPATH_GET_VOLUME));
         m_leftovers.AddFolder(OutputName(item).GetPath(wxPATH_GET_VOLUME));
+    }
+    if ( m_plan )
+    {
+        if ( !m_plan->LetGo(turn, TURN_MS) )
+        {
+            PumpLater();
+            return;
+        }
+        m_plan.reset();
     }
     std::vector<wxString> removed;
     const bool swept = m_leftovers.Sweep(turn, TURN_MS, &removed);
@@ -108,6 +117,9 @@ void ConversionRun::Stop()
     if ( m_stopping || m_ended )
         return;
     m_stopping = true;
+    for ( size_t i = m_sweptUpTo; i < m_items.size(); ++i )
+        if ( !m_items[i] )
+            MakeItem(i);
     for ( size_t i = m_nextAdmit; i < m_items.size(); ++i )
         if ( m_items[i]->stage == Item::WAITING )
             Finish(i, Outcome::NotStarted);
@@ -118,8 +130,11 @@ void ConversionRun::Stop()
 
 void ConversionRun::Pause()
 {
-    if ( !m_ended )
-        m_set.Pause();
+    if ( m_ended )
+        return;
+    if ( !m_set.Paused() )
+        m_pausedAt = std::chrono::steady_clock::now();
+    m_set.Pause();
 }
 
 void ConversionRun::Resume()
@@ -127,11 +142,16 @@ void ConversionRun::Resume()
     if ( !m_set.Paused() )
         return;
     m_set.Resume();
-    // Time on hold is no time the conversions took.
-    const auto now = std::chrono::steady_clock::now();
+    // Time on hold is no time the conversions took: their reports move on
+    // by it, their paces and their start with them.
+    const auto held = std::chrono::steady_clock::now() - m_pausedAt;
     for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
         if ( m_items[i] )
-            m_items[i]->lastReport = now;
+        {
+            m_items[i]->convertingSince += held;
+            m_items[i]->firstReport += held;
+            m_items[i]->lastReport += held;
+        }
     Pump();
 }
 
@@ -154,9 +174,11 @@ std::vector<wxString> ConversionRun::UnderWay() const
 
 void ConversionRun::Pump()
 {
-    EmitFinished();
     const wxStopWatch turn;
-    while ( !m_asking && !m_stopping && m_nextAdmit < m_items.size() && m_set.CanStartMore() )
+    EmitFinished(turn);
+    // Continued while the folders are swept, the run starts nothing yet.
+    while ( m_swept && !m_asking && !m_stopping && m_nextAdmit < m_items.size() &&
+            m_set.CanStartMore() )
     {
         if ( turn.Time() >= TURN_MS )
         {
@@ -166,9 +188,9 @@ void ConversionRun::Pump()
         if ( Admit(m_nextAdmit) == Admission::Wait )
             break;
         ++m_nextAdmit;
-        EmitFinished();
+        EmitFinished(turn);
     }
-    EmitFinished();
+    EmitFinished(turn);
     CheckEnd();
 }
 
@@ -208,6 +230,10 @@ void ConversionRun::Fail(size_t index, const wxString& reason)
 void ConversionRun::Finish(size_t index, Outcome outcome)
 {
     Item& item = *m_items[index];
+    if ( item.stage == Item::STARTED )
+        m_paces.Add(ReportsOf(item), std::chrono::duration<double>(
+                                         std::chrono::steady_clock::now() - item.convertingSince)
+                                         .count());
     if ( item.stage != Item::FINISHED )
         m_work.Finished(item.factsRead && item.facts.duration > 0,
                         static_cast<double>(item.inputBytes), item.facts.duration);
@@ -254,34 +280,17 @@ double ConversionRun::WorkDone() const
     return done;
 }
 
-// A conversion that has not reported yet goes at the pace of those that
-// have: one that has just started is no slower run.
-double ConversionRun::Pace() const
-{
-    double paces = 0;
-    int reported = 0, converting = 0;
-    for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
-    {
-        const Item& item = *m_items[i];
-        if ( !m_set.Converting(i) )
-            continue;
-        ++converting;
-        const double pace = ConversionPace(
-            item.written,
-            std::chrono::duration<double>(item.lastReport - item.convertingSince).count());
-        if ( pace > 0 )
-        {
-            paces += pace;
-            ++reported;
-        }
-    }
-    return reported > 0 ? paces / reported * converting : -1;
-}
-
-void ConversionRun::EmitFinished()
+// Thousands of files that fail before ffmpeg may finish behind one that
+// has not yet: their texts go to the log in turns, each file's whole.
+void ConversionRun::EmitFinished(const wxStopWatch& turn)
 {
     while ( m_nextEmit < m_items.size() && m_items[m_nextEmit]->stage == Item::FINISHED )
     {
+        if ( turn.Time() >= TURN_MS )
+        {
+            PumpLater();
+            return;
+        }
         Item& item = *m_items[m_nextEmit];
         if ( !item.text.empty() )
             m_host.RunLog(item.text);

@@ -12,16 +12,19 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include "engine/conversion_paces.h"
 #include "engine/run_records.h"
 #include "engine/run_work.h"
 #include "engine/running_set.h"
 #include "engine/standing_answers.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 class RunPlan;
 class TemporaryOutput;
+class wxStopWatch;
 
 // What a run needs to know of the window, and what it tells it. The run
 // itself knows no window.
@@ -101,7 +104,7 @@ class ConversionRun : private RunningSet::Owner
 public:
     // A plan that is not complete (given up, by Stop or a quit, while its
     // questions were asked) makes a run that starts no file.
-    ConversionRun(RunHost& host, const RunPlan& plan);
+    ConversionRun(RunHost& host, RunPlan plan);
     ~ConversionRun() override;
 
     ConversionRun(const ConversionRun&) = delete;
@@ -135,9 +138,9 @@ public:
     size_t FilesTotal() const { return m_items.size(); }
     double WorkDone() const;
     double WorkTotal() const;
-    // The pace of the conversions under way together, in seconds of clip
-    // a second; -1 while none has reported how far it is.
-    double Pace() const;
+    // The seconds the run still takes (SecondsAhead, run_ahead.cpp): -1
+    // while no conversion has reported its pace.
+    double SecondsAhead() const;
     // The inputs being converted now, in list order.
     std::vector<wxString> UnderWay() const;
 
@@ -165,6 +168,7 @@ private:
     struct Item;
     enum class Admission { Started, Wait };
 
+    void MakeItem(size_t index);
     void SweepLeftovers();
     void Pump();
     void PumpLater();
@@ -187,9 +191,10 @@ private:
     wxFileName OutputName(const Item& item) const;
     void Fail(size_t index, const wxString& reason);
     void Finish(size_t index, Outcome outcome);
-    void EmitFinished();
+    void EmitFinished(const wxStopWatch& turn);
     double Weight(const Item& item) const;
     int ThreadsFor(size_t index, ThreadBudget budget) const;
+    ConversionReports ReportsOf(const Item& item) const;
     void CheckEnd();
     void LogClosing();
     // How many of the clip's sound tracks its output leaves out.
@@ -198,6 +203,8 @@ private:
     RunHost& m_host;
     RunSettings m_settings;
     std::vector<std::unique_ptr<Item>> m_items;
+    // What the files are made from; gone once they are.
+    std::unique_ptr<RunPlan> m_plan;
     size_t m_nextAdmit = 0;
     size_t m_nextEmit = 0;
     // The plan was given up before it was complete: nothing is started.
@@ -224,6 +231,9 @@ private:
     LeftoverSweep m_leftovers;
     RunRecords m_records;
     RunWork m_work;
+    // How the conversions that have ended went, for the time left.
+    ConversionPaces m_paces;
+    std::chrono::steady_clock::time_point m_pausedAt;
     // A run that finds file after file it cannot start gives the event
     // loop its turn between them: Stop, a signal and the close box still
     // act at once, whatever the number of files.

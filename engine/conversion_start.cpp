@@ -88,6 +88,7 @@ SetLaunch ConversionRun::PrepareStart(size_t index, const ThreadBudget& budget, 
     item.written = -1;
     item.progressPending.clear();
     item.reportMark = -1;
+    item.firstWritten = -1;
     item.lastReport = std::chrono::steady_clock::now();
     item.convertingSince = item.lastReport;
     return launch;
@@ -106,6 +107,11 @@ double ConversionRun::Output(size_t index, const char* data, size_t size)
     {
         item.reportMark = item.written;
         item.lastReport = std::chrono::steady_clock::now();
+        if ( item.firstWritten < 0 && item.written > 0 )
+        {
+            item.firstWritten = item.written;
+            item.firstReport = item.lastReport;
+        }
     }
     m_host.RunProgress();
     return item.written;
@@ -122,6 +128,7 @@ void ConversionRun::LetGoForSpace(size_t index, const wxString& reason)
     Item& item = *m_items[index];
     item.temp.reset();
     item.written = -1;
+    item.firstWritten = -1;
     item.progressPending.clear();
     item.heldReason = reason;
     m_host.RunProgress();

@@ -61,6 +61,10 @@ struct ConversionRun::Item
     std::chrono::steady_clock::time_point lastReport;
     std::chrono::steady_clock::time_point convertingSince;
     double reportMark = -1;
+    // ffmpeg's first report of anything written, when its start-up was
+    // over; -1 before it.
+    std::chrono::steady_clock::time_point firstReport;
+    double firstWritten = -1;
     // The input's length when its conversion started.
     wxFileOffset bytesAtStart = 0;
     std::unique_ptr<TemporaryOutput> temp;

@@ -49,18 +49,18 @@ std::shared_ptr<const PlanFiles> DiskFiles(const RunSettings& settings)
     return std::make_shared<DiskPlanFiles>(settings);
 }
 
-RunPlan::RunPlan(const RunSettings& settings, const std::vector<wxString>& inputs)
-    : RunPlan(settings, inputs, DiskFiles(settings))
+RunPlan::RunPlan(const RunSettings& settings, std::vector<wxString> inputs)
+    : RunPlan(settings, std::move(inputs), DiskFiles(settings))
 {
 }
 
-RunPlan::RunPlan(const RunSettings& settings, const std::vector<wxString>& inputs,
+RunPlan::RunPlan(const RunSettings& settings, std::vector<wxString> inputs,
                  std::shared_ptr<const PlanFiles> files)
     : m_settings(settings), m_disk(std::move(files))
 {
     m_files.resize(inputs.size());
     for ( size_t i = 0; i < inputs.size(); ++i )
-        m_files[i].input = inputs[i];
+        m_files[i].input = std::move(inputs[i]);
 }
 
 bool RunPlan::Taken(const wxFileName& name) const
@@ -84,9 +84,27 @@ PlanStep RunPlan::NextQuestion(long turnMs)
         if ( m_next < m_files.size() && turn.Time() >= turnMs )
             return PlanStep::TurnOver;
     }
-    // Of no use to the run, and large for a large folder.
-    m_changed.clear();
     return PlanStep::Complete;
+}
+
+bool RunPlan::LetGo(const wxStopWatch& turn, long ms)
+{
+    // Some of it each turn, however short; the clock is read between
+    // batches of entries, not for each one.
+    const int batch = 256;
+    for ( ;; )
+    {
+        for ( int n = 0; n < batch && !m_changed.empty(); ++n )
+            m_changed.erase(m_changed.begin());
+        for ( int n = 0; n < batch && m_changed.empty() && !m_files.empty(); ++n )
+            m_files.pop_back();
+        if ( m_changed.empty() && m_files.empty() )
+            break;
+        if ( turn.Time() >= ms )
+            return false;
+    }
+    std::vector<PlannedFile>().swap(m_files);
+    return true;
 }
 
 void RunPlan::Answer(bool yes, bool forTheRest)

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class wxStopWatch;
+
 // How long the plan, and the run after it, go on before the event loop has
 // its turn: with 100,000 files Stop, a signal and the close box still act
 // at once.
@@ -91,8 +93,8 @@ enum class PlanStep
 class RunPlan
 {
 public:
-    RunPlan(const RunSettings& settings, const std::vector<wxString>& inputs);
-    RunPlan(const RunSettings& settings, const std::vector<wxString>& inputs,
+    RunPlan(const RunSettings& settings, std::vector<wxString> inputs);
+    RunPlan(const RunSettings& settings, std::vector<wxString> inputs,
             std::shared_ptr<const PlanFiles> files);
 
     // Plans on until a question needs an answer, the plan is complete, or
@@ -107,6 +109,12 @@ public:
     const std::vector<PlannedFile>& Files() const { return m_files; }
     const RunSettings& Settings() const { return m_settings; }
     const StandingAnswers& Standing() const { return m_standing; }
+
+    // Once the run is made from it, the plan's memory goes piece by piece
+    // until turn has run for ms: a plan of 100,000 files takes a good part
+    // of a second to free. True once all of it is gone; the plan is of no
+    // use from the first call on.
+    bool LetGo(const wxStopWatch& turn, long ms);
 
 private:
     bool Taken(const wxFileName& name) const;

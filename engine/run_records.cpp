@@ -1,10 +1,14 @@
 #include "engine/run_records.h"
 
-RunRecords::RunRecords(const std::vector<wxString>& inputs)
+RunRecords::RunRecords(size_t files)
 {
-    m_records.resize(inputs.size());
-    for ( size_t i = 0; i < inputs.size(); ++i )
-        m_records[i].input = inputs[i];
+    m_records.reserve(files);
+}
+
+void RunRecords::Add(const wxString& input)
+{
+    m_records.emplace_back();
+    m_records.back().input = input;
 }
 
 void RunRecords::Finish(size_t index, Outcome outcome)

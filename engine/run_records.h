@@ -44,7 +44,10 @@ struct FileRecord
 class RunRecords
 {
 public:
-    explicit RunRecords(const std::vector<wxString>& inputs);
+    // Room for the records of so many files, added one by one in list
+    // order as the run makes its files.
+    explicit RunRecords(size_t files);
+    void Add(const wxString& input);
 
     size_t Size() const { return m_records.size(); }
     FileRecord& operator[](size_t index) { return m_records[index]; }

@@ -177,6 +177,7 @@ std::vector<wxString> Selection::Inputs() const
                     inputs.push_back(path);
             break;
         case SEL_FOLDER_TREE:
+            inputs.reserve(m_tree.clipCount);
             for ( const ClipTree::Folder& folder : m_tree.folders )
                 for ( const wxString& name : folder.clips )
                     if ( !name.empty() )

@@ -83,7 +83,7 @@ private:
 
     // A folder run ends with the counts; mayDelete: the delete setting
     // applies.
-    void StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete);
+    void StartRun(std::vector<wxString> inputs, bool countLine, bool mayDelete);
     // The run's plan goes on in turns, its questions asked as they come,
     // and the run is made from it once it is complete or given up.
     void PlanRun();

@@ -36,14 +36,14 @@ void MyFrame::OnConvertSelection(wxCommandEvent& WXUNUSED(event))
         AppendToLog(MAKE_A_SELECTION);
         return;
     }
-    const std::vector<wxString> inputs = m_selection.Inputs();
+    std::vector<wxString> inputs = m_selection.Inputs();
     // A single file that a run deleted is not there to convert again.
     if ( m_selection.Mode() == SEL_SINGLE_FILE && inputs.empty() )
         return;
-    StartRun(inputs, m_selection.EndsWithCounts(), true);
+    StartRun(std::move(inputs), m_selection.EndsWithCounts(), true);
 }
 
-void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool mayDelete)
+void MyFrame::StartRun(std::vector<wxString> inputs, bool countLine, bool mayDelete)
 {
     // The run takes the settings as they are now; they cannot change
     // until it is over.
@@ -87,7 +87,7 @@ void MyFrame::StartRun(const std::vector<wxString>& inputs, bool countLine, bool
             return;
     }
 
-    m_plan.reset(new RunPlan(settings, inputs));
+    m_plan.reset(new RunPlan(settings, std::move(inputs)));
     m_planGivenUp = false;
     EnableForRun(true);
     m_sleepRefusalLogged = false;
@@ -135,7 +135,7 @@ void MyFrame::MakeRun()
     if ( !m_plan )
         return;
     m_planTurn.Stop();
-    m_run.reset(new ConversionRun(*this, *m_plan));
+    m_run.reset(new ConversionRun(*this, std::move(*m_plan)));
     m_plan.reset();
     if ( m_paused )
         m_run->Pause();
@@ -210,7 +210,7 @@ void MyFrame::ShowProgress()
     if ( !m_paused )
     {
         m_timeLeft.Update(m_progressShownAt / 1000.0, m_run ? m_run->WorkDone() : 0,
-                          m_run ? m_run->WorkTotal() : 0, m_run ? m_run->Pace() : -1);
+                          m_run ? m_run->WorkTotal() : 0, m_run ? m_run->SecondsAhead() : -1);
     }
     const int permille = m_timeLeft.Permille();
     m_progressGauge->SetValue(permille);

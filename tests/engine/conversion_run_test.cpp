@@ -10,6 +10,7 @@
 #include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
 
 #include <algorithm>
 #include <fstream>
@@ -196,31 +197,64 @@ TEST_F(ConversionRunTest, OneJobOrFourGiveTheSameLogQuestionsOutputsAndDeletions
                                "Invalid data found when processing input\n");
 }
 
-TEST_F(ConversionRunTest, ThePaceIsKnownOnceAConversionHasReported)
+TEST_F(ConversionRunTest, TheTimeAheadIsKnownOnceAConversionHasShownItsPace)
 {
     std::vector<wxString> inputs;
-    for ( int n = 1; n <= 2; ++n )
+    for ( int n = 1; n <= 3; ++n )
     {
         inputs.push_back(InFolder(wxString::Format("clip%d.MOV", n)));
         MakeClip(inputs.back(), "32x32", 10.0);
     }
-    // 2 s of each clip reported after half a second, then a long wait.
+    // 1 s of each clip reported after half a second, 2 s half a second
+    // later: 2 s of clip a second from then on. Then a long wait.
     m_fake.Set("FAKE_PROGRESS_AFTER", "0.5");
-    m_fake.Set("FAKE_PROGRESS_US", "2000000");
+    m_fake.Set("FAKE_PROGRESS_US", "1000000 2000000");
+    m_fake.Set("FAKE_PROGRESS_EVERY", "0.5");
     m_fake.Set("FAKE_SLEEP", "2");
     FakeHost host;
     ConversionRun run(host, host.Plan(Settings(2), inputs));
-    EXPECT_EQ(run.Pace(), -1);
+    EXPECT_EQ(run.SecondsAhead(), -1);
     run.Start();
-    ASSERT_TRUE(RunConsoleLoopUntil([&] { return run.WorkDone() >= 4; }, 20000))
-        << run.WorkDone();
-    // Whatever the moment: some pace, and never more done than there is.
-    EXPECT_GT(run.Pace(), 0);
+    // A first report tells no pace; a second one does.
+    ASSERT_TRUE(RunConsoleLoopUntil([&] { return run.SecondsAhead() >= 0; }, 20000));
+    EXPECT_GE(run.WorkDone(), 2);
+    // 8 s of clip left of each of the two under way at 2 s a second, a
+    // second at most of it gone since their reports, then the third clip
+    // after them: some 8 s; less than all three one after the other.
+    const double ahead = run.SecondsAhead();
+    EXPECT_GT(ahead, 3);
+    EXPECT_LT(ahead, 15);
     EXPECT_LE(run.WorkDone(), run.WorkTotal());
     ASSERT_TRUE(RunConsoleLoopUntil([&] { return host.ended > 0; }, 20000));
-    EXPECT_EQ(run.Converted(), 2);
-    EXPECT_EQ(run.Pace(), -1);
-    EXPECT_DOUBLE_EQ(run.WorkDone(), 20);
+    EXPECT_EQ(run.Converted(), 3);
+    EXPECT_EQ(run.SecondsAhead(), 0);
+    EXPECT_DOUBLE_EQ(run.WorkDone(), 30);
+}
+
+TEST_F(ConversionRunTest, TimeOnHoldIsNoTimeTheConversionTook)
+{
+    const wxString input = InFolder("clip.MOV");
+    MakeClip(input, "32x32", 10.0);
+    // 1 s of clip after half a second, 2 s half a second later: 2 s of
+    // clip a second, held in between for 3 s.
+    m_fake.Set("FAKE_PROGRESS_AFTER", "0.5");
+    m_fake.Set("FAKE_PROGRESS_US", "1000000 2000000");
+    m_fake.Set("FAKE_PROGRESS_EVERY", "0.5");
+    m_fake.Set("FAKE_SLEEP", "1");
+    FakeHost host;
+    ConversionRun run(host, host.Plan(Settings(1), { input }));
+    run.Start();
+    ASSERT_TRUE(RunConsoleLoopUntil([&] { return run.WorkDone() > 0; }, 20000));
+    run.Pause();
+    const wxStopWatch held;
+    RunConsoleLoopUntil([&] { return held.Time() >= 3000; }, 10000);
+    run.Resume();
+    ASSERT_TRUE(RunConsoleLoopUntil([&] { return run.SecondsAhead() >= 0; }, 20000));
+    // 8 s of clip at 2 s a second, some 4 s: not the 28 s of a pace with
+    // the hold in it.
+    EXPECT_LT(run.SecondsAhead(), 10);
+    ASSERT_TRUE(RunConsoleLoopUntil([&] { return host.ended > 0; }, 20000));
+    EXPECT_EQ(run.Converted(), 1);
 }
 
 TEST_F(ConversionRunTest, EachConversionIsGivenItsShareOfTheProcessors)

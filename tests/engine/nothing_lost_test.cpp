@@ -23,6 +23,8 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 
 #include <errno.h>
 #include <stdio.h>
@@ -378,6 +380,73 @@ TEST_F(NothingLostTest, ManyClipsThatFailBeforeFfmpegLeaveTheLoopItsTurnsAndAreA
     ASSERT_NE(countsAt, wxNOT_FOUND) << m_host.log.Right(400);
     EXPECT_EQ(m_host.log.Mid(countsAt + counts.length()), RunSummaryText(whole.Summary()));
     EXPECT_NE(m_host.log.Find("1500 files failed:\n    " + some.front() + ": "), wxNOT_FOUND);
+}
+
+TEST_F(NothingLostTest, FilesDoneBehindOneStillConvertingGoToTheLogInTurns)
+{
+    // One clip converts while the 2,000 after it fail before ffmpeg: their
+    // texts wait for its own, and then go to a log that takes its time, as
+    // the window's does, with the loop taking its turns between them.
+    struct SlowLog : Host
+    {
+        const int* turns = nullptr;
+        std::vector<int> turnOfText;
+        void RunLog(const wxString& text) override
+        {
+            const wxStopWatch spent;
+            while ( spent.TimeInMicro() < 100 )
+                ;
+            turnOfText.push_back(*turns);
+            Host::RunLog(text);
+        }
+    };
+    std::vector<wxString> inputs = { InFolder("MVI_0000.AVI") };
+    WriteClip(inputs.back(), 2048);
+    for ( int n = 1; n <= 2000; ++n )
+    {
+        inputs.push_back(InFolder(wxString::Format("MVI_%04d.AVI", n)));
+        WriteFile(inputs.back(), 0);
+    }
+    const wxString wait = m_tmp.File("wait");
+    m_fake.Set("FAKE_WAIT_WHILE", wait);
+    RunSettings settings = Settings();
+    settings.deleteInputs = false;
+    settings.countLine = true;
+
+    auto run = [&](int jobs, SlowLog& host) {
+        const wxString output = InFolder("MVI_0000.MPG");
+        if ( wxFileExists(output) )
+            ASSERT_TRUE(wxRemoveFile(output));
+        // The clip goes on once every file after it is done.
+        if ( jobs > 1 )
+            WriteFile(wait, 0);
+        int turns = 0;
+        wxTimer tick;
+        tick.Bind(wxEVT_TIMER, [&turns](wxTimerEvent&) { ++turns; });
+        tick.Start(1);
+        host.turns = &turns;
+        settings.jobs = jobs;
+        ConversionRun conversions(host, host.Plan(settings, inputs));
+        wxTheApp->CallAfter([&conversions] { conversions.Start(); });
+        EXPECT_TRUE(RunConsoleLoopUntil([&] {
+            return conversions.FilesDone() + 1 >= inputs.size() &&
+                   (!wxFileExists(wait) || wxRemoveFile(wait));
+        }, 60000)) << host.log.Right(400);
+        EXPECT_TRUE(RunConsoleLoopUntil([&host] { return host.ended > 0; }, 60000))
+            << host.log.Right(400);
+    };
+    SlowLog sideBySide;
+    run(2, sideBySide);
+    ASSERT_GT(sideBySide.turnOfText.size(), inputs.size());
+    EXPECT_TRUE(sideBySide.log.StartsWith("Convert " + inputs.front())) << sideBySide.log.Left(400);
+    // The texts that waited for the clip's own came in more than one turn.
+    EXPECT_LT(sideBySide.turnOfText[1], sideBySide.turnOfText[inputs.size() - 1]);
+
+    // The log is the one of one file after the other.
+    SlowLog oneByOne;
+    run(1, oneByOne);
+    EXPECT_EQ(oneByOne.log, sideBySide.log);
+    EXPECT_EQ(m_fake.Calls().size(), 2u);
 }
 
 TEST(InputIdentity, EveryFileIsTakenOnceWhateverNamesLeadToIt)

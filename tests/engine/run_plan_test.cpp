@@ -5,6 +5,7 @@
 #include "engine/run_plan.h"
 
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
 
 #include <map>
 #include <memory>
@@ -268,6 +269,31 @@ TEST(RunPlanTest, ATurnEndsAfterAFileAndAnOpenQuestionWaitsForItsAnswer)
     EXPECT_EQ(plan.Files()[1].answer, 1);
     EXPECT_TRUE(plan.Files()[1].asked);
     EXPECT_FALSE(plan.Files()[2].asked);
+}
+
+TEST(RunPlanTest, APlanOfManyFilesIsLetGoInTurnsOfSomeOfItEach)
+{
+    auto files = std::make_shared<TableFiles>();
+    std::vector<wxString> inputs;
+    for ( int n = 0; n < 2000; ++n )
+    {
+        inputs.push_back(At("MVI_" + std::to_string(n) + ".MOV"));
+        files->taken.insert(inputs.back());
+    }
+    RunSettings settings;
+    settings.format = "MPG";
+    RunPlan plan(settings, inputs, files);
+    ASSERT_EQ(plan.NextQuestion(1000000), PlanStep::Complete);
+    // A turn that is over before it starts still lets some of it go, and
+    // the plan is let go in as many turns as it takes.
+    const wxStopWatch over;
+    int turns = 1;
+    while ( !plan.LetGo(over, 0) )
+        ASSERT_LT(++turns, 1000);
+    EXPECT_GT(turns, 1);
+    EXPECT_TRUE(plan.Files().empty());
+    // Let go, it stays so.
+    EXPECT_TRUE(plan.LetGo(over, 0));
 }
 
 } // namespace

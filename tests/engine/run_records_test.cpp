@@ -7,7 +7,9 @@ namespace
 
 TEST(RunRecords, CountsBytesAndSummaryAreReadFromTheRecords)
 {
-    RunRecords records({ "a", "b", "c", "d", "e", "f", "g" });
+    RunRecords records(7);
+    for ( const char* input : { "a", "b", "c", "d", "e", "f", "g" } )
+        records.Add(input);
     EXPECT_EQ(records.Finished(), 0u);
 
     records[0].bytesIn = 1000;

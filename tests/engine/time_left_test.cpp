@@ -1,5 +1,6 @@
 #include "engine_support/files.h"
 
+#include "engine/conversion_paces.h"
 #include "engine/run_work.h"
 #include "engine/time_left.h"
 
@@ -8,13 +9,15 @@
 namespace
 {
 
-// A run of files as a table: every look at it, and what the time left
-// and the gauge then say.
+// A run of files as a table: every look at it, the time ahead of its
+// conversions (SecondsAhead) then, and what the time left and the gauge
+// then say.
 struct Look
 {
     double seconds;
     double done;
     double total;
+    double ahead;      // -1: no conversion has shown its pace yet
     double left;       // -1: nothing said
     int permille;
 };
@@ -24,23 +27,27 @@ void Expect(const std::vector<Look>& looks)
     TimeLeft estimate;
     for ( const Look& look : looks )
     {
-        estimate.Update(look.seconds, look.done, look.total);
+        estimate.Update(look.seconds, look.done, look.total, look.ahead);
         EXPECT_NEAR(estimate.SecondsLeft(), look.left, 1e-9) << "at " << look.seconds << " s";
         EXPECT_EQ(estimate.Permille(), look.permille) << "at " << look.seconds << " s";
+        EXPECT_EQ(estimate.LookedAt(), look.seconds);
     }
 }
 
-TEST(TimeLeft, NothingIsSaidBeforeAConversionHasShownItsRate)
+TEST(TimeLeft, NothingIsSaidBeforeAConversionHasShownItsPace)
 {
     Expect({
-        { 0.0, 0, 20, -1, 0 },
-        // Too soon to tell.
-        { 0.3, 0.1, 20, -1, 5 },
-        // Nothing reported yet (a file that failed, its work not known).
-        { 0.6, 0, 0, -1, 5 },
-        // 1 s of clip in the run's first second: 19 s for the rest.
-        { 1.0, 1, 20, 19, 50 },
-        { 2.0, 4, 20, 8, 200 },
+        { 0.0, 0, 20, -1, -1, 0 },
+        // ffmpeg's first report: a frame or two written, no pace yet.
+        { 0.3, 0.1, 20, -1, -1, 5 },
+        // Work done, reported in a burst: still no pace. The run's rate so
+        // far (19 s left) would be a guess.
+        { 0.6, 1, 20, -1, -1, 50 },
+        { 1.0, 2, 20, 9, 9, 100 },
+        // No pace for a while (those under way have just started): what
+        // was said holds.
+        { 2.0, 4, 20, -1, 9, 200 },
+        { 3.0, 6, 20, 7, 7, 300 },
     });
 }
 
@@ -48,68 +55,137 @@ TEST(TimeLeft, ASteadyRunNeverGrowsAndTheGaugeNeverGoesBack)
 {
     // 2 s of clip a second, the conversions side by side together.
     Expect({
-        { 0.0, 0, 20, -1, 0 },
-        { 1.0, 2, 20, 9, 100 },
+        { 0.0, 0, 20, -1, -1, 0 },
+        { 1.0, 2, 20, 9, 9, 100 },
         // A clip's duration read: the work in all grows, 10 s by the bare
         // estimate. The time left stands still instead.
-        { 2.0, 4, 24, 9, 166 },
-        { 3.0, 6, 24, 9, 250 },
-        { 4.0, 8, 24, 8, 333 },
+        { 2.0, 4, 24, 10, 9, 166 },
+        { 3.0, 6, 24, 9, 9, 250 },
+        { 4.0, 8, 24, 8, 8, 333 },
         // Paused: the seconds stand still, and so does what is shown.
-        { 4.0, 8, 24, 8, 333 },
+        { 4.0, 8, 24, 8, 8, 333 },
         // Far more work than the bytes said: the time left shows it, the
         // gauge does not go back.
-        { 5.0, 10, 40, 15, 333 },
+        { 5.0, 10, 40, 15, 15, 333 },
         // Much slower from here (0.8 s of clip a second): that shows too.
-        { 15.0, 12, 40, 35, 333 },
-        { 16.0, 16, 40, 24, 400 },
+        { 15.0, 12, 40, 35, 35, 333 },
+        { 16.0, 16, 40, 24, 24, 400 },
+        // The tail: two left, slower together. A little more than was
+        // shown: the time left stands still.
+        { 17.0, 18, 40, 26, 24, 450 },
     });
 }
 
-// A run as a table with the pace of its conversions under way as well.
-struct PacedLook
+TEST(SecondsAhead, TheFilesLeftGoToTheSlotsInTheirOrderEachAtTheRunsPace)
 {
-    double seconds;
-    double done;
-    double total;
-    double pace;       // -1: none has reported yet
-    double left;
-};
-
-void ExpectPaced(const std::vector<PacedLook>& looks)
-{
-    TimeLeft estimate;
-    for ( const PacedLook& look : looks )
+    struct Case
     {
-        estimate.Update(look.seconds, look.done, look.total, look.pace);
-        EXPECT_NEAR(estimate.SecondsLeft(), look.left, 1e-9) << "at " << look.seconds << " s";
-    }
+        const char* what;
+        RunAhead run;
+        double ahead;
+    };
+    auto waiting = [](int slots, double pace, double overhead, std::vector<double> files) {
+        RunAhead run;
+        run.slots = slots;
+        run.pace = pace;
+        run.overhead = overhead;
+        run.lastFiles = std::move(files);
+        return run;
+    };
+    auto underWay = [](RunAhead run, std::vector<ConversionAhead> conversions) {
+        run.underWay = std::move(conversions);
+        return run;
+    };
+    auto earlier = [](RunAhead run, size_t files, double work) {
+        run.earlierFiles = files;
+        run.earlierWork = work;
+        return run;
+    };
+    const Case cases[] = {
+        { "all equal files", waiting(2, 1, 0, { 10, 10, 10, 10 }), 20 },
+        { "each file's start-up", waiting(2, 1, 0.5, { 10, 10, 10, 10 }), 21 },
+        { "twice the pace", waiting(2, 2, 0, { 10, 10, 10, 10 }), 10 },
+        // The long one last runs alone: 30 s, not the 20 s of all the work
+        // on 2 slots.
+        { "one long file last", waiting(2, 1, 0, { 5, 5, 5, 5, 20 }), 30 },
+        { "one long file first", waiting(2, 1, 0, { 20, 5, 5, 5, 5 }), 20 },
+        { "fewer files than slots", waiting(4, 1, 0, { 10, 10 }), 10 },
+        { "nothing left", waiting(4, 1, 0.5, {}), 0 },
+        { "no pace known", waiting(2, -1, 0, { 10 }), -1 },
+        // Under way: 6 s of clip left at its own 2 s a second, half a
+        // second of it gone since its report; 4 s at the run's pace; then
+        // the file waiting, on the slot free first.
+        { "under way, then waiting",
+          underWay(waiting(2, 1, 0, { 3 }),
+                   { { 6, 2, true, 5, 0.5 }, { 4, -1, true, 1, 0 } }),
+          5.5 },
+        // Still starting (no report yet): what is left of a start-up, then
+        // its clip at the run's pace.
+        { "still starting", underWay(waiting(2, 1, 0.5, {}), { { 10, -1, false, 0.2, 0.2 } }),
+          10.3 },
+        // No pace of the run's yet: that of the conversions under way.
+        { "the paces under way",
+          underWay(waiting(2, -1, 0, { 6 }), { { 6, 2, true, 1, 0 }, { 12, 4, true, 1, 0 } }),
+          5 },
+        // Ten files before the last one, 10 s of clip each, together: as
+        // if all eleven were dealt out one by one (6 on a slot).
+        { "earlier files together", earlier(waiting(2, 2, 0.5, { 10 }), 10, 100), 33 },
+        // They keep the free slot busy first, beside a long one under way.
+        { "earlier files beside a long one",
+          earlier(underWay(waiting(2, 1, 0, { 5 }), { { 20, 1, true, 1, 0 } }), 1, 10), 20 },
+    };
+    for ( const Case& c : cases )
+        EXPECT_NEAR(SecondsAhead(c.run), c.ahead, 1e-9) << c.what;
 }
 
-TEST(TimeLeft, ThePaceOfTheConversionsUnderWayHoldsFromTheirFirstReportOn)
+TEST(ConversionPaces, APaceFromTheFirstReportOnAndTheRestOfEachFileBesides)
 {
-    // 4 conversions of 8 s of clip a second each, 96 s of clip in all;
-    // ffmpeg says nothing for its first half second, so the run's rate so
-    // far starts low: a run of 12 clips on 4 processors went so.
-    ExpectPaced({
-        { 0.0, 0, 96, -1, -1 },
-        { 0.4, 0, 96, -1, -1 },
-        // The first reports: 32 s of clip a second together, although the
-        // run has done 8 s of clip in its first second.
-        { 1.0, 8, 96, 32, 2.75 },
-        { 2.0, 40, 96, 32, 1.75 },
-        // The tail: two left, each faster with the threads the others
-        // left, and yet slower together. The run's rate so far (22.4 s of
-        // clip a second, 1.79 s left) is a little more than was shown:
-        // the time left stands still.
-        { 2.5, 56, 96, 20, 1.75 },
-    });
-    // Before any pace is known the run's own rate counts alone.
-    ExpectPaced({
-        { 0.0, 0, 20, -1, -1 },
-        { 1.0, 2, 20, -1, 9 },
-        { 2.0, 4, 20, 6, 16.0 / 6 },
-    });
+    struct Case
+    {
+        ConversionReports reports;
+        double pace;
+    };
+    const Case cases[] = {
+        // Measured here: the first report after 0.26 s with a frame or two
+        // written, the next after 0.76 s.
+        { { 0.26, 0.04, 0.76, 5.24 }, 10.4 },
+        // Two reports in a burst, or only one: no pace.
+        { { 0.26, 0.04, 0.36, 5.24 }, -1 },
+        { { 0.26, 0.04, 0.26, 0.04 }, -1 },
+        { { -1, 0, 0.5, 2 }, -1 },
+    };
+    for ( const Case& c : cases )
+        EXPECT_NEAR(ReportedPace(c.reports), c.pace, 1e-9)
+            << c.reports.firstAt << " to " << c.reports.lastAt;
+
+    ConversionPaces paces;
+    EXPECT_EQ(paces.Pace(), -1);
+    EXPECT_EQ(paces.Overhead(), 0);
+    // One that never reported counts for nothing.
+    paces.Add({}, 0.2);
+    EXPECT_EQ(paces.Pace(), -1);
+    // 10 s of clip a second from its first report on; it took 1.4 s for
+    // 11 s of clip: 0.3 s besides.
+    paces.Add({ 0.3, 1, 1.3, 11 }, 1.4);
+    EXPECT_NEAR(paces.Pace(), 10, 1e-9);
+    EXPECT_NEAR(paces.Overhead(), 0.3, 1e-9);
+    // One under way at 10 s a second from the start: nothing besides, so
+    // far.
+    paces.Add({ 0.2, 2, 0.7, 7 });
+    EXPECT_NEAR(paces.Pace(), 10, 1e-9);
+    EXPECT_NEAR(paces.Overhead(), 0.15, 1e-9);
+    // A short clip, its two reports in a burst: no pace, and yet its time.
+    paces.Add({ 0.3, 0.5, 0.35, 2 }, 0.6);
+    EXPECT_NEAR(paces.Pace(), 10, 1e-9);
+    EXPECT_NEAR(paces.Overhead(), (1.4 + 0.7 + 0.6 - 2.0) / 3, 1e-9);
+
+    // Only clips that convert in a moment: the pace of those that ended,
+    // start-ups and all; one under way that has shown its header, none.
+    ConversionPaces quick;
+    quick.Add({ 0.26, 0.04, 0.26, 0.04 });
+    EXPECT_EQ(quick.Pace(), -1);
+    quick.Add({ 0.3, 0.5, 0.35, 2 }, 0.5);
+    EXPECT_NEAR(quick.Pace(), 4, 1e-9);
 }
 
 TEST(WrittenByNow, FfmpegsLastReportGoesOnAtItsPaceForASecondAtMost)

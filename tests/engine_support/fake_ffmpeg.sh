@@ -23,6 +23,7 @@
 #   FAKE_PROGRESS_AFTER seconds before the report, as ffmpeg's comes after its first half second
 #   FAKE_PROGRESS_US    reported as written so far, in -progress form, once
 #                       a line; the last one counts
+#   FAKE_PROGRESS_EVERY seconds between those reports (none: all at once)
 #   FAKE_GROW_INPUT     set: the conversion appends to its input
 #   FAKE_REPLACE_INPUT  a file moved over the input while it converts
 #   FAKE_NICE_TO        file: the conversion writes its niceness there
@@ -59,7 +60,10 @@ prev=
 for arg; do [ "$prev" = -i ] && input=$arg; prev=$arg; done
 
 [ -n "$FAKE_PROGRESS_AFTER" ] && sleep "$FAKE_PROGRESS_AFTER"
+gap=
 for us in $FAKE_PROGRESS_US; do
+  [ -n "$gap" ] && sleep "$gap"
+  gap=$FAKE_PROGRESS_EVERY
   printf 'frame=1\nout_time_us=%s\nprogress=continue\n' "$us"
 done
 [ -n "$FAKE_SLEEP" ] && sleep "$FAKE_SLEEP"

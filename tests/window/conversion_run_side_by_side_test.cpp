@@ -196,8 +196,10 @@ TEST_F(RunEngineTest, PauseHoldsTheConversionsAndTheTimeLeftUntilContinue)
     // Long enough for the time left to be known (it takes a conversion
     // some time to show its pace) well before the first ones end.
     SetFake("FAKE_SLEEP", "3");
-    // Some of each clip is reported written at once: the time left shows.
-    SetFake("FAKE_PROGRESS_US", "10000");
+    // Some of each clip is reported written at once, some more a little
+    // later: the conversions' pace shows, and the time left with it.
+    SetFake("FAKE_PROGRESS_US", "10000 20000");
+    SetFake("FAKE_PROGRESS_EVERY", "0.5");
     MakeFrame();
     Frame().SetJobs(2);
     SelectExtension(InFolder("clip1.MOV"));
