@@ -688,7 +688,9 @@ CLOSING_MARK=0
 
 # mark_closing: notes how many folder runs the log has closed so far.
 mark_closing() {
-  if read_log "$LOG" 1; then
+  # Read in a few tries: a busy machine's copy can come late, and a mark
+  # of 0 then takes an earlier run's closing line for this one's.
+  if read_log "$LOG" 5; then
     CLOSING_MARK=$(grep -cE -- "$CLOSING_RE" "$LOG" || true)
   else
     CLOSING_MARK=0
