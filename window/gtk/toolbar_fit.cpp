@@ -18,7 +18,14 @@ namespace
 const char TOOLBAR_CSS[] =
     "#reelpress-toolbar toolbutton button { padding-left: 2px; padding-right: 2px; }\n"
     "#reelpress-toolbar combobox button { padding-left: 4px; padding-right: 4px; }\n"
-    "#reelpress-toolbar separator { margin-left: 1px; margin-right: 1px; }\n";
+    "#reelpress-toolbar separator { margin-left: 1px; margin-right: 1px; }\n"
+    // A run's start disables most of the bar and enables Stop and Pause.
+    // The theme fades each of them over a fifth of a second, and a choice
+    // that fades measures every one of its entries again at each frame:
+    // measured, half the processor time the window took in a run of a few
+    // short clips, taken from the conversions just started. The bar
+    // changes at once instead.
+    "#reelpress-toolbar * { transition: none; }\n";
 
 GtkWidget* ToolbarOf(wxToolBar* bar)
 {
