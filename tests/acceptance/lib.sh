@@ -323,21 +323,39 @@ focus() {
   fail "cannot focus window $1"
 }
 
+# popup_open: a pop-up of the program (the File menu or the list of a
+# choice) is on the screen.
+popup_open() {
+  local id h
+  for id in $(timeout 5 xdotool search --all --onlyvisible --pid "$APP_PID" \
+                --name '^reelpress$' 2>/dev/null); do
+    h=$(window_size "$id" | cut -d' ' -f2)
+    [ "${h:-0}" -gt 40 ] && return 0
+  done
+  return 1
+}
+
 # A pop-up (the File menu or the list of a choice) is open and takes keys.
 wait_popup() {
-  local deadline=$((SECONDS + 10)) id h
+  local deadline=$((SECONDS + 10))
   while [ $SECONDS -le $deadline ]; do
-    for id in $(timeout 5 xdotool search --all --onlyvisible --pid "$APP_PID" \
-                  --name '^reelpress$' 2>/dev/null); do
-      h=$(window_size "$id" | cut -d' ' -f2)
-      if [ "${h:-0}" -gt 40 ]; then
-        sleep 0.05
-        return 0
-      fi
-    done
+    if popup_open; then
+      sleep 0.05
+      return 0
+    fi
     sleep 0.1
   done
   fail "no menu or list opened"
+}
+
+# popup_gone_within SECONDS: no pop-up of the program is open any more.
+popup_gone_within() {
+  local deadline
+  deadline=$(awk -v s="${EPOCHREALTIME/,/.}" -v d="$1" 'BEGIN { printf "%.3f", s + d }')
+  while popup_open; do
+    awk -v n="${EPOCHREALTIME/,/.}" -v d="$deadline" 'BEGIN { exit !(n <= d) }' || return 1
+    sleep 0.1
+  done
 }
 
 press() {  # press KEY N: KEY N times
@@ -384,6 +402,16 @@ run_menu() {
   xdotool key alt+f || fail "cannot open the File menu"
   wait_popup
   xdotool key "$key"
+  # On a busy machine the menu can be on the screen before it has taken the
+  # keyboard: the letter then goes to the window, where nothing takes it
+  # during a run, and the menu stays open. It is given again.
+  local try
+  for try in 1 2 3; do
+    popup_gone_within 3 && return 0
+    echo "   the File menu did not take '$key' (try $try): given again" >&2
+    xdotool key "$key"
+  done
+  popup_gone_within 10 || fail "the File menu did not take '$key' for $1"
 }
 
 # start_window_manager: openbox on the display, so that a close request

@@ -74,7 +74,11 @@ fakes_held() {
     done
     if [ "$1" = yes ] && [ "$held" -gt 0 ] && [ "$held" -eq "$(fakes | wc -l)" ]; then return 0; fi
     if [ "$1" = no ] && [ "$held" -eq 0 ]; then return 0; fi
-    [ $SECONDS -le $deadline ] || fail "the stand-ins are not all $([ "$1" = yes ] || echo un)held"
+    [ $SECONDS -le $deadline ] ||
+      fail "the stand-ins are not all $([ "$1" = yes ] || echo un)held:
+$(ps -o pid=,pgid=,stat=,wchan:24=,args= -p "$(fakes | paste -sd,)" 2>&1)
+the window's title: $(xdotool getwindowname "$MAIN" 2>&1)
+the program's children: $(ps -o pid=,pgid=,stat=,args= --ppid "${APP_PID:-1}" 2>&1)"
     sleep 0.1
   done
 }
