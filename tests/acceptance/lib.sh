@@ -350,10 +350,9 @@ wait_popup() {
 
 # popup_gone_within SECONDS: no pop-up of the program is open any more.
 popup_gone_within() {
-  local deadline
-  deadline=$(awk -v s="${EPOCHREALTIME/,/.}" -v d="$1" 'BEGIN { printf "%.3f", s + d }')
+  local deadline=$((SECONDS + $1))
   while popup_open; do
-    awk -v n="${EPOCHREALTIME/,/.}" -v d="$deadline" 'BEGIN { exit !(n <= d) }' || return 1
+    [ $SECONDS -le $deadline ] || return 1
     sleep 0.1
   done
 }
