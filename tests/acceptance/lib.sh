@@ -33,6 +33,21 @@ fail() {
   exit 1
 }
 
+# app_end_reason: how the program last started ended: its exit status or
+# signal where it is this shell's child.
+app_end_reason() {
+  local rc=0
+  wait "$APP_PID" 2>/dev/null || rc=$?
+  if [ $rc -eq 127 ]; then
+    # Not this shell's child (a desktop launched it), or read already.
+    echo "its exit status cannot be read here; see what it printed, below"
+  elif [ $rc -gt 128 ]; then
+    echo "killed by signal $(kill -l $((rc - 128)) 2>/dev/null || echo $((rc - 128)))"
+  else
+    echo "exited with status $rc"
+  fi
+}
+
 for tool in xdotool xsel xwininfo import convert identify tesseract ffmpeg ffprobe \
             pgrep pkill chattr sha256sum timeout; do
   command -v "$tool" >/dev/null ||
@@ -97,6 +112,19 @@ cleanup() {
     for log in "$WORK"/app-*.log; do
       [ -f "$log" ] && cp "$log" "$ARTIFACTS/$SCENARIO-$(basename "$log")"
     done
+    # A program that is gone says why, as far as this shell can know it
+    # (a failure may come from a subshell, which cannot wait for it).
+    if [ -n "$APP_PID" ] && ! kill -0 "$APP_PID" 2>/dev/null; then
+      printf 'reelpress (pid %s) is no longer running: %s\n' "$APP_PID" "$(app_end_reason)" >&2
+    fi
+    # CI keeps only what the scenario printed: the program's own output of
+    # its last start goes there too.
+    if [ -n "${APP_LOG:-}" ] && [ -f "$APP_LOG" ]; then
+      printf -- '--- what reelpress printed on its start %s (%s, last 60 lines):\n' \
+        "$APP_RUNS" "$(basename "$APP_LOG")" >&2
+      tail -n 60 "$APP_LOG" >&2
+      printf -- '--- end of %s\n' "$(basename "$APP_LOG")" >&2
+    fi
   fi
   if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
     # Only what this scenario started: the program and the children it ran.

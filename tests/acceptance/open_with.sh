@@ -37,28 +37,39 @@ registered() {
 }
 
 # launch FILE...: starts the installed entry with the files as a file
-# manager's "Open With" does, and waits for the program's main window.
+# manager's "Open With" does, and waits for the program's main window. As
+# for start_app, a start that a busy X server turns away is made again.
 launch() {
-  local deadline p
-  APP_RUNS=$((APP_RUNS + 1))
-  APP_LOG=$WORK/app-$APP_RUNS.log
-  rm -f "$LOG"
-  (cd "$APP_CWD" && desktop_env DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
-     GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 gio launch "$ENTRY" "$@") \
-    </dev/null >"$APP_LOG" 2>&1 || fail "gio launch failed: $(cat "$APP_LOG")"
-  # gio hands the program to the system and goes: it is found by the
-  # installed executable it runs, which no other program on the machine runs.
-  APP_PID=
-  deadline=$((SECONDS + 20))
-  while [ -z "$APP_PID" ]; do
-    for p in $(pgrep -x reelpress || true); do
-      [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$APP" ] && APP_PID=$p
+  local deadline p try
+  for try in 1 2 3; do
+    APP_RUNS=$((APP_RUNS + 1))
+    APP_LOG=$WORK/app-$APP_RUNS.log
+    rm -f "$LOG"
+    (cd "$APP_CWD" && desktop_env DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
+       GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 gio launch "$ENTRY" "$@") \
+      </dev/null >"$APP_LOG" 2>&1 || fail "gio launch failed: $(cat "$APP_LOG")"
+    # gio hands the program to the system and goes: it is found by the
+    # installed executable it runs, which no other program on the machine
+    # runs. One that ended before it was found has said why in its output.
+    APP_PID=
+    deadline=$((SECONDS + 20))
+    while [ -z "$APP_PID" ]; do
+      for p in $(pgrep -x reelpress || true); do
+        [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$APP" ] && APP_PID=$p
+      done
+      [ -n "$APP_PID" ] && break
+      grep -q "Unable to initialize GTK" "$APP_LOG" && break
+      [ $SECONDS -le $deadline ] || fail "launching the entry started no $APP: $(cat "$APP_LOG")"
+      sleep 0.1
     done
-    [ -n "$APP_PID" ] && break
-    [ $SECONDS -le $deadline ] || fail "launching the entry started no $APP: $(cat "$APP_LOG")"
-    sleep 0.1
+    if [ -n "$APP_PID" ] && ! display_refused; then
+      main_window_up
+      return 0
+    fi
+    echo "note: the X server turned the program away (launch $try); the server" \
+      "$(xdpyinfo >/dev/null 2>&1 && echo answers || echo 'does not answer') now" >&2
   done
-  main_window_up
+  fail "the X server turned the launched program away three times"
 }
 
 # quit: File > Exit ends the launched program; nothing it started is left.
