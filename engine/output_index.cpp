@@ -228,6 +228,10 @@ private:
     {
         dev_t device = 0;
         ino_t inode = 0;
+        // As the file was at the last look: a file of that size and time
+        // is not read again.
+        off_t size = 0;
+        struct timespec modified = {};
         off_t read = 0;
         std::string tail;
         OutputIndex index;
@@ -262,9 +266,13 @@ private:
         }
         Known& known = found->second;
         known.used = ++m_uses;
+        const bool unchanged = known.size == info.st_size &&
+                               known.modified.tv_sec == info.st_mtim.tv_sec &&
+                               known.modified.tv_nsec == info.st_mtim.tv_nsec;
+        // Written over in place, it has a new time and no more bytes.
         const bool same = known.device == info.st_dev && known.inode == info.st_ino &&
-                          info.st_size >= known.read &&
-                          BytesAt(fd, known.read, TAIL_CHECKED) == known.tail;
+                          (unchanged || (info.st_size > known.size &&
+                                         BytesAt(fd, known.read, TAIL_CHECKED) == known.tail));
         if ( !same )
         {
             known = Known();
@@ -272,10 +280,12 @@ private:
             known.inode = info.st_ino;
             known.used = m_uses;
         }
-        if ( info.st_size > known.read )
+        if ( !unchanged || !same )
         {
             known.read = ReadLines(fd, known.read, known.index);
             known.tail = BytesAt(fd, known.read, TAIL_CHECKED);
+            known.size = info.st_size;
+            known.modified = info.st_mtim;
         }
         close(fd);
         return known.index;
@@ -410,9 +420,10 @@ bool Append(const wxString& folder, const std::string& line)
     std::string text;
     if ( size == 0 )
         text = std::string(HEADER) + "\t0\n";
-    // A line cut by a crash before is ended, so that it spoils no more.
+    // A line cut by a crash before is ended with one field more than any
+    // line has, so that it is never read as whole and spoils no other.
     else if ( BytesAt(fd, size, 1) != "\n" )
-        text = "\n";
+        text = "\t\n";
     text += line;
     // On the disk before the output takes its name.
     bool written = WriteAll(fd, text) && fdatasync(fd) == 0;
