@@ -63,6 +63,8 @@ std::string Escaped(const char* text)
 
 std::string Unescaped(const char* text, size_t length)
 {
+    if ( !memchr(text, '\\', length) )
+        return std::string(text, length);
     std::string out;
     out.reserve(length);
     for ( size_t i = 0; i < length; ++i )
@@ -78,10 +80,17 @@ std::string Unescaped(const char* text, size_t length)
     return out;
 }
 
+// Whether the bytes are UTF-8 without a NUL; an index of 100,000 lines is
+// mostly ASCII, which is passed over without a conversion.
 bool IsText(const char* text, size_t length)
 {
-    return length > 0 && !memchr(text, '\0', length) &&
-           wxConvUTF8.ToWChar(nullptr, 0, text, length) != wxCONV_FAILED;
+    size_t i = 0;
+    while ( i < length && static_cast<unsigned char>(text[i]) - 1u < 0x7fu )
+        ++i;
+    if ( i == length )
+        return length > 0;
+    return !memchr(text + i, '\0', length - i) &&
+           wxConvUTF8.ToWChar(nullptr, 0, text + i, length - i) != wxCONV_FAILED;
 }
 
 bool ToNumber(const char* text, size_t length, long long* value)
@@ -105,21 +114,24 @@ struct Field
     size_t length;
 };
 
-std::vector<Field> Fields(const char* line, size_t length)
+// A line's fields, up to MOST_FIELDS; how many it has (more: MOST_FIELDS + 1).
+const size_t MOST_FIELDS = 7;
+
+size_t Fields(const char* line, size_t length, Field* fields)
 {
-    std::vector<Field> fields;
     const char* start = line;
     const char* end = line + length;
+    size_t count = 0;
     for ( ;; )
     {
         const char* tab = static_cast<const char*>(memchr(start, '\t', end - start));
+        if ( count == MOST_FIELDS )
+            return MOST_FIELDS + 1;
+        fields[count++] = Field{ start, static_cast<size_t>((tab ? tab : end) - start) };
         if ( !tab )
-            break;
-        fields.push_back(Field{ start, static_cast<size_t>(tab - start) });
+            return count;
         start = tab + 1;
     }
-    fields.push_back(Field{ start, static_cast<size_t>(end - start) });
-    return fields;
 }
 
 // The size of a plain file, -1 when there is none.
@@ -471,9 +483,10 @@ void OutputIndex::AddLine(const char* line, size_t length)
         --length;
     if ( length == 0 || !IsText(line, length) || strncmp(line, HEADER_START, strlen(HEADER_START)) == 0 )
         return;
-    const std::vector<Field> fields = Fields(line, length);
+    Field fields[MOST_FIELDS];
+    const size_t count = Fields(line, length, fields);
     long long bytes = 0;
-    if ( fields.size() == 2 && fields[0].length == 1 && *fields[0].text == *FORGOTTEN )
+    if ( count == 2 && fields[0].length == 1 && *fields[0].text == *FORGOTTEN )
     {
         m_entries.erase(Unescaped(fields[1].text, fields[1].length));
         return;
@@ -481,7 +494,7 @@ void OutputIndex::AddLine(const char* line, size_t length)
     Entry entry;
     std::string name;
     long long written = 0;
-    if ( fields.size() == 4 && ToNumber(fields[0].text, fields[0].length, &bytes) &&
+    if ( count == 4 && ToNumber(fields[0].text, fields[0].length, &bytes) &&
          ToNumber(fields[1].text, fields[1].length, &written) &&
          fields[3].length > strlen(MARK_START) &&
          strncmp(fields[3].text, MARK_START, strlen(MARK_START)) == 0 )
@@ -490,7 +503,7 @@ void OutputIndex::AddLine(const char* line, size_t length)
         entry.mark = Unescaped(fields[3].text, fields[3].length);
         entry.written = written;
     }
-    else if ( fields.size() == 7 )
+    else if ( count == 7 )
     {
         // bytes out, format, size, quality, bytes in, name, source.
         long long size = 0, quality = 0, bytesIn = 0;
