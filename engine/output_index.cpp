@@ -187,6 +187,15 @@ off_t ReadLines(int fd, off_t from, OutputIndex& index)
         {
             const char* end = static_cast<const char*>(memchr(chunk, '\n', size));
             const size_t part = end ? static_cast<size_t>(end - chunk) : size;
+            // Most lines lie whole in the chunk: read where they are.
+            if ( end && pending.empty() && !overlong )
+            {
+                index.Add(chunk, part + 1);
+                done = at - static_cast<off_t>(size - part - 1);
+                chunk = end + 1;
+                size -= part + 1;
+                continue;
+            }
             if ( !overlong )
                 pending.append(chunk, part);
             if ( pending.size() > LONGEST_LINE )
@@ -294,6 +303,9 @@ private:
         }
         if ( !unchanged || !same )
         {
+            // Lines are some hundred bytes: the table is made once for all.
+            if ( known.read == 0 )
+                known.index.Reserve(static_cast<size_t>(info.st_size / 100));
             known.read = ReadLines(fd, known.read, known.index);
             known.tail = BytesAt(fd, known.read, TAIL_CHECKED);
             known.size = info.st_size;

@@ -41,6 +41,7 @@ public:
     // Adds the lines of text, whole lines only; the bytes taken (up to the
     // end of the last whole line).
     size_t Add(const char* text, size_t length);
+    void Reserve(size_t lines) { m_entries.reserve(lines); }
 
     struct Entry
     {
