@@ -239,26 +239,6 @@ TEST_F(OutputIndexTest, TwoWritersKeepEachOthersLines)
     EXPECT_EQ(left.size(), 1u) << "a temporary index left behind";
 }
 
-// Keeps what the run told; no question is expected.
-class IndexHost : public RunHost
-{
-public:
-    wxString log;
-    std::vector<wxString> deleted;
-    int ended = 0;
-
-    void RunLog(const wxString& text) override { log += text; }
-    void RunQuestion(size_t, const wxString& outputPath, const wxString&, bool) override
-    {
-        ADD_FAILURE() << "a question nobody expected: " << outputPath;
-    }
-    void RunConverted(const wxString&) override {}
-    void RunDeleted(const wxString& input) override { deleted.push_back(input); }
-    void RunProgress() override {}
-    void RunDiskFull(const wxString&) override { ADD_FAILURE() << "no disk is full here"; }
-    void RunEnded() override { ++ended; }
-};
-
 class IndexRunTest : public FakeRunTest
 {
 protected:
@@ -272,13 +252,12 @@ protected:
         return settings;
     }
 
-    void Run(IndexHost& host, const RunSettings& settings, const std::vector<wxString>& inputs)
+    // No question is expected: FakeHost fails on one it has no answer for.
+    void Run(FakeHost& host, const RunSettings& settings, const std::vector<wxString>& inputs)
     {
-        std::vector<wxString> questions;
-        ConversionRun run(host, AnsweredAlike(settings, inputs, false, questions));
-        wxTheApp->CallAfter([&run] { run.Start(); });
-        ASSERT_TRUE(RunConsoleLoopUntil([&host] { return host.ended > 0; }, 60000)) << host.log;
-        EXPECT_TRUE(questions.empty());
+        ConversionRun run(host, host.Plan(settings, inputs));
+        ASSERT_TRUE(RunToEnd(run, host));
+        EXPECT_TRUE(host.questions.empty());
     }
 };
 
@@ -291,7 +270,7 @@ TEST_F(IndexRunTest, AnOutputIsListedBeforeItTakesItsName)
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, m_folder.fn_str(), IN_MODIFY | IN_MOVED_TO), 0);
-    IndexHost host;
+    FakeHost host;
     Run(host, Settings(false), { clip });
 
     std::vector<std::pair<std::string, uint32_t>> events;
@@ -310,7 +289,7 @@ TEST_F(IndexRunTest, AnOutputIsListedBeforeItTakesItsName)
     const auto named = std::find(events.begin(), events.end(),
                                  std::make_pair(std::string("clip.MP4"),
                                                 static_cast<uint32_t>(IN_MOVED_TO)));
-    ASSERT_NE(named, events.end()) << host.log;
+    ASSERT_NE(named, events.end()) << host.Log();
     EXPECT_LT(listed - events.begin(), named - events.begin());
 
     // Killed in between, the line names a file that is not there: nothing
@@ -345,20 +324,21 @@ TEST_F(IndexRunTest, ARunWhoseOutputsCannotBeListedKeepsTheirClips)
             WriteClip(clips.back(), 64 * 1024 + i);
             before[clips.back()] = ReadFile(clips.back());
         }
-        IndexHost host;
+        FakeHost host;
         Run(host, Settings(true), clips);
+        const wxString log = host.Log();
         const wxString said = IndexNotWrittenText(folder, "").BeforeLast('(');
         int times = 0;
-        for ( size_t at = host.log.find(said); at != wxString::npos; at = host.log.find(said, at + 1) )
+        for ( size_t at = log.find(said); at != wxString::npos; at = log.find(said, at + 1) )
             ++times;
-        EXPECT_EQ(times, blocked ? 1 : 0) << host.log;
+        EXPECT_EQ(times, blocked ? 1 : 0) << log;
         for ( const wxString& clip : clips )
         {
             wxFileName output(clip);
             output.SetExt("MP4");
             EXPECT_TRUE(output.FileExists()) << output.GetFullPath();
-            EXPECT_EQ(host.log.find(KeptText(clip, OUTPUT_NOT_LISTED)) != wxString::npos, blocked)
-                << host.log;
+            EXPECT_EQ(log.find(KeptText(clip, OUTPUT_NOT_LISTED)) != wxString::npos, blocked)
+                << log;
             // Every clip is there as it was, or deleted for an output that
             // is listed and holds it.
             if ( blocked )
