@@ -3,8 +3,10 @@
 #include "engine/input_identity.h"
 
 #include "engine/clip_extensions.h"
+#include "engine/log_texts.h"
 #include "engine/natural_order.h"
 #include "engine/output_files.h"
+#include "engine/output_index.h"
 #include "engine/output_mark.h"
 
 #include <wx/filename.h>
@@ -66,7 +68,9 @@ public:
         // Only a folder that holds an index is looked at for outputs: the
         // others cost nothing more than their listing.
         if ( indexed && !clips.empty() )
-            m_tree.outputsLeftOut += LeaveOutListedOutputs(folder, &clips);
+            m_tree.outputsLeftOut +=
+                LeaveOutListedOutputs(folder, &clips, -1, &m_tree.outputsLeftOutNamed,
+                                      DECLINED_NAMED_UP_TO + 1);
         if ( !clips.empty() )
         {
             SortNaturally(clips);

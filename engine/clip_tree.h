@@ -33,6 +33,8 @@ struct ClipTree
     // Outputs of earlier runs that their folders' indexes list: they are
     // not clips to convert again.
     size_t outputsLeftOut = 0;
+    // The full paths of the first few of them, for the log to name.
+    std::vector<wxString> outputsLeftOutNamed;
     // Names left out since another name in the tree leads to the same
     // file (a link beside the clip it leads to).
     size_t duplicates = 0;

@@ -8,6 +8,7 @@
 #include "engine/format_streams.h"
 #include "engine/output_check.h"
 #include "engine/output_files.h"
+#include "engine/output_index.h"
 #include "engine/output_mark.h"
 #include "engine/run_item.h"
 
@@ -81,9 +82,17 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
         Pump();
         return;
     }
+    // Listed before it takes its name: a kill in between leaves a line
+    // whose file is not there, never an output that the next run takes
+    // for a clip.
+    const bool listed = RecordOutput(item.output.GetFullPath(), outputBytes,
+                                     MarkOf(item.input, item.identity.size, m_settings.format,
+                                            m_settings.sizeChoice, m_settings.quality));
+    const int listError = errno;
     if ( !item.temp->MoveTo(item.output.GetFullPath()) )
     {
         const int error = errno;
+        ForgetOutput(item.output.GetFullPath());
         item.temp.reset();
         Fail(index, error == ESTALE ? wxString(REASON_OUTPUT_REPLACED)
                                     : OutputErrorReason(error, REASON_OUTPUT_NAME_TAKEN));
@@ -98,11 +107,11 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
         wxLogNull quiet;
         item.output.SetTimes(&item.accessed, &item.modified, nullptr);
     }
-    // Known again by the next run, also on a card; should the index not
-    // take it, the conversion still stands.
-    RecordOutput(item.output.GetFullPath(),
-                 MarkOf(item.input, item.identity.size, m_settings.format,
-                        m_settings.sizeChoice, m_settings.quality));
+    // The conversion stands, but the next run would take the output for a
+    // clip: said once for its folder, and its clip is kept.
+    const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
+    if ( !listed && m_unlistedFolders.insert(folder).second )
+        item.text += IndexNotWrittenText(folder, OutputErrorReason(listError, wxSysErrorMsgStr(listError)));
     // The clip as it was converted: by now it may be renamed or replaced.
     const wxFileOffset inputBytes = item.bytesAtStart;
     item.text += SizeReport(inputBytes < 0 ? 0 : inputBytes, outputBytes);
@@ -126,7 +135,9 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
     record.bytesOut = outputOnDisk < 0 ? outputBytes : outputOnDisk;
     m_host.RunConverted(item.input);
 
-    if ( m_settings.deleteInputs )
+    if ( m_settings.deleteInputs && !listed )
+        item.text += KeptText(item.input, OUTPUT_NOT_LISTED);
+    else if ( m_settings.deleteInputs )
         DeleteInput(index);
     Finish(index, Outcome::Converted);
     Pump();

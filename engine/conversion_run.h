@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <vector>
 
 class RunPlan;
@@ -238,6 +239,8 @@ private:
     // loop its turn between them: Stop, a signal and the close box still
     // act at once, whatever the number of files.
     std::unique_ptr<wxTimer> m_later;
+    // The output folders whose index could not take an output, said once.
+    std::set<wxString> m_unlistedFolders;
     // Gone before the files: no ffmpeg outlives its temporary output.
     RunningSet m_set;
 };

@@ -105,8 +105,10 @@ wxString FolderUnreadableText(const wxString& folder);
 wxString OtherVolumesText(const wxString& folder);
 
 // Outputs of earlier runs that a selection of a folder or an extension left
-// out: "23 outputs of earlier runs left out".
-wxString OutputsLeftOutText(size_t count);
+// out: "23 outputs of earlier runs left out", and the files under it when
+// named holds every one and they are few: a clip that an index of outputs
+// names by mistake is seen among them.
+wxString OutputsLeftOutText(size_t count, const std::vector<wxString>& named = {});
 // A file of a folder's selection that carries the mark of an earlier run's
 // output in its container, found when the run comes to it.
 wxString MarkedInputLeftOutText(const wxString& input);
@@ -152,6 +154,10 @@ extern const ShownText OUTPUT_WITHOUT_SOUND;
 extern const ShownText CLIP_LENGTH_UNKNOWN;
 extern const ShownText OUTPUT_LENGTH_UNKNOWN;
 extern const ShownText OUTPUT_LARGER;
+extern const ShownText OUTPUT_NOT_LISTED;
+// Once in a run for an output folder whose index of outputs could not take
+// an output, for the reason why: a later run takes its outputs for clips.
+wxString IndexNotWrittenText(const wxString& folder, const wxString& why);
 
 // Under a conversion's size report: the clip's sound tracks that a format
 // of one track left out.

@@ -70,6 +70,15 @@ const ShownText CLIP_LENGTH_UNKNOWN(
     wxTRANSLATE("its own length is not known, so its output's cannot be checked"));
 const ShownText OUTPUT_LENGTH_UNKNOWN(wxTRANSLATE("the length of its output cannot be read"));
 const ShownText OUTPUT_LARGER(wxTRANSLATE("its output is larger than it"));
+const ShownText OUTPUT_NOT_LISTED(wxTRANSLATE("its output could not be listed in its folder's index"));
+
+wxString IndexNotWrittenText(const wxString& folder, const wxString& why)
+{
+    return FailureLine(wxString::Format(
+        _("The index of the outputs in %s cannot be written (%s): a later run will take them "
+          "for clips"),
+        LoggedName(folder), why));
+}
 wxString DamagedText(const wxString& damage)
 {
     return FailureLine(wxString::Format(_("The clip is damaged: %s"), damage));

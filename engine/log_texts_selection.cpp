@@ -77,13 +77,6 @@ wxString OtherVolumesText(const wxString& folder)
                               "shown is that of %s\n"), shown, shown);
 }
 
-wxString OutputsLeftOutText(size_t count)
-{
-    return wxString::Format(wxPLURAL("%lu output of an earlier run left out\n",
-                                     "%lu outputs of earlier runs left out\n", count),
-                            static_cast<unsigned long>(count));
-}
-
 wxString OutputFolderChosenText(const wxString& folder)
 {
     return wxString::Format(

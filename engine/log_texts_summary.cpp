@@ -88,6 +88,18 @@ static void AddNamedFiles(wxString& text, const std::vector<wxString>& files)
     }
 }
 
+wxString OutputsLeftOutText(size_t count, const std::vector<wxString>& named)
+{
+    wxString text = wxString::Format(wxPLURAL("%lu output of an earlier run left out",
+                                              "%lu outputs of earlier runs left out", count),
+                                     static_cast<unsigned long>(count));
+    if ( count > 0 && named.size() == count )
+        AddNamedFiles(text, named);
+    else
+        text += "\n";
+    return text;
+}
+
 namespace
 {
 

@@ -1,5 +1,7 @@
 #include "engine/output_mark.h"
 
+#include "engine/output_index.h"
+
 #include "engine/clip_damage.h"
 
 #include "engine/clip_facts.h"
@@ -28,57 +30,10 @@ namespace
 
 const char TAG_PREFIX[] = "reelpress-output/1 ";
 const char TAG_FROM[] = " from=";
-const char INDEX_HEADER[] = "reelpress-outputs/1";
-
-// A tab, a line end or a backslash in a name would break the index's lines.
-wxString Escaped(const wxString& text)
-{
-    wxString out;
-    for ( wxUniChar c : text )
-    {
-        switch ( c.GetValue() )
-        {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-wxString Unescaped(const wxString& text)
-{
-    wxString out;
-    for ( size_t i = 0; i < text.length(); ++i )
-    {
-        wxUniChar c = text[i];
-        if ( c == '\\' && i + 1 < text.length() )
-        {
-            const wxUniChar next = text[++i];
-            c = next == 't' ? wxUniChar('\t') : next == 'n' ? wxUniChar('\n')
-                : next == 'r' ? wxUniChar('\r') : next;
-        }
-        out += c;
-    }
-    return out;
-}
 
 bool ToNumber(const wxString& text, long long* value)
 {
     return !text.empty() && text.ToLongLong(value);
-}
-
-// The size of a plain file, -1 when there is none.
-wxFileOffset PlainFileBytes(const wxString& path, int dirFd, const wxString& name)
-{
-    struct stat info;
-    const int result = dirFd >= 0 ? fstatat(dirFd, name.fn_str(), &info, AT_SYMLINK_NOFOLLOW)
-                                  : lstat(path.fn_str(), &info);
-    if ( result != 0 || !S_ISREG(info.st_mode) )
-        return -1;
-    return info.st_size;
 }
 
 } // namespace
@@ -119,8 +74,6 @@ bool OutputHoldsWholeClip(const wxString& output, const wxString& input, double*
     // nothing that can be counted on.
     return out.readable && out.duration > 0 && HoldsTheWholeClip(*whole, *written);
 }
-
-const char* const OUTPUT_INDEX_NAME = ".reelpress-outputs";
 
 bool FormatKeepsMark(const wxString& format)
 {
@@ -206,143 +159,4 @@ bool ReadMarkTag(const wxString& path, OutputMark* mark)
     const bool marked = comment && ParseMarkTag(wxString::FromUTF8(comment->value), mark);
     avformat_close_input(&context);
     return marked;
-}
-
-OutputIndex OutputIndex::Read(const wxString& folder)
-{
-    OutputIndex index;
-    wxLogNull quiet;
-    wxFile file;
-    const wxString path = wxFileName(folder, OUTPUT_INDEX_NAME).GetFullPath();
-    if ( !wxFileName::FileExists(path) || !file.Open(path) )
-        return index;
-    const wxFileOffset length = file.Length();
-    // An index of many thousand outputs is still well below this.
-    if ( length <= 0 || length > 64 * 1024 * 1024 )
-        return index;
-    std::string bytes(static_cast<size_t>(length), '\0');
-    if ( file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size()) )
-        return index;
-    const wxArrayString lines = wxSplit(wxString::FromUTF8(bytes), '\n', '\0');
-    if ( lines.empty() || lines[0] != INDEX_HEADER )
-        return index;
-    for ( size_t i = 1; i < lines.size(); ++i )
-    {
-        const wxArrayString fields = wxSplit(lines[i], '\t', '\0');
-        if ( fields.size() != 7 )
-            continue;
-        long long bytesOut = 0, size = 0, quality = 0, bytesIn = 0;
-        if ( !ToNumber(fields[0], &bytesOut) || !ToNumber(fields[2], &size) ||
-             !ToNumber(fields[3], &quality) || !ToNumber(fields[4], &bytesIn) )
-            continue;
-        Entry entry;
-        entry.bytes = bytesOut;
-        entry.mark.format = fields[1];
-        entry.mark.sizeChoice = static_cast<int>(size);
-        entry.mark.quality = static_cast<int>(quality);
-        entry.mark.sourceBytes = bytesIn;
-        entry.mark.source = Unescaped(fields[6]);
-        index.m_entries[Unescaped(fields[5])] = entry;
-    }
-    return index;
-}
-
-const OutputIndex::Entry* OutputIndex::Find(const wxString& folder, const wxString& name,
-                                            int dirFd) const
-{
-    const auto found = m_entries.find(name);
-    if ( found == m_entries.end() )
-        return nullptr;
-    // A plain copy of the folder changes the files' times, not their sizes;
-    // a file put in the output's place since is of another size.
-    const wxFileOffset bytes =
-        PlainFileBytes(wxFileName(folder, name).GetFullPath(), dirFd, name);
-    return bytes == found->second.bytes ? &found->second : nullptr;
-}
-
-bool RecordOutput(const wxString& path, const OutputMark& mark)
-{
-    const wxFileName output(path);
-    const wxString folder = output.GetPath(wxPATH_GET_VOLUME);
-    OutputIndex index = OutputIndex::Read(folder);
-    OutputIndex::Entry entry;
-    entry.mark = mark;
-    entry.bytes = PlainFileBytes(path, -1, wxString());
-    if ( entry.bytes < 0 )
-        return false;
-    index.m_entries[output.GetFullName()] = entry;
-
-    std::string text = std::string(INDEX_HEADER) + "\n";
-    for ( const auto& listed : index.m_entries )
-    {
-        const OutputIndex::Entry& e = listed.second;
-        // What is no longer there, or no longer the output, is dropped.
-        if ( !index.Find(folder, listed.first) )
-            continue;
-        const wxString line = wxString::Format("%lld\t%s\t%d\t%d\t%lld\t",
-                                               static_cast<long long>(e.bytes), e.mark.format,
-                                               e.mark.sizeChoice, e.mark.quality,
-                                               static_cast<long long>(e.mark.sourceBytes)) +
-                              Escaped(listed.first) + "\t" + Escaped(e.mark.source) + "\n";
-        const wxScopedCharBuffer utf8 = line.utf8_str();
-        // A name that is no text cannot be written down; its output is
-        // simply not known again.
-        if ( utf8.length() == 0 )
-            continue;
-        text.append(utf8.data(), utf8.length());
-    }
-
-    wxCharBuffer temp(wxFileName(folder, wxString(OUTPUT_INDEX_NAME) + "-XXXXXX")
-                          .GetFullPath().fn_str());
-    if ( !temp.data() )
-        return false;
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if ( fd < 0 )
-        return false;
-    bool written = true;
-    for ( size_t done = 0; written && done < text.size(); )
-    {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        written = n > 0;
-        done += written ? static_cast<size_t>(n) : 0;
-    }
-    // On the disk before it takes the index's name: a card pulled out
-    // then holds the old index or the new one, never half of one.
-    written = written && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    const wxCharBuffer final = wxFileName(folder, OUTPUT_INDEX_NAME).GetFullPath().fn_str();
-    if ( !written || rename(temp.data(), final.data()) != 0 )
-    {
-        unlink(temp.data());
-        return false;
-    }
-    return true;
-}
-
-size_t LeaveOutListedOutputs(const wxString& folder, std::vector<wxString>* names, int dirFd)
-{
-    const OutputIndex index = OutputIndex::Read(folder);
-    if ( index.Empty() )
-        return 0;
-    std::vector<wxString> kept;
-    kept.reserve(names->size());
-    for ( wxString& name : *names )
-        if ( !index.Find(folder, name, dirFd) )
-            kept.push_back(std::move(name));
-    const size_t leftOut = names->size() - kept.size();
-    names->swap(kept);
-    return leftOut;
-}
-
-bool FindOutputMark(const wxString& path, OutputMark* mark)
-{
-    const wxFileName name(path);
-    const wxString folder = name.GetPath(wxPATH_GET_VOLUME);
-    const OutputIndex index = OutputIndex::Read(folder);
-    if ( const OutputIndex::Entry* entry = index.Find(folder, name.GetFullName()) )
-    {
-        *mark = entry->mark;
-        return true;
-    }
-    return ReadMarkTag(path, mark);
 }

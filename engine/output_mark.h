@@ -5,13 +5,11 @@
 #include <wx/filefn.h>
 #include <wx/string.h>
 
-#include <map>
-#include <vector>
 
 // How the program knows its own outputs again, on any disk: a card or a
 // stick (exFAT, FAT) keeps no extended attribute, and a copy keeps none
 // either. Every output is named, with what it was made from, in a small
-// hidden index beside it (OUTPUT_INDEX_NAME), which a copy of the folder
+// hidden index beside it (output_index.h), which a copy of the folder
 // takes along; the formats whose container keeps a tag (MP4, MOV, AVI,
 // MP3, WAV, FLV) carry the same mark inside the file as well, so that a
 // file copied on its own is still known. MPG, YUV, MJPEG, GIF and H264
@@ -48,9 +46,6 @@ bool IsOutputOf(const wxString& output, const wxString& input, const OutputMark&
 bool OutputHoldsWholeClip(const wxString& output, const wxString& input, double* written,
                           double* whole);
 
-// The hidden index of a folder's outputs.
-extern const char* const OUTPUT_INDEX_NAME;
-
 // Whether an output of this format carries the mark in its container.
 bool FormatKeepsMark(const wxString& format);
 
@@ -67,44 +62,5 @@ void AddMarkToArguments(wxArrayString& args, const OutputMark& mark);
 // it has none. Only files named with the extension of a format that keeps
 // it are opened.
 bool ReadMarkTag(const wxString& path, OutputMark* mark);
-
-// A folder's index: its outputs by bare name, each with its size, which
-// the file must still have to count as listed.
-class OutputIndex
-{
-public:
-    struct Entry
-    {
-        wxFileOffset bytes = 0;
-        OutputMark mark;
-    };
-
-    static OutputIndex Read(const wxString& folder);
-
-    bool Empty() const { return m_entries.empty(); }
-    // The entry of name, if it has one and the file there has its size.
-    // dirFd: the folder, open, or -1 to go by path.
-    const Entry* Find(const wxString& folder, const wxString& name, int dirFd = -1) const;
-
-private:
-    std::map<wxString, Entry> m_entries;
-    friend bool RecordOutput(const wxString& path, const OutputMark& mark);
-};
-
-// Names the output at path (just given its name) in its folder's index:
-// the index is read, rid of entries whose file is gone or changed, and
-// written whole under a temporary name, then renamed over the old one, so
-// that it is never found half written. False when it could not be.
-bool RecordOutput(const wxString& path, const OutputMark& mark);
-
-// Takes the outputs that folder's index lists out of names (bare names in
-// folder), the others kept in their order; how many it took out. dirFd as
-// for OutputIndex::Find.
-size_t LeaveOutListedOutputs(const wxString& folder, std::vector<wxString>* names,
-                             int dirFd = -1);
-
-// The mark of the file at path, from its folder's index or else from its
-// container; false when it has none.
-bool FindOutputMark(const wxString& path, OutputMark* mark);
 
 #endif

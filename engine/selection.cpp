@@ -1,7 +1,9 @@
 #include "engine/selection.h"
 
 #include "engine/clip_extensions.h"
+#include "engine/log_texts.h"
 #include "engine/natural_order.h"
+#include "engine/output_index.h"
 #include "engine/output_mark.h"
 
 #include <wx/dir.h>
@@ -123,12 +125,14 @@ int Selection::SelectExtension(const wxString& folder, const wxString& extension
     m_folderFiles.clear();
     m_folderFiles.reserve(count);
     m_outputsLeftOut = 0;
+    m_outputsLeftOutNamed.clear();
     if ( opened )
     {
         for ( const char* name = dir.First();
               name && static_cast<int>(m_folderFiles.size()) < count; name = dir.Next() )
             m_folderFiles.push_back(wxString(name, *wxConvFileName));
-        m_outputsLeftOut = LeaveOutListedOutputs(m_folder, &m_folderFiles);
+        m_outputsLeftOut = LeaveOutListedOutputs(m_folder, &m_folderFiles, -1,
+                                                 &m_outputsLeftOutNamed, DECLINED_NAMED_UP_TO + 1);
         // Converted in the order a file manager shows them, MVI_2 before
         // MVI_10, not in the order the folder happens to keep them.
         SortNaturally(m_folderFiles);

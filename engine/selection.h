@@ -37,6 +37,8 @@ public:
     // counted in OutputsLeftOut().
     int SelectExtension(const wxString& folder, const wxString& extension);
     size_t OutputsLeftOut() const { return m_outputsLeftOut; }
+    // The first few of them, for the log to name.
+    const std::vector<wxString>& OutputsLeftOutNamed() const { return m_outputsLeftOutNamed; }
     // Lists folder and the folders below it for clips (ListClipTree); what
     // it found is what the log reports. A tree without a clip leaves
     // nothing selected.
@@ -65,6 +67,7 @@ private:
     wxString m_folder;
     std::vector<wxString> m_folderFiles;
     size_t m_outputsLeftOut = 0;
+    std::vector<wxString> m_outputsLeftOutNamed;
     std::vector<wxString> m_list;
     ClipTree m_tree;
 };

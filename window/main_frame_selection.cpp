@@ -52,7 +52,7 @@ void ReportTree(MyFrame* frame, const ClipTree& tree)
     frame->AppendToLog(FolderTreeSelectedText(static_cast<int>(tree.clipCount), tree.top,
                                               tree.duplicates));
     if ( tree.outputsLeftOut > 0 )
-        frame->AppendToLog(OutputsLeftOutText(tree.outputsLeftOut));
+        frame->AppendToLog(OutputsLeftOutText(tree.outputsLeftOut, tree.outputsLeftOutNamed));
     if ( tree.otherVolumes )
         frame->AppendToLog(OtherVolumesText(tree.top));
 }
@@ -101,7 +101,8 @@ void MyFrame::OnSelectExtension(wxCommandEvent& WXUNUSED(event))
     const int found = m_selection.SelectExtension(folder, extension);
     AppendToLog(ExtensionSelectedText(found, extension, folder));
     if ( m_selection.OutputsLeftOut() > 0 )
-        AppendToLog(OutputsLeftOutText(m_selection.OutputsLeftOut()));
+        AppendToLog(OutputsLeftOutText(m_selection.OutputsLeftOut(),
+                                       m_selection.OutputsLeftOutNamed()));
     ShowSelectionStatus(chosen);
 }
 

@@ -99,7 +99,8 @@ step "after a new start the folder dialog opens in DCIM: a name typed there is o
 start_app
 menu select-folder
 answer_file_dialog "Select a folder to convert with all its sub-folders" 101CANON
-# The output of the run before is known as such and left out.
+# The output of the run before is known as such, left out and named.
 wait_line "1 clips selected in $TREE/DCIM/101CANON and its sub-folders" 1
-wait_line "1 output of an earlier run left out" 1
+wait_line "1 output of an earlier run left out:" 1
+wait_line "    $TREE/DCIM/101CANON/MVI_0101.MPG" 1
 exit_app

@@ -16,6 +16,7 @@
 #include "engine/error_reasons.h"
 #include "engine/input_identity.h"
 #include "engine/log_texts.h"
+#include "engine/output_index.h"
 #include "engine/output_mark.h"
 #include "engine/progress_text.h"
 

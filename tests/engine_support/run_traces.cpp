@@ -1,5 +1,6 @@
 #include "engine_support/run_traces.h"
 
+#include "engine/output_index.h"
 #include "engine/output_mark.h"
 
 #include <gtest/gtest.h>
