@@ -67,6 +67,10 @@ struct RunSettings
     int sizeChoice = 0;       // 0 "1:1", 1 "1/2", 2 "1/4", 3 "1/8"
     int quality = 4;
     bool deleteInputs = false;
+    // The user was asked and said yes: a clip may be deleted although the
+    // format keeps only its picture, or only its sound. Without it such a
+    // clip is kept, whoever starts the run.
+    bool streamsMayGo = false;
     int jobs = 1;             // conversions side by side
     bool countLine = true;    // a folder run ends with the counts
     // Where the outputs go: beside each clip when empty, else into this

@@ -146,6 +146,10 @@ wxString OutputUnreadableReason(const wxString& why);
 wxString OutputOtherFormatReason(const wxString& format, const wxString& readsAs);
 wxString OutputSoundTracksReason(int inOutput, int inClip);
 wxString SoundTracksLeftOutReason(int leftOut);
+// The clip's sound, or its picture, that a format of the other alone left
+// out, the user not having said it may go.
+wxString SoundNotKeptReason(const wxString& format);
+wxString PictureNotKeptReason(const wxString& format);
 extern const ShownText OUTPUT_NOT_CHECKABLE;
 extern const ShownText OUTPUT_WITHOUT_PICTURE;
 extern const ShownText OUTPUT_WITHOUT_SOUND;

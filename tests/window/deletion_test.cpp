@@ -12,7 +12,7 @@ namespace
 {
 
 // What the window adds to "Delete input files": the question before a
-// sound-only run, and the gauge of a long clip. What the run may and may
+// run that keeps only the sound or only the picture, and the gauge of a long clip. What the run may and may
 // not delete is the engine's, tested without a window.
 class DeletionTest : public FrameTest
 {
@@ -47,6 +47,34 @@ TEST_F(DeletionTest, SoundOnlyWithDeletionAsksOnceAndNoConvertsNothing)
     EXPECT_EQ(seen.shown, 1);
     EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
     EXPECT_FALSE(wxFileExists(a) || wxFileExists(b));
+}
+
+TEST_F(DeletionTest, PictureOnlyWithDeletionAsksOnceAndNoKeepsTheClips)
+{
+    const wxString a = InFolder("a.AVI"), b = InFolder("b.AVI");
+    MakeClip(a, "16x16", 0.034);
+    MakeClip(b, "16x16", 0.034);
+    const std::string before = ReadFile(a) + ReadFile(b);
+    for ( const char* format : { "H264", "MJPEG", "YUV", "GIF" } )
+    {
+        SelectFormat(format);
+        Frame().SelectFiles({ a, b });
+        SelectDelete(true);
+        Frame().Log()->Clear();
+        SeenMessage seen;
+        wxTEST_DIALOG(Command(ID_Convert), ExpectMessage(wxID_NO, seen));
+        EXPECT_EQ(seen.message, wxString(format) + " keeps only the picture: the sound of each "
+                                                   "clip will be deleted. Convert and delete?");
+        EXPECT_FALSE(Frame().RunGoingOn());
+        EXPECT_EQ(LogText(), "");
+        EXPECT_EQ(ReadFile(a) + ReadFile(b), before);
+    }
+    // GIF is chosen still: with a Yes the clips go, sound and all.
+    SeenMessage seen;
+    wxTEST_DIALOG(Convert(), ExpectMessage(wxID_YES, seen));
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
+    EXPECT_FALSE(wxFileExists(a) || wxFileExists(b)) << LogText();
 }
 
 TEST_F(DeletionTest, TheGaugeMovesWithinOneLongClip)
