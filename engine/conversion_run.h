@@ -4,6 +4,7 @@
 #include "engine/leftover_sweep.h"
 #include "engine/log_pieces.h"
 #include "engine/log_texts.h"
+#include "engine/name_case.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
@@ -220,6 +221,8 @@ private:
     // The answers given "for the rest of this run", in the plan and at the
     // files' turns.
     StandingAnswers m_standing;
+    // Outputs' names compared as their folders' disks compare them.
+    NameKeys m_nameKeys;
     // The counts and the summary, on their way to the log; a long list of
     // failed files is made from their records as it goes, up to this one,
     // and then what follows it.
