@@ -72,6 +72,7 @@ extern const ShownText REASON_STALLED;
 extern const ShownText REASON_OUTPUT_FOLDER_NOT_WRITABLE;
 extern const ShownText REASON_DISK_GONE;
 extern const ShownText REASON_TOO_MANY_FILES;
+extern const ShownText REASON_TOO_MANY_PROCESSES;
 
 // The line that follows CONVERSION_ERROR: the reason, indented to read as
 // part of the error, ended with a line feed.
