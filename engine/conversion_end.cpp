@@ -3,6 +3,7 @@
 #include "engine/conversion_run.h"
 
 #include "engine/clip_damage.h"
+#include "engine/dropped_streams.h"
 #include "engine/error_reasons.h"
 #include "engine/failure_reason.h"
 #include "engine/format_streams.h"
@@ -176,6 +177,13 @@ void ConversionRun::DeleteInput(size_t index)
     if ( leftOut > 0 )
     {
         item.text += KeptText(item.input, SoundTracksLeftOutReason(leftOut));
+        return;
+    }
+    const wxString dropped = DroppedStreamReason(m_settings.format, item.facts,
+                                                 m_settings.streamsMayGo);
+    if ( !dropped.empty() )
+    {
+        item.text += KeptText(item.input, dropped);
         return;
     }
     const wxString doubt = OutputDoubt(item.output.GetFullPath(), m_settings.format, item.facts,

@@ -66,6 +66,7 @@ ConversionRun::~ConversionRun() = default;
 
 void ConversionRun::Start()
 {
+    m_set.FitTo(RoomNow());
     SweepLeftovers();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/leftover_sweep.h"
 #include "engine/log_pieces.h"
 #include "engine/log_texts.h"
+#include "engine/name_case.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
@@ -68,6 +69,10 @@ struct RunSettings
     int sizeChoice = 0;       // 0 "1:1", 1 "1/2", 2 "1/4", 3 "1/8"
     int quality = 4;
     bool deleteInputs = false;
+    // The user was asked and said yes: a clip may be deleted although the
+    // format keeps only its picture, or only its sound. Without it such a
+    // clip is kept, whoever starts the run.
+    bool streamsMayGo = false;
     int jobs = 1;             // conversions side by side
     bool countLine = true;    // a folder run ends with the counts
     // Where the outputs go: beside each clip when empty, else into this
@@ -217,6 +222,8 @@ private:
     // The answers given "for the rest of this run", in the plan and at the
     // files' turns.
     StandingAnswers m_standing;
+    // Outputs' names compared as their folders' disks compare them.
+    NameKeys m_nameKeys;
     // The counts and the summary, on their way to the log; a long list of
     // failed files is made from their records as it goes, up to this one,
     // and then what follows it.

@@ -28,5 +28,10 @@ wxString OutputErrorReason(int error, const wxString& fallback)
 
 wxString StartErrorReason(int error, const wxString& fallback)
 {
-    return error == EMFILE || error == ENFILE ? wxString(REASON_TOO_MANY_FILES) : fallback;
+    if ( error == EMFILE || error == ENFILE )
+        return REASON_TOO_MANY_FILES;
+    // What fork() says when the user's processes are at their limit.
+    if ( error == EAGAIN )
+        return REASON_TOO_MANY_PROCESSES;
+    return fallback;
 }

@@ -10,7 +10,8 @@ wxString OutputErrorReason(int error, const wxString& fallback);
 
 // The reason for a conversion that could not be started (its clip read, its
 // ffmpeg started) for the error number given: too many open files where it
-// says so, otherwise fallback.
+// says so, too many processes where a process could not be made, otherwise
+// fallback.
 wxString StartErrorReason(int error, const wxString& fallback);
 
 #endif

@@ -94,6 +94,8 @@ const ShownText REASON_DISK_GONE(
     wxTRANSLATE("The disk of the output is gone"));
 const ShownText REASON_TOO_MANY_FILES(
     wxTRANSLATE("Too many files are open: the system's limit of open files is reached"));
+const ShownText REASON_TOO_MANY_PROCESSES(
+    wxTRANSLATE("Too many processes are running: the system's limit of processes is reached"));
 
 wxString ReasonLine(const wxString& reason)
 {

@@ -72,6 +72,7 @@ extern const ShownText REASON_STALLED;
 extern const ShownText REASON_OUTPUT_FOLDER_NOT_WRITABLE;
 extern const ShownText REASON_DISK_GONE;
 extern const ShownText REASON_TOO_MANY_FILES;
+extern const ShownText REASON_TOO_MANY_PROCESSES;
 
 // The line that follows CONVERSION_ERROR: the reason, indented to read as
 // part of the error, ended with a line feed.
@@ -148,6 +149,10 @@ wxString OutputUnreadableReason(const wxString& why);
 wxString OutputOtherFormatReason(const wxString& format, const wxString& readsAs);
 wxString OutputSoundTracksReason(int inOutput, int inClip);
 wxString SoundTracksLeftOutReason(int leftOut);
+// The clip's sound, or its picture, that a format of the other alone left
+// out, the user not having said it may go.
+wxString SoundNotKeptReason(const wxString& format);
+wxString PictureNotKeptReason(const wxString& format);
 extern const ShownText OUTPUT_NOT_CHECKABLE;
 extern const ShownText OUTPUT_WITHOUT_PICTURE;
 extern const ShownText OUTPUT_WITHOUT_SOUND;

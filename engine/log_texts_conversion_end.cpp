@@ -62,6 +62,16 @@ wxString SoundTracksLeftOutReason(int leftOut)
                             leftOut);
 }
 
+wxString SoundNotKeptReason(const wxString& format)
+{
+    return wxString::Format(_("its sound is not in its output (%s keeps only the picture)"), format);
+}
+
+wxString PictureNotKeptReason(const wxString& format)
+{
+    return wxString::Format(_("its picture is not in its output (%s keeps only the sound)"), format);
+}
+
 const ShownText OUTPUT_NOT_CHECKABLE(
     wxTRANSLATE("a raw YUV output holds no frame size, so it cannot be read back to check it"));
 const ShownText OUTPUT_WITHOUT_PICTURE(wxTRANSLATE("its output holds no picture"));

@@ -42,6 +42,8 @@ struct OutputFormat
     // MPEG-1 knows a few frame rates only.
     bool IsMpeg1() const { return EncodesVideoWith("mpeg1video"); }
     bool HasSound() const { return soundEncoder != nullptr; }
+    // Only pictures come out: deleting the clips loses their sound.
+    bool PictureOnly() const { return videoEncoder != nullptr && !HasSound(); }
     bool EncodesVideoWith(const char* encoder) const;
     bool EncodesSoundWith(const char* encoder) const;
 };

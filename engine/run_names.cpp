@@ -23,9 +23,9 @@ bool ConversionRun::PlanName(Item& item, bool* needsAsking, bool* settled)
             const Item& earlier = *m_items[j];
             if ( earlier.stage == Item::FINISHED )
                 continue;
-            if ( earlier.named && earlier.namedPath == path )
+            if ( earlier.named && m_nameKeys.Same(earlier.namedPath, path) )
                 return true;
-            if ( m_settings.deleteInputs && earlier.input == path )
+            if ( m_settings.deleteInputs && m_nameKeys.Same(earlier.input, path) )
                 return true;
         }
         return false;

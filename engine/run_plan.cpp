@@ -1,6 +1,7 @@
 #include "engine/run_plan.h"
 
 #include "engine/file_safety.h"
+#include "engine/name_case.h"
 #include "engine/output_files.h"
 #include "engine/output_folder.h"
 #include "engine/output_mark.h"
@@ -38,8 +39,11 @@ public:
         return IsSpecialFile(input) || !NameFits(output);
     }
 
+    wxString NameKey(const wxFileName& name) const override { return m_keys.Key(name); }
+
 private:
     RunSettings m_settings;
+    mutable NameKeys m_keys;
 };
 
 } // namespace
@@ -65,7 +69,7 @@ RunPlan::RunPlan(const RunSettings& settings, std::vector<wxString> inputs,
 
 bool RunPlan::Taken(const wxFileName& name) const
 {
-    const auto changed = m_changed.find(name.GetFullPath());
+    const auto changed = m_changed.find(m_disk->NameKey(name));
     return changed != m_changed.end() ? changed->second : m_disk->Taken(name);
 }
 
@@ -136,13 +140,13 @@ void RunPlan::Plan(PlannedFile& file)
     }
     file.output = OutputNameFor(file.input, m_settings.format, m_settings.outputFolder,
                                 m_settings.treeRoot);
-    const bool changed = m_changed.count(file.output.GetFullPath()) > 0;
+    const bool changed = m_changed.count(m_disk->NameKey(file.output)) > 0;
     // Done before with these very settings: nothing to ask.
     if ( !changed && m_disk->Taken(file.output) && m_disk->OutputOf(file.output, file.input) )
     {
         file.fate = PlannedFate::AlreadyConverted;
         if ( m_settings.deleteInputs )
-            m_changed[file.input] = false;
+            m_changed[m_disk->NameKey(wxFileName(file.input))] = false;
         return;
     }
     if ( !Taken(file.output) )
@@ -191,7 +195,7 @@ void RunPlan::Settle(PlannedFile& file)
         return;
     }
     file.fate = PlannedFate::Convert;
-    m_changed[file.output.GetFullPath()] = true;
+    m_changed[m_disk->NameKey(file.output)] = true;
     if ( m_settings.deleteInputs )
-        m_changed[file.input] = false;
+        m_changed[m_disk->NameKey(wxFileName(file.input))] = false;
 }

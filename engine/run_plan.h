@@ -37,6 +37,9 @@ public:
     // The conversion fails before ffmpeg starts: the input is no plain
     // file, or the output's name does not fit its folder's file system.
     virtual bool FailsBeforeFfmpeg(const wxString& input, const wxFileName& output) const = 0;
+    // What two names of one file have in common: the path, where the
+    // folder's disk tells names apart by case.
+    virtual wxString NameKey(const wxFileName& name) const { return name.GetFullPath(); }
 };
 
 // The disk as the run with these settings finds it.
@@ -130,7 +133,7 @@ private:
     StandingAnswers m_standing;
     // Where the run will have changed a name by a file's turn: true for a
     // name an earlier file makes, false for an input an earlier one
-    // deletes.
+    // deletes. By the names' keys (PlanFiles::NameKey).
     std::map<wxString, bool> m_changed;
 };
 

@@ -52,10 +52,16 @@ RunningSet::~RunningSet()
     *m_alive = false;
 }
 
+void RunningSet::FitTo(const SystemRoom& room)
+{
+    m_limits.jobs = JobsInRoom(m_limits.jobs, room);
+    m_limits.processRoom = ProcessesForConversions(room);
+}
+
 bool RunningSet::CanStartMore() const
 {
     return !m_stopping && !m_paused && !m_diskFull &&
-           m_slots.size() < static_cast<size_t>(m_limits.jobs);
+           m_slots.size() < std::min(m_fits, static_cast<size_t>(m_limits.jobs));
 }
 
 size_t RunningSet::Count() const
@@ -101,8 +107,7 @@ void RunningSet::TryStart(size_t index)
                                                   slot.retries < RETRIES_ALONE);
     if ( launch.kind == SetLaunch::PASSING )
     {
-        slot.state = State::RETRYING;
-        RetryLater();
+        Passing(index);
         return;
     }
     if ( launch.kind == SetLaunch::NO_SPACE )
@@ -134,8 +139,7 @@ void RunningSet::TryStart(size_t index)
         // to end, and is not failed for it.
         if ( PassingStartError(error) && slot.retries < RETRIES_ALONE )
         {
-            slot.state = State::RETRYING;
-            RetryLater();
+            Passing(index);
             return;
         }
         m_slots.erase(index);
@@ -156,12 +160,28 @@ void RunningSet::TryStart(size_t index)
     Watch();
 }
 
+// The file waits for a running child to end and free what it lacked, and
+// the set keeps to the children it has: a start that found the limits
+// reached would find them so again, and another clip failed at its end,
+// with no descriptor left to read its output back.
+void RunningSet::Passing(size_t index)
+{
+    size_t converting = 0;
+    for ( const auto& slot : m_slots )
+        if ( slot.second.state == State::CONVERTING )
+            ++converting;
+    m_fits = std::min(m_fits, std::max<size_t>(1, converting));
+    m_slots[index].state = State::RETRYING;
+    RetryLater();
+}
+
 // Those that wait for space take no processors yet, but will.
 ThreadBudget RunningSet::BudgetFor(size_t index) const
 {
     ThreadBudget budget;
     budget.processors = m_limits.processors;
     budget.jobs = m_limits.jobs;
+    budget.processRoom = m_limits.processRoom;
     budget.toStart = 1;
     for ( const auto& slot : m_slots )
     {

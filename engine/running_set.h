@@ -1,6 +1,7 @@
 #ifndef REELPRESS_ENGINE_RUNNING_SET_H
 #define REELPRESS_ENGINE_RUNNING_SET_H
 
+#include "engine/system_room.h"
 #include "engine/thread_budget.h"
 
 #include <wx/arrstr.h>
@@ -128,6 +129,9 @@ public:
         // tried again this often, and, while no other child is left to
         // free them, this many times.
         int retryMs = 250;
+        // What all children may run as under the limit of processes; -1
+        // where none binds.
+        int processRoom = -1;
     };
 
     static const int RETRIES_ALONE = 40;
@@ -139,8 +143,12 @@ public:
     RunningSet(const RunningSet&) = delete;
     RunningSet& operator=(const RunningSet&) = delete;
 
-    // Room for another file: fewer than jobs in the set, and neither a
-    // pause, a full volume nor a stop holds the starts.
+    // Fewer children side by side, and fewer threads for them, where the
+    // system's limits leave less room than jobs would take.
+    void FitTo(const SystemRoom& room);
+    // Room for another file: fewer than jobs in the set (fewer still once a
+    // start found no process or descriptor free), and neither a pause, a
+    // full volume nor a stop holds the starts.
     bool CanStartMore() const;
     // Starts file index, or has it wait as its try says; after Stop() it
     // comes back to Ended() at once.
@@ -181,6 +189,7 @@ private:
     };
 
     void TryStart(size_t index);
+    void Passing(size_t index);
     void Hold(size_t index);
     void StartHeld();
     void RetryLater();
@@ -196,6 +205,9 @@ private:
     Limits m_limits;
     SetChildFactory m_factory;
     std::map<size_t, Slot> m_slots;
+    // As many as were converting when a start last found no process or
+    // descriptor free: no more are started side by side from then on.
+    size_t m_fits = static_cast<size_t>(-1);
     bool m_paused = false;
     bool m_diskFull = false;
     bool m_stopping = false;

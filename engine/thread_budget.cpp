@@ -1,6 +1,7 @@
 #include "engine/thread_budget.h"
 
 #include "engine/output_formats.h"
+#include "engine/system_room.h"
 
 #include <algorithm>
 
@@ -48,5 +49,17 @@ int ConversionThreads(const wxString& format, const ThreadBudget& budget)
     const size_t slots = static_cast<size_t>(std::max(1, budget.jobs - std::max(0, budget.underWay)));
     const size_t starting = std::max<size_t>(1, std::min(slots, budget.toStart));
     const int share = free > 0 ? static_cast<int>(static_cast<size_t>(free) / starting) : 1;
-    return std::max(1, std::min(share, UsefulThreads(format)));
+    int threads = std::max(1, std::min(share, UsefulThreads(format)));
+    // Each thread counts against the limit of processes, and an encoder
+    // that cannot start all of its threads fails ("Error while opening
+    // encoder ... maybe incorrect parameters"): what the conversions under
+    // way may run as (their threads' worth, counted high) is taken first.
+    if ( budget.processRoom >= 0 )
+    {
+        const int taken = 3 * std::max(0, budget.threadsInUse) + std::max(0, budget.underWay);
+        const int each = (budget.processRoom - taken) / static_cast<int>(starting);
+        while ( threads > 1 && ProcessesOf(threads) > each )
+            --threads;
+    }
+    return threads;
 }

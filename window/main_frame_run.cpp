@@ -73,18 +73,24 @@ void MyFrame::StartRun(std::vector<wxString> inputs, bool countLine, bool mayDel
         }
     }
 
-    // Sound alone keeps nothing of the picture: deleting the clips then
-    // loses their video for good, which is asked about once.
+    // Sound alone keeps nothing of the picture, and pictures alone nothing
+    // of the sound: deleting the clips then loses that for good, which is
+    // asked about once. Only this Yes lets the run delete such clips.
     const OutputFormat* format = FindOutputFormat(settings.format);
-    if ( settings.deleteInputs && format && format->soundOnly )
+    if ( settings.deleteInputs && format && (format->soundOnly || format->PictureOnly()) )
     {
-        wxMessageDialog question(this,
-            wxString::Format(_("%s keeps only the sound: the video of each clip will be "
-                               "deleted. Convert and delete?"), settings.format),
-            _("Convert and delete"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+        const wxString text = format->soundOnly
+            ? _("%s keeps only the sound: the video of each clip will be deleted. "
+                "Convert and delete?")
+            : _("%s keeps only the picture: the sound of each clip will be deleted. "
+                "Convert and delete?");
+        wxMessageDialog question(this, wxString::Format(text, settings.format),
+                                 _("Convert and delete"),
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
         question.SetEscapeId(wxID_NO);
         if ( m_quitWithoutAsking || question.ShowModal() != wxID_YES )
             return;
+        settings.streamsMayGo = true;
     }
 
     m_plan.reset(new RunPlan(settings, std::move(inputs)));

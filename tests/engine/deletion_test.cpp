@@ -93,8 +93,9 @@ TEST_F(DeletionTest, AnInputIsDeletedOnlyWhenItsOutputHoldsTheWholeClip)
     int n = 0;
     for ( const Case& c : cases )
     {
+        // Without sound: H264 holds none, and would keep a clip that has.
         const wxString input = InFolder(wxString::Format("clip%d.MOV", ++n));
-        MakeClip(input, "32x32", 10.0);
+        MakeClip(input, "32x32", 10.0, wxArrayString(), "30", false);
         m_fake.Set("FAKE_PROGRESS_US", c.progress);
         m_fake.Set("FAKE_OUTPUT_FROM", c.shortFile ? shortClip : wxString());
         const wxString log = ConvertDeleting(input, c.shortFile ? "AVI" : "H264");

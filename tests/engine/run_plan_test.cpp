@@ -247,6 +247,68 @@ TEST(RunPlanTest, EachFilesNameQuestionAndFateAsOneAfterTheOtherFindsThem)
     }
 }
 
+// A disk that takes "CLIP.MPG" for "clip.MPG", as FAT does.
+struct FoldingFiles : TableFiles
+{
+    bool Taken(const wxFileName& name) const override { return taken.count(NameKey(name)) > 0; }
+    wxString NameKey(const wxFileName& name) const override { return name.GetFullPath().Lower(); }
+};
+
+TEST(RunPlanTest, NamesAreComparedAsTheDiskComparesThem)
+{
+    struct Case
+    {
+        const char* name;
+        bool folds;
+        std::vector<std::string> onDisk, inputs;
+        bool deleteInputs;
+        std::vector<std::string> questions, files;
+    } const cases[] = {
+        { "one name in two cases is numbered past where the disk folds case", true,
+          {}, { "clip.MOV", "CLIP.AVI", "Clip.MKV" }, false,
+          {}, { "convert clip.MPG", "convert CLIP_1.MPG", "convert Clip_2.MPG" } },
+        { "and stays two names where it does not", false,
+          {}, { "clip.MOV", "CLIP.AVI", "Clip.MKV" }, false,
+          {}, { "convert clip.MPG", "convert CLIP.MPG", "convert Clip.MPG" } },
+        { "a name on disk in another case is asked about", true,
+          { "CLIP.MPG" }, { "clip.MOV" }, false,
+          { "clip.MPG -> clip_1.MPG" }, { "convert clip_1.MPG" } },
+        { "an input deleted frees its name in any case", true,
+          {}, { "a.mpg", "A.MOV" }, true,
+          { "a.MPG -> a_1.MPG ..." }, { "convert a_1.MPG", "convert A.MPG" } },
+    };
+    for ( const Case& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<TableFiles> files =
+            c.folds ? std::make_shared<FoldingFiles>() : std::make_shared<TableFiles>();
+        std::vector<wxString> inputs;
+        for ( const std::string& name : c.onDisk )
+            files->taken.insert(c.folds ? At(name).Lower() : At(name));
+        for ( const std::string& name : c.inputs )
+        {
+            inputs.push_back(At(name));
+            files->taken.insert(c.folds ? At(name).Lower() : At(name));
+        }
+        RunSettings settings;
+        settings.format = "MPG";
+        settings.deleteInputs = c.deleteInputs;
+        RunPlan plan(settings, inputs, files);
+        std::vector<std::string> questions, planned;
+        while ( plan.NextQuestion(1000000) == PlanStep::Question )
+        {
+            const PlanQuestion& question = plan.Question();
+            questions.push_back(Shown(question.taken) + " -> " + Shown(question.numbered) +
+                                (question.laterFiles ? " ..." : ""));
+            plan.Answer(true, false);
+        }
+        for ( const PlannedFile& file : plan.Files() )
+            planned.push_back(std::string(FateName(file.fate)) + " " + Shown(file.output));
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(planned, c.files);
+    }
+}
+
 TEST(RunPlanTest, ATurnEndsAfterAFileAndAnOpenQuestionWaitsForItsAnswer)
 {
     auto files = std::make_shared<TableFiles>();

@@ -302,6 +302,70 @@ TEST_F(RunningSetTest, AStartThatFailsForWantOfResourcesIsTriedAgain)
     }
 }
 
+// A start that found the limits reached would find them so again: the set
+// keeps to the children it has, and the file waits for one of them.
+TEST_F(RunningSetTest, OnceAStartFindsTheLimitsReachedNoMoreRunSideBySide)
+{
+    for ( int error : { EMFILE, EAGAIN } )
+    {
+        SCOPED_TRACE(error);
+        m_owner = Owner();
+        m_children.started.clear();
+        RunningSet& set = MakeSet(4);
+        Start(0);
+        Start(1);
+        m_children.failures = { error };
+        Start(2);
+        EXPECT_EQ(set.Count(), 3u);
+        EXPECT_FALSE(set.CanStartMore());
+        m_children[0].End(0);
+        ASSERT_TRUE(RunConsoleLoopUntil([&] { return set.Converting(2); }, 60000));
+        EXPECT_FALSE(set.CanStartMore());
+        m_children[1].End(0);
+        ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 2; }, 60000));
+        EXPECT_TRUE(set.CanStartMore());
+        m_children[2].End(0);
+        ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_owner.ends.size() == 3; }, 60000));
+        for ( const auto& end : m_owner.ends )
+            EXPECT_EQ(end.second.kind, SetEnd::EXITED);
+    }
+}
+
+// The room the system's limits leave bounds the children side by side,
+// and it is told to the owner for their threads.
+TEST_F(RunningSetTest, TheSystemsLimitsBoundTheChildrenSideBySide)
+{
+    struct Case
+    {
+        SystemRoom room;
+        int jobs;
+        int processRoom;
+    } const cases[] = {
+        { { -1, -1 }, 64, -1 },
+        { { 1000, -1 }, 64, -1 },
+        { { 48, -1 }, 3, -1 },
+        { { 0, -1 }, 1, -1 },
+        { { -1, 20 }, 6, 12 },
+        { { -1, 3 }, 1, 0 },
+    };
+    for ( const Case& c : cases )
+    {
+        m_owner = Owner();
+        m_children.started.clear();
+        RunningSet& set = MakeSet(64);
+        set.FitTo(c.room);
+        int started = 0;
+        while ( set.CanStartMore() && started < 100 )
+            Start(static_cast<size_t>(started++));
+        EXPECT_EQ(started, c.jobs) << c.room.descriptors << " descriptors, " << c.room.processes
+                                   << " processes";
+        EXPECT_EQ(m_owner.budgets.back().jobs, c.jobs);
+        EXPECT_EQ(m_owner.budgets.back().processRoom, c.processRoom);
+        set.Stop();
+        ASSERT_TRUE(RunConsoleLoopUntil([&] { return set.Count() == 0; }, 60000));
+    }
+}
+
 // While another child runs, it will free what is wanted: the file waits as
 // long as that takes. Alone, it fails after so many tries.
 TEST_F(RunningSetTest, WaitingForResourcesEndsOnlyWhenNothingElseRuns)
@@ -345,7 +409,8 @@ TEST_F(RunningSetTest, APauseHoldsEveryChildAndEveryStart)
 
     m_owner.Do([&] { set.Resume(); });
     EXPECT_FALSE(m_children[0].paused);
-    EXPECT_TRUE(set.CanStartMore());
+    // The retry goes on; a third would find the limit that the second did.
+    EXPECT_FALSE(set.CanStartMore());
     ASSERT_TRUE(RunConsoleLoopUntil([this] { return m_children.started.size() == 2; }, 60000));
     EXPECT_TRUE(m_owner.ends.empty());
 }

@@ -55,4 +55,43 @@ TEST(ConversionThreads, OneEachWhileTheFilesKeepEveryProcessorBusyMoreInTheTail)
     }
 }
 
+// Under a limit of processes each of ffmpeg's threads counts, and an
+// encoder that cannot start them fails: fewer threads where it is near.
+TEST(ConversionThreads, FewerWhereTheLimitOfProcessesLeavesLittleRoom)
+{
+    struct Case
+    {
+        int processRoom, underWay, threadsInUse;
+        size_t toStart;
+        int threads;
+    };
+    const Case cases[] = {
+        { -1, 0, 0, 1, 8 },
+        { 100, 0, 0, 1, 8 },
+        { 25, 0, 0, 1, 8 },
+        { 24, 0, 0, 1, 7 },
+        { 13, 0, 0, 1, 4 },
+        { 14, 0, 0, 2, 2 },
+        // What those under way run as is taken first.
+        { 40, 1, 8, 1, 4 },
+        { 20, 1, 4, 1, 2 },
+        // None left: one thread all the same, which is what fails then.
+        { 5, 1, 4, 1, 1 },
+        { 0, 0, 0, 1, 1 },
+    };
+    for ( const Case& c : cases )
+    {
+        ThreadBudget budget;
+        budget.processors = 16;
+        budget.jobs = 4;
+        budget.underWay = c.underWay;
+        budget.threadsInUse = c.threadsInUse;
+        budget.toStart = c.toStart;
+        budget.processRoom = c.processRoom;
+        EXPECT_EQ(ConversionThreads("MP4", budget), c.threads)
+            << c.processRoom << " processes, " << c.underWay << " under way with "
+            << c.threadsInUse << " threads, " << c.toStart << " to start";
+    }
+}
+
 } // namespace

@@ -8,11 +8,14 @@
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 
 // What the window adds to "Delete input files": the question before a
-// sound-only run, and the gauge of a long clip. What the run may and may
+// run that keeps only the sound or only the picture, and the gauge of a long clip. What the run may and may
 // not delete is the engine's, tested without a window.
 class DeletionTest : public FrameTest
 {
@@ -25,28 +28,46 @@ protected:
     }
 };
 
-TEST_F(DeletionTest, SoundOnlyWithDeletionAsksOnceAndNoConvertsNothing)
+// A format that keeps only the sound, or only the picture, asks once
+// before it deletes the clips; a No converts nothing and keeps them.
+TEST_F(DeletionTest, AFormatOfOneKindOfStreamAsksOnceAndNoKeepsTheClips)
 {
-    const wxString a = Put("a.AVI"), b = Put("b.AVI");
-    for ( const char* format : { "MP3", "WAV" } )
+    struct Case
     {
-        SelectFormat(format);
-        Frame().SelectFiles({ a, b });
-        SelectDelete(true);
-        Frame().Log()->Clear();
+        std::vector<const char*> formats;
+        const char* question;
+    } const cases[] = {
+        { { "MP3", "WAV" },
+          " keeps only the sound: the video of each clip will be deleted. Convert and delete?" },
+        { { "H264", "MJPEG", "YUV", "GIF" },
+          " keeps only the picture: the sound of each clip will be deleted. Convert and delete?" },
+    };
+    for ( const Case& c : cases )
+    {
+        const wxString a = InFolder("a.AVI"), b = InFolder("b.AVI");
+        MakeClip(a, "16x16", 0.034);
+        MakeClip(b, "16x16", 0.034);
+        const std::string before = ReadFile(a) + ReadFile(b);
+        for ( const char* format : c.formats )
+        {
+            SelectFormat(format);
+            Frame().SelectFiles({ a, b });
+            SelectDelete(true);
+            Frame().Log()->Clear();
+            SeenMessage seen;
+            wxTEST_DIALOG(Command(ID_Convert), ExpectMessage(wxID_NO, seen));
+            EXPECT_EQ(seen.message, wxString(format) + c.question);
+            EXPECT_FALSE(Frame().RunGoingOn());
+            EXPECT_EQ(LogText(), "");
+            EXPECT_EQ(ReadFile(a) + ReadFile(b), before);
+        }
+        // The last format is chosen still: with a Yes the clips go.
         SeenMessage seen;
-        wxTEST_DIALOG(Command(ID_Convert), ExpectMessage(wxID_NO, seen));
-        EXPECT_EQ(seen.message, wxString(format) + " keeps only the sound: the video of each clip "
-                                                   "will be deleted. Convert and delete?");
-        EXPECT_FALSE(Frame().RunGoingOn());
-        EXPECT_EQ(LogText(), "");
-        EXPECT_TRUE(wxFileExists(a) && wxFileExists(b));
+        wxTEST_DIALOG(Convert(), ExpectMessage(wxID_YES, seen));
+        EXPECT_EQ(seen.shown, 1);
+        EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
+        EXPECT_FALSE(wxFileExists(a) || wxFileExists(b)) << LogText();
     }
-    SeenMessage seen;
-    wxTEST_DIALOG(Convert(), ExpectMessage(wxID_YES, seen));
-    EXPECT_EQ(seen.shown, 1);
-    EXPECT_TRUE(LogBeforeSummary().EndsWith("2 files processed. 0 errors\n")) << LogText();
-    EXPECT_FALSE(wxFileExists(a) || wxFileExists(b));
 }
 
 TEST_F(DeletionTest, TheGaugeMovesWithinOneLongClip)
