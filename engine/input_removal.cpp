@@ -78,12 +78,13 @@ bool RenameFree(int dirFd, const char* from, const char* to)
 
 // Whether what held has open is still the file converted, unchanged since
 // it was opened: a write that put the old time back still moves the
-// change time.
+// change time, but so does the rename that sets the clip aside, after
+// which the change time tells nothing.
 bool HeldUnchanged(int fd, const struct stat& opened, const FileIdentity& converted,
-                   struct stat* now)
+                   struct stat* now, bool setAside)
 {
     return fstat(fd, now) == 0 && IdentityFrom(*now) == converted &&
-           SameTimespec(now->st_ctim, opened.st_ctim);
+           (setAside || SameTimespec(now->st_ctim, opened.st_ctim));
 }
 
 } // namespace
@@ -140,7 +141,7 @@ InputRemoval InputRemoval::Remove(const wxString& input, const HeldInput& held,
     if ( !held.IsOpen() )
         return removal;
     struct stat now;
-    if ( !HeldUnchanged(held.m_fd, held.m_opened, converted, &now) )
+    if ( !HeldUnchanged(held.m_fd, held.m_opened, converted, &now, false) )
     {
         removal.end = CHANGED;
         return removal;
@@ -174,7 +175,8 @@ InputRemoval InputRemoval::Remove(const wxString& input, const HeldInput& held,
     // Links followed: a link given as the clip leads to the file converted.
     struct stat there;
     if ( fstatat(dirFd, aside.c_str(), &there, 0) != 0 ||
-         !HeldUnchanged(held.m_fd, held.m_opened, converted, &now) || !SameContent(there, now) )
+         !HeldUnchanged(held.m_fd, held.m_opened, converted, &now, true) ||
+         !SameContent(there, now) )
     {
         removal.end = CHANGED;
     }
@@ -184,7 +186,7 @@ InputRemoval InputRemoval::Remove(const wxString& input, const HeldInput& held,
         if ( !removal.reason.empty() )
             removal.end = DOUBTED;
         // The last look, right before it goes.
-        else if ( HeldUnchanged(held.m_fd, held.m_opened, converted, &now) &&
+        else if ( HeldUnchanged(held.m_fd, held.m_opened, converted, &now, true) &&
                   unlinkat(dirFd, aside.c_str(), 0) == 0 )
             removal.end = DELETED;
         else
