@@ -99,6 +99,7 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
         wxLogNull quiet;
         item.output.SetTimes(&item.accessed, &item.modified, nullptr);
     }
+    // Its clip goes only while this is still the file under its name.
     item.outputIdentity = IdentityOf(item.output.GetFullPath());
     // Known again by the next run, also on a card; should the index not
     // take it, the conversion still stands.

@@ -141,7 +141,12 @@ InputRemoval InputRemoval::Remove(const wxString& input, const HeldInput& held,
     if ( !held.IsOpen() )
         return removal;
     struct stat now;
-    if ( !HeldUnchanged(held.m_fd, held.m_opened, converted, &now, false) )
+    const bool unchanged = HeldUnchanged(held.m_fd, held.m_opened, converted, &now, false);
+    // Deleted by somebody else already, and nothing took its name.
+    if ( fstat(held.m_fd, &now) == 0 && now.st_nlink == 0 &&
+         !wxFileName::Exists(input, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW) )
+        return removal;
+    if ( !unchanged )
     {
         removal.end = CHANGED;
         return removal;
