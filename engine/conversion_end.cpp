@@ -7,6 +7,7 @@
 #include "engine/error_reasons.h"
 #include "engine/failure_reason.h"
 #include "engine/format_streams.h"
+#include "engine/input_removal.h"
 #include "engine/output_check.h"
 #include "engine/output_files.h"
 #include "engine/output_index.h"
@@ -113,6 +114,8 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
     const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
     if ( !listed && m_unlistedFolders.insert(folder).second )
         item.text += IndexNotWrittenText(folder, OutputErrorReason(listError, wxSysErrorMsgStr(listError)));
+    // Its clip goes only while this is still the file under its name.
+    item.outputIdentity = IdentityOf(item.output.GetFullPath());
     // The clip as it was converted: by now it may be renamed or replaced.
     const wxFileOffset inputBytes = item.bytesAtStart;
     item.text += SizeReport(inputBytes < 0 ? 0 : inputBytes, outputBytes);
@@ -200,18 +203,47 @@ void ConversionRun::RemoveInput(size_t index)
 {
     Item& item = *m_items[index];
     FileRecord& record = m_records[index];
-    // The failure is reported in the log; no message box of the toolkit's.
-    wxLogNull quiet;
-    if ( wxRemoveFile(item.input) )
+    // A clip that was not held while it was converted (none is, when it
+    // was converted already) is held from here on.
+    if ( !item.held.IsOpen() && item.held.Open(item.input) && !item.identity.known )
     {
+        item.identity = item.held.Opened();
+        item.bytesAtStart = item.identity.size;
+    }
+    const InputRemoval removal = InputRemoval::Remove(item.input, item.held, item.identity,
+                                                      [this, index] { return DeletionDoubt(index); });
+    item.held.Close();
+    switch ( removal.end )
+    {
+    case InputRemoval::DELETED:
         item.text += DeletedText(item.input);
         record.deleted = true;
         m_host.RunDeleted(item.input);
-    }
-    else
-    {
+        break;
+    case InputRemoval::CHANGED:
+        item.text += ChangedWhileConvertedText(item.input, item.bytesAtStart);
+        break;
+    case InputRemoval::DOUBTED:
+        item.text += KeptText(item.input, removal.reason);
+        break;
+    case InputRemoval::NOT_DELETED:
         item.text += NotDeletedText(item.input);
+        break;
     }
+    if ( !removal.keptAs.empty() )
+        item.text += KeptAsText(item.input, removal.keptAs);
+}
+
+wxString ConversionRun::DeletionDoubt(size_t index) const
+{
+    const Item& item = *m_items[index];
+    if ( m_outputFolderAtStart.known &&
+         !(FolderIdentityOf(m_settings.outputFolder) == m_outputFolderAtStart) )
+        return REASON_OUTPUT_FOLDER_GONE;
+    if ( item.outputIdentity.known &&
+         !(IdentityOf(item.output.GetFullPath()) == item.outputIdentity) )
+        return OUTPUT_NOT_AS_CONVERTED;
+    return wxString();
 }
 
 // A clip whose output is there, made from it with these settings: left as

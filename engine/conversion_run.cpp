@@ -34,6 +34,10 @@ ConversionRun::ConversionRun(RunHost& host, RunPlan plan)
 {
     if ( m_settings.jobs < 1 )
         m_settings.jobs = 1;
+    // The folder itself, not its name: a disk unmounted under it, or a
+    // folder put in its place, is another folder.
+    if ( !m_settings.outputFolder.empty() )
+        m_outputFolderAtStart = FolderIdentityOf(m_settings.outputFolder);
     for ( size_t i = 0; i < plan.Planned(); ++i )
         m_work.AddFile(static_cast<double>(plan.Files()[i].bytes));
     // The files are made from the plan in the run's first turns, and the
@@ -97,10 +101,12 @@ void ConversionRun::SweepLeftovers()
         }
         m_plan.reset();
     }
-    std::vector<wxString> removed;
-    const bool swept = m_leftovers.Sweep(turn, TURN_MS, &removed);
+    std::vector<wxString> removed, putBack;
+    const bool swept = m_leftovers.Sweep(turn, TURN_MS, &removed, &putBack);
     for ( const wxString& path : removed )
         m_host.RunLog(LeftoverRemovedText(path));
+    for ( const wxString& path : putBack )
+        m_host.RunLog(PutBackText(path));
     if ( !swept )
     {
         PumpLater();
@@ -239,6 +245,7 @@ void ConversionRun::Finish(size_t index, Outcome outcome)
         m_work.Finished(item.factsRead && item.facts.duration > 0,
                         static_cast<double>(item.inputBytes), item.facts.duration);
     item.stage = Item::FINISHED;
+    item.held.Close();
     m_records.Finish(index, outcome);
     item.temp.reset();
     m_host.RunProgress();

@@ -5,6 +5,7 @@
 #include "engine/log_pieces.h"
 #include "engine/log_texts.h"
 #include "engine/name_case.h"
+#include "engine/output_folder.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
@@ -193,6 +194,9 @@ private:
     void LetGoForSpace(size_t index, const wxString& reason);
     void DeleteInput(size_t index);
     void RemoveInput(size_t index);
+    // Why the clip of a file must stay after all, found right before it
+    // goes, or empty.
+    wxString DeletionDoubt(size_t index) const;
     void LeaveConverted(size_t index, const wxFileName& output);
     wxFileName OutputName(const Item& item) const;
     void Fail(size_t index, const wxString& reason);
@@ -238,6 +242,7 @@ private:
     bool m_swept = false;
     LeftoverSweep m_leftovers;
     RunRecords m_records;
+    FolderIdentity m_outputFolderAtStart;
     RunWork m_work;
     // How the conversions that have ended went, for the time left.
     ConversionPaces m_paces;

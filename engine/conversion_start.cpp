@@ -46,7 +46,7 @@ SetLaunch ConversionRun::PrepareStart(size_t index, const ThreadBudget& budget, 
         }
         m_work.DurationKnown(static_cast<double>(item.inputBytes), item.facts.duration);
     }
-    launch.reason = MakeOutputFolders(m_settings.outputFolder, item.output);
+    launch.reason = MakeOutputFolders(m_settings.outputFolder, item.output, m_outputFolderAtStart);
     if ( !launch.reason.empty() )
         return launch;
     // A conversion started on a full volume fails when it is half done.

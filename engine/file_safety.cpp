@@ -28,13 +28,18 @@ FileIdentity IdentityOf(const wxString& path)
     struct stat info;
     const wxCharBuffer name = path.fn_str();
     if ( name.data() && stat(name.data(), &info) == 0 )
-    {
-        identity.known = true;
-        identity.device = info.st_dev;
-        identity.inode = info.st_ino;
-        identity.size = info.st_size;
-        identity.modified = info.st_mtim;
-    }
+        identity = IdentityFrom(info);
+    return identity;
+}
+
+FileIdentity IdentityFrom(const struct stat& info)
+{
+    FileIdentity identity;
+    identity.known = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.size = info.st_size;
+    identity.modified = info.st_mtim;
     return identity;
 }
 

@@ -38,6 +38,7 @@ struct FileIdentity
 };
 
 FileIdentity IdentityOf(const wxString& path);
+FileIdentity IdentityFrom(const struct stat& info);
 
 // Whether the folder's file system takes a name of that many bytes.
 bool NameFits(const wxFileName& file);

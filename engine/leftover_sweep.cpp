@@ -1,10 +1,12 @@
 #include "engine/leftover_sweep.h"
 
+#include "engine/input_removal.h"
 #include "engine/output_files.h"
 
 #include <wx/stopwatch.h>
 
-bool LeftoverSweep::Sweep(const wxStopWatch& turn, long ms, std::vector<wxString>* removed)
+bool LeftoverSweep::Sweep(const wxStopWatch& turn, long ms, std::vector<wxString>* removed,
+                          std::vector<wxString>* putBack)
 {
     if ( !m_started )
     {
@@ -17,6 +19,8 @@ bool LeftoverSweep::Sweep(const wxStopWatch& turn, long ms, std::vector<wxString
             return false;
         for ( const wxString& path : RemoveStaleTemporaryOutputs(*m_next) )
             removed->push_back(path);
+        for ( const wxString& path : PutBackSetAsideInputs(*m_next) )
+            putBack->push_back(path);
     }
     return true;
 }

@@ -17,9 +17,12 @@ class LeftoverSweep
 public:
     void AddFolder(const wxString& folder) { m_folders.insert(folder); }
     // Sweeps folders until turn has run for ms; the paths removed are
-    // added to removed. True once every folder added is swept; no folder
-    // may be added after the first call.
-    bool Sweep(const wxStopWatch& turn, long ms, std::vector<wxString>* removed);
+    // added to removed, and the clips put back under their names (set
+    // aside by a run killed while it deleted them) to putBack. True once
+    // every folder added is swept; no folder may be added after the first
+    // call.
+    bool Sweep(const wxStopWatch& turn, long ms, std::vector<wxString>* removed,
+               std::vector<wxString>* putBack);
 
 private:
     std::set<wxString> m_folders;

@@ -140,6 +140,14 @@ wxString NotDeletedText(const wxString& input);
 wxString ChangedWhileConvertedText(const wxString& input, wxFileOffset bytesAtStart);
 // Kept, for the reason why (one of the reasons below): "File X kept: why".
 wxString KeptText(const wxString& input, const wxString& why);
+// Kept under keptAs, the hidden name it was set aside under before its
+// deletion: another file took its own name meanwhile.
+wxString KeptAsText(const wxString& input, const wxString& keptAs);
+// Kept: what is at its output's name now is not the output the run made.
+extern const ShownText OUTPUT_NOT_AS_CONVERTED;
+// A clip that a run set aside to delete it and was ended before it did,
+// put back under its own name.
+wxString PutBackText(const wxString& path);
 // Kept: its output holds written seconds of the whole clip's.
 wxString OutputShortText(const wxString& input, double written, double whole);
 

@@ -13,6 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+
 namespace
 {
 
@@ -35,7 +40,128 @@ bool Inside(const wxString& path, const wxString& top)
     return path.StartsWith(prefix);
 }
 
+// Whether top is folder itself or one of the folders above it, told by
+// device and inode, whatever names lead to either.
+bool ReachesUpTo(const wxString& folder, const struct stat& top)
+{
+    int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The deepest tree a path can name ends well before this.
+    for ( int steps = 0; fd >= 0 && steps < PATH_MAX; ++steps )
+    {
+        struct stat here;
+        struct stat above;
+        if ( fstat(fd, &here) != 0 )
+            break;
+        if ( here.st_dev == top.st_dev && here.st_ino == top.st_ino )
+        {
+            close(fd);
+            return true;
+        }
+        const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = up;
+        // The root is its own parent.
+        if ( fd < 0 || fstat(fd, &above) != 0 ||
+             (above.st_dev == here.st_dev && above.st_ino == here.st_ino) )
+            break;
+    }
+    if ( fd >= 0 )
+        close(fd);
+    return false;
+}
+
+// A name of /proc/self/mountinfo, whose spaces, tabs, new lines and
+// backslashes are written as octal escapes.
+std::string MountInfoName(const std::string& field)
+{
+    std::string name;
+    for ( size_t i = 0; i < field.size(); ++i )
+    {
+        if ( field[i] == '\\' && i + 3 < field.size() )
+        {
+            const std::string digits = field.substr(i + 1, 3);
+            if ( digits.find_first_not_of("01234567") == std::string::npos )
+            {
+                name += static_cast<char>(std::stoi(digits, nullptr, 8));
+                i += 3;
+                continue;
+            }
+        }
+        name += field[i];
+    }
+    return name;
+}
+
+bool PathInside(const std::string& path, const std::string& top)
+{
+    return top == "/" || path == top ||
+           (path.size() > top.size() && path.compare(0, top.size(), top) == 0 &&
+            path[top.size()] == '/');
+}
+
+// Where a real path lies on its file system: the file system's device as
+// the mount table names it, and the path from the file system's own root.
+// A bind mount shows a folder of a disk at another name; its place is the
+// folder's own. Empty when the mount table cannot be read.
+std::pair<std::string, std::string> PlaceOnDisk(const std::string& real)
+{
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line;
+    std::string device, root, at;
+    while ( std::getline(table, line) )
+    {
+        std::istringstream fields(line);
+        std::string id, parent, numbers, mountRoot, mountPoint;
+        if ( !(fields >> id >> parent >> numbers >> mountRoot >> mountPoint) )
+            continue;
+        mountPoint = MountInfoName(mountPoint);
+        // The deepest mount holding the path; of mounts at one place the
+        // last, which covers those before it.
+        if ( PathInside(real, mountPoint) && (at.empty() || mountPoint.size() >= at.size()) )
+        {
+            device = numbers;
+            root = MountInfoName(mountRoot);
+            at = mountPoint;
+        }
+    }
+    if ( at.empty() )
+        return {};
+    std::string rest = at == "/" ? real : real.substr(at.size());
+    std::string place = root == "/" ? rest : root + rest;
+    if ( place.empty() )
+        place = "/";
+    return { device, place };
+}
+
+// Whether folder lies inside top on the disk itself, whichever mounts show
+// either.
+bool InsideOnDisk(const wxString& folder, const wxString& top)
+{
+    const wxCharBuffer folderName = folder.fn_str();
+    const wxCharBuffer topName = top.fn_str();
+    if ( !folderName.data() || !topName.data() )
+        return false;
+    const auto folderPlace = PlaceOnDisk(folderName.data());
+    const auto topPlace = PlaceOnDisk(topName.data());
+    return !folderPlace.first.empty() && folderPlace.first == topPlace.first &&
+           PathInside(folderPlace.second, topPlace.second);
+}
+
 } // namespace
+
+FolderIdentity FolderIdentityOf(const wxString& folder)
+{
+    FolderIdentity identity;
+    struct stat info;
+    const wxCharBuffer name = folder.fn_str();
+    if ( name.data() && stat(name.data(), &info) == 0 && S_ISDIR(info.st_mode) )
+    {
+        identity.known = true;
+        identity.device = info.st_dev;
+        identity.inode = info.st_ino;
+    }
+    return identity;
+}
 
 wxFileName OutputNameFor(const wxString& input, const wxString& format,
                          const wxString& outputFolder, const wxString& treeRoot)
@@ -61,13 +187,21 @@ wxFileName OutputNameFor(const wxString& input, const wxString& format,
     return placed;
 }
 
-wxString MakeOutputFolders(const wxString& outputFolder, const wxFileName& output)
+wxString MakeOutputFolders(const wxString& outputFolder, const wxFileName& output,
+                           const FolderIdentity& chosen)
 {
     if ( outputFolder.empty() )
         return wxString();
     int fd = open(outputFolder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if ( fd < 0 )
         return REASON_OUTPUT_FOLDER_GONE;
+    struct stat opened;
+    if ( chosen.known && (fstat(fd, &opened) != 0 || opened.st_dev != chosen.device ||
+                          opened.st_ino != chosen.inode) )
+    {
+        close(fd);
+        return REASON_OUTPUT_FOLDER_GONE;
+    }
     const wxFileName top = wxFileName::DirName(outputFolder, wxPATH_NATIVE);
     const wxArrayString topDirs = top.GetDirs();
     const wxArrayString dirs = output.GetDirs();
@@ -118,7 +252,10 @@ wxString OutputFolderProblem(const wxString& folder, const wxString& treeTop)
     if ( VolumeFull(real) )
         return OutputFolderRefusedText(folder, OUTPUT_FOLDER_FULL);
     const wxString top = treeTop.empty() ? wxString() : RealFolder(treeTop);
-    if ( !top.empty() && Inside(real, top) )
+    struct stat topInfo;
+    if ( !top.empty() && (Inside(real, top) ||
+                          (stat(top.fn_str(), &topInfo) == 0 && ReachesUpTo(real, topInfo)) ||
+                          InsideOnDisk(real, top)) )
         return OutputFolderRefusedText(folder, OUTPUT_FOLDER_INSIDE);
     return wxString();
 }

@@ -9,6 +9,7 @@
 #include "engine/clip_facts.h"
 #include "engine/conversion_run.h"
 #include "engine/file_safety.h"
+#include "engine/input_removal.h"
 #include "engine/output_files.h"
 
 #include <wx/datetime.h>
@@ -47,6 +48,12 @@ struct ConversionRun::Item
     ClipFacts facts;
     bool factsRead = false;
     FileIdentity identity;
+    // With "Delete input files", the clip as it was opened before ffmpeg
+    // was: held until it is deleted or kept.
+    HeldInput held;
+    // The output as it was named, its date set: it must still be that
+    // file when the clip goes.
+    FileIdentity outputIdentity;
     bool haveTimes = false;
     wxDateTime accessed;
     wxDateTime modified;

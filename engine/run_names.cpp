@@ -143,7 +143,9 @@ void ConversionRun::StartNamed(size_t index)
             item.haveTimes = wxFileName(item.input, wxPATH_NATIVE)
                                  .GetTimes(&item.accessed, &item.modified, nullptr);
         }
-        item.identity = IdentityOf(item.input);
+        item.identity = m_settings.deleteInputs && item.held.Open(item.input)
+                            ? item.held.Opened()
+                            : IdentityOf(item.input);
         item.bytesAtStart = item.identity.known ? item.identity.size : item.inputBytes;
     }
     if ( !reason.empty() )

@@ -8,6 +8,7 @@
 
 #include "engine/clip_tree.h"
 #include "engine/conversion_run.h"
+#include "engine/input_removal.h"
 #include "engine/log_texts.h"
 #include "engine/output_folder.h"
 
@@ -21,6 +22,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -285,6 +289,122 @@ TEST_F(OutputFolderTest, AFolderThatGoesAwayMidRunFailsTheFilesThatFollowAndKeep
     EXPECT_TRUE(wxFileExists(clips[2]));
     // Nothing made it anew.
     EXPECT_FALSE(wxDirExists(m_library));
+}
+
+TEST_F(OutputFolderTest, AFolderReplacedOrUnmountedMidRunFailsTheFilesThatFollowAndKeepsTheirInputs)
+{
+    struct Case { const char* what; bool unmount; };
+    for ( const Case& c : { Case{ "renamed away, a new one at its name", false },
+                            Case{ "its disk unmounted", true } } )
+    {
+        SCOPED_TRACE(c.what);
+        if ( c.unmount && geteuid() != 0 )
+        {
+            std::cout << "mounting the library's disk needs root: " << c.what << " skipped\n";
+            continue;
+        }
+        const wxString card = m_tmp.File(c.unmount ? "card-u" : "card-r");
+        const wxString library = m_tmp.File(c.unmount ? "library-u" : "library-r");
+        ASSERT_TRUE(wxFileName::Mkdir(library));
+        struct Unmount { wxString at; bool mounted = false; ~Unmount() { if ( mounted ) umount2(at.fn_str(), MNT_DETACH); } } unmount{ library };
+        if ( c.unmount )
+        {
+            ASSERT_EQ(mount("tmpfs", library.fn_str(), "tmpfs", 0, "size=16m"), 0);
+            unmount.mounted = true;
+        }
+        ASSERT_TRUE(wxFileName::Mkdir(card + "/DCIM/100CANON", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        std::vector<wxString> clips;
+        for ( const char* name : { "MVI_1.AVI", "MVI_2.AVI", "MVI_3.AVI" } )
+        {
+            clips.push_back(card + "/DCIM/100CANON/" + name);
+            MakeClip(clips.back(), "64x48", 0.5);
+        }
+        const std::map<wxString, size_t> before = ContentSums(card);
+
+        FolderHost host;
+        // The disk goes once the first clip is converted; the folder is
+        // replaced once its output is read back, right before the clip
+        // would go.
+        host.onConverted = [&] {
+            if ( c.unmount && host.converted == 1 )
+            {
+                ASSERT_EQ(umount2(library.fn_str(), MNT_DETACH), 0);
+                unmount.mounted = false;
+            }
+        };
+        struct Unhook { ~Unhook() { SetRemovalTestHook(nullptr); } } unhook;
+        SetRemovalTestHook([&](RemovalStage stage, const wxString& input) {
+            if ( !c.unmount && stage == RemovalStage::JUDGED && input == clips[0] )
+            {
+                ASSERT_EQ(rename(library.fn_str(), (library + "-old").fn_str()), 0);
+                ASSERT_TRUE(wxFileName::Mkdir(library));
+            }
+        });
+        RunSettings settings = Settings();
+        settings.ffmpeg = "ffmpeg";
+        settings.outputFolder = library;
+        settings.treeRoot = card + "/DCIM";
+        settings.jobs = 1;
+        settings.deleteInputs = true;
+        ConversionRun run(host, host.Plan(settings, clips));
+        ASSERT_TRUE(RunToEnd(run, host));
+        SCOPED_TRACE(host.log.utf8_str().data());
+        EXPECT_EQ(run.Converted(), 1);
+        EXPECT_EQ(run.Failed(), 2);
+        // Kept by the read-back where its output went with the disk, else
+        // by the look at the folder right before it goes.
+        if ( !c.unmount )
+        {
+            EXPECT_NE(host.log.find(KeptText(clips[0], REASON_OUTPUT_FOLDER_GONE)), wxString::npos);
+        }
+        EXPECT_NE(host.log.find("File " + clips[0] + " kept: "), wxString::npos);
+        size_t reasons = 0;
+        for ( size_t at = host.log.find(ReasonLine(REASON_OUTPUT_FOLDER_GONE)); at != wxString::npos;
+              at = host.log.find(ReasonLine(REASON_OUTPUT_FOLDER_GONE), at + 1) )
+            ++reasons;
+        EXPECT_EQ(reasons, 2u);
+        // Every clip is where it was, as it was; nothing went into the
+        // folder now at the library's name.
+        EXPECT_EQ(ContentSums(card), before);
+        EXPECT_TRUE(Everything(library).empty());
+    }
+}
+
+TEST_F(OutputFolderTest, ABindMountOfAFolderOfTheTreeIsRefusedAsALinkIs)
+{
+    MakeTree(m_card, { "DCIM/100CANON/" });
+    const wxString top = m_card + "/DCIM";
+    if ( geteuid() != 0 )
+        GTEST_SKIP() << "a bind mount needs root";
+    struct Unmount { std::vector<wxString> at; ~Unmount() { for ( const wxString& a : at ) umount2(a.fn_str(), MNT_DETACH); } } unmount;
+    const auto bind = [&](const wxString& from, const wxString& to) {
+        if ( !wxDirExists(to) && !wxFileName::Mkdir(to) )
+            return false;
+        if ( mount(from.fn_str(), to.fn_str(), nullptr, MS_BIND, nullptr) != 0 )
+            return false;
+        unmount.at.push_back(to);
+        return true;
+    };
+    // The library shows a folder of the tree; the tree is selected by a
+    // bind mount of the card; both.
+    const wxString cardElsewhere = m_tmp.File("card-bound");
+    if ( !bind(top + "/100CANON", m_library) || !bind(m_card, cardElsewhere) )
+        GTEST_SKIP() << "mount --bind failed: " << strerror(errno);
+    EXPECT_EQ(OutputFolderProblem(m_library, top),
+              OutputFolderRefusedText(m_library, OUTPUT_FOLDER_INSIDE));
+    EXPECT_EQ(OutputFolderProblem(top + "/100CANON", cardElsewhere + "/DCIM"),
+              OutputFolderRefusedText(top + "/100CANON", OUTPUT_FOLDER_INSIDE));
+    EXPECT_EQ(OutputFolderProblem(m_library, cardElsewhere + "/DCIM"),
+              OutputFolderRefusedText(m_library, OUTPUT_FOLDER_INSIDE));
+    // What holds the tree, seen either way, is no part of it.
+    EXPECT_EQ(OutputFolderProblem(m_card, cardElsewhere + "/DCIM"), "");
+    EXPECT_EQ(OutputFolderProblem(cardElsewhere, top), "");
+    // A bind mount of a folder outside the tree is a folder like any.
+    const wxString outside = m_tmp.File("outside");
+    const wxString outsideBound = m_tmp.File("outside-bound");
+    ASSERT_TRUE(wxFileName::Mkdir(outside));
+    ASSERT_TRUE(bind(outside, outsideBound));
+    EXPECT_EQ(OutputFolderProblem(outsideBound, top), "");
 }
 
 } // namespace

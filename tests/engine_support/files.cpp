@@ -194,6 +194,16 @@ std::string ReadFile(const wxString& path)
     return text.str();
 }
 
+std::map<wxString, size_t> ContentSums(const wxString& top)
+{
+    std::map<wxString, size_t> sums;
+    wxArrayString files;
+    wxDir::GetAllFiles(top, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for ( const wxString& file : files )
+        sums[file.Mid(top.length() + 1)] = std::hash<std::string>()(ReadFile(file));
+    return sums;
+}
+
 void MakeClip(const wxString& path, const wxString& size, double seconds,
               const wxArrayString& extra, const wxString& rate, bool sound)
 {

@@ -129,6 +129,10 @@ std::map<wxString, wxULongLong> FolderSizes(const wxString& folder);
 void WriteFile(const wxString& path, size_t size, char fill = 'x');
 std::string ReadFile(const wxString& path);
 
+// A sum of each file's content below top, hidden ones too, by its path
+// below top: what a test that deletes clips compares before and after.
+std::map<wxString, size_t> ContentSums(const wxString& top);
+
 // Makes a camera-like clip (Motion-JPEG with 8-bit mono sound) with the
 // real ffmpeg, at rate frames per second (as ffmpeg takes it: "30000/1001"),
 // without sound when sound is false.
