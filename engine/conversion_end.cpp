@@ -113,7 +113,8 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
     // clip: said once for its folder, and its clip is kept.
     const wxString folder = item.output.GetPath(wxPATH_GET_VOLUME);
     if ( !listed && m_unlistedFolders.insert(folder).second )
-        item.text += IndexNotWrittenText(folder, OutputErrorReason(listError, wxSysErrorMsgStr(listError)));
+        item.text += IndexNotWrittenText(
+            folder, OutputErrorReason(listError, wxSysErrorMsgStr(listError)));
     // Its clip goes only while this is still the file under its name.
     item.outputIdentity = IdentityOf(item.output.GetFullPath());
     // The clip as it was converted: by now it may be renamed or replaced.

@@ -80,7 +80,8 @@ const ShownText CLIP_LENGTH_UNKNOWN(
     wxTRANSLATE("its own length is not known, so its output's cannot be checked"));
 const ShownText OUTPUT_LENGTH_UNKNOWN(wxTRANSLATE("the length of its output cannot be read"));
 const ShownText OUTPUT_LARGER(wxTRANSLATE("its output is larger than it"));
-const ShownText OUTPUT_NOT_LISTED(wxTRANSLATE("its output could not be listed in its folder's index"));
+const ShownText OUTPUT_NOT_LISTED(
+    wxTRANSLATE("its output could not be listed in its folder's index"));
 
 wxString IndexNotWrittenText(const wxString& folder, const wxString& why)
 {

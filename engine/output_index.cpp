@@ -493,7 +493,8 @@ void OutputIndex::AddLine(const char* line, size_t length)
 {
     if ( length > 0 && line[length - 1] == '\r' )
         --length;
-    if ( length == 0 || !IsText(line, length) || strncmp(line, HEADER_START, strlen(HEADER_START)) == 0 )
+    if ( length == 0 || !IsText(line, length) ||
+         strncmp(line, HEADER_START, strlen(HEADER_START)) == 0 )
         return;
     Field fields[MOST_FIELDS];
     const size_t count = Fields(line, length, fields);

@@ -5,7 +5,6 @@
 #include <wx/filefn.h>
 #include <wx/string.h>
 
-
 // How the program knows its own outputs again, on any disk: a card or a
 // stick (exFAT, FAT) keeps no extended attribute, and a copy keeps none
 // either. Every output is named, with what it was made from, in a small

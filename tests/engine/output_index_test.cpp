@@ -80,7 +80,8 @@ protected:
         {
             const std::string text = ReadFile(wxFileName(folder, OUTPUT_INDEX_NAME).GetFullPath());
             lines->clear();
-            for ( size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1 )
+            for ( size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos;
+                  at = end + 1 )
                 lines->push_back(text.substr(at, end + 1 - at));
             EXPECT_EQ(lines->size(), 4u);
         }
@@ -208,7 +209,8 @@ TEST_F(OutputIndexTest, TwoWritersKeepEachOthersLines)
             for ( int i = 0; i < each; ++i )
             {
                 const wxString name = wxString::Format("%c%04d.MPG", writer, i);
-                all = RecordOutput(wxFileName(folder, name).GetFullPath(), i + 1, MarkFor(name)) && all;
+                const wxString path = wxFileName(folder, name).GetFullPath();
+                all = RecordOutput(path, i + 1, MarkFor(name)) && all;
             }
             _exit(all ? 0 : 1);
         }
@@ -361,7 +363,8 @@ TEST_F(IndexRunTest, AFewOutputsLeftOutAreNamed)
         std::vector<wxString> named;
         for ( int i = 0; i < listed; ++i )
         {
-            const wxString clip = wxFileName(folder, wxString::Format("MVI_%04d.AVI", i)).GetFullPath();
+            const wxString clip =
+                wxFileName(folder, wxString::Format("MVI_%04d.AVI", i)).GetFullPath();
             WriteClip(clip, 2000);
             ASSERT_TRUE(RecordOutput(clip, 2000, MarkFor("other.MOV")));
             named.push_back(clip);
