@@ -146,6 +146,12 @@ wxString OutputUnreadableReason(const wxString& why);
 wxString OutputOtherFormatReason(const wxString& format, const wxString& readsAs);
 wxString OutputSoundTracksReason(int inOutput, int inClip);
 wxString SoundTracksLeftOutReason(int leftOut);
+// A stream of the output ends before the clip's: it lasts that long of
+// whole seconds.
+wxString OutputPictureShortReason(double lasts, double whole);
+wxString OutputSoundShortReason(double lasts, double whole);
+// Decoded whole, the output gave that many errors.
+wxString OutputDecodeErrorsReason(int errors);
 extern const ShownText OUTPUT_NOT_CHECKABLE;
 extern const ShownText OUTPUT_WITHOUT_PICTURE;
 extern const ShownText OUTPUT_WITHOUT_SOUND;
