@@ -19,7 +19,8 @@ namespace
 
 // The libraries tell of damage only in their log, as `ffmpeg -v error`
 // shows it. The engine uses them from one thread, so every error logged
-// while a decode is under way is that decode's.
+// while a decode is under way is that decode's, whichever of the
+// decoder's threads logs it.
 std::atomic<bool> s_counting{ false };
 std::atomic<int> s_logged{ 0 };
 
@@ -119,9 +120,9 @@ public:
                 continue;
             }
             track.decoder->pkt_timebase = stream->time_base;
-            // One thread: the decode runs between conversions that keep the
-            // processors busy, and its errors come from this thread alone.
-            track.decoder->thread_count = 1;
+            // The window waits for the decode: a long clip's pictures are
+            // decoded on every processor.
+            track.decoder->thread_count = isVideo ? 0 : 1;
             // The deblocking filter only smooths pictures; it finds no damage.
             track.decoder->skip_loop_filter = AVDISCARD_ALL;
             if ( avcodec_open2(track.decoder.get(), found, nullptr) < 0 )

@@ -53,6 +53,16 @@ void Garble(const wxString& path)
     ASSERT_EQ(file.Write(junk.data(), junk.size()), junk.size());
 }
 
+// An MP4 whose picture and sound last that long, each cut on its own.
+std::function<void(const wxString&)> Mp4Lasting(const wxString& picture, const wxString& sound)
+{
+    return [=](const wxString& output) {
+        Ffmpeg({ "-f", "lavfi", "-t", picture, "-i", "testsrc2=size=160x120:rate=30", "-f",
+                 "lavfi", "-t", sound, "-i", "sine=frequency=440:sample_rate=11025", "-pix_fmt",
+                 "yuv420p", output });
+    };
+}
+
 class ReadBackTest : public FakeRunTest
 {
 protected:
@@ -95,20 +105,10 @@ TEST_F(ReadBackTest, AnOutputThatDoesNotHoldTheWholeClipKeepsIt)
     };
     const Case cases[] = {
         // The container lasts as long as its longest stream.
-        { "a picture that ends early", clip, "MP4",
-          [](const wxString& output) {
-              Ffmpeg({ "-f", "lavfi", "-t", "0.52", "-i", "testsrc2=size=160x120:rate=30",
-                       "-f", "lavfi", "-t", "4", "-i", "sine=frequency=440:sample_rate=11025",
-                       "-pix_fmt", "yuv420p", output });
-          },
-          nullptr, OutputPictureShortReason(0.5333, 4.0) },
-        { "a sound that ends early", clip, "MP4",
-          [](const wxString& output) {
-              Ffmpeg({ "-f", "lavfi", "-t", "4", "-i", "testsrc2=size=160x120:rate=30",
-                       "-f", "lavfi", "-t", "1", "-i", "sine=frequency=440:sample_rate=11025",
-                       "-pix_fmt", "yuv420p", output });
-          },
-          nullptr, OutputSoundShortReason(1.0, 4.0) },
+        { "a picture that ends early", clip, "MP4", Mp4Lasting("0.52", "4"), nullptr,
+          OutputPictureShortReason(0.5333, 4.0) },
+        { "a sound that ends early", clip, "MP4", Mp4Lasting("4", "1"), nullptr,
+          OutputSoundShortReason(1.0, 4.0) },
         { "garbage in the middle", clip, "MPG",
           [&mpg](const wxString& output) {
               ASSERT_TRUE(wxCopyFile(mpg, output));
