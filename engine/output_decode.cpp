@@ -83,6 +83,17 @@ struct Track
     double longest = 0;
 };
 
+// More than half a minute of 640x480 at 30 frames a second, which one
+// processor decodes in well under a second.
+bool ManyPixels(const AVFormatContext* context, const AVCodecParameters& codec, AVRational rate)
+{
+    const double seconds =
+        context->duration > 0 ? static_cast<double>(context->duration) / AV_TIME_BASE : 0;
+    const double perSecond = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30;
+    return static_cast<double>(codec.width) * codec.height * perSecond * seconds >
+           640.0 * 480 * 30 * 30;
+}
+
 class WholeDecode
 {
 public:
@@ -120,9 +131,12 @@ public:
                 continue;
             }
             track.decoder->pkt_timebase = stream->time_base;
-            // The window waits for the decode: a long clip's pictures are
-            // decoded on every processor.
-            track.decoder->thread_count = isVideo ? 0 : 1;
+            // The window waits for the decode: a long or large output's
+            // pictures are decoded on every processor. A short one's take
+            // longer so (twice, 320x240 for a second, as the threads start
+            // and end for each), and processors are what the conversions
+            // running beside it want.
+            track.decoder->thread_count = isVideo && ManyPixels(m_context, *codec, rate) ? 0 : 1;
             // The deblocking filter only smooths pictures; it finds no damage.
             track.decoder->skip_loop_filter = AVDISCARD_ALL;
             if ( avcodec_open2(track.decoder.get(), found, nullptr) < 0 )
