@@ -15,6 +15,9 @@
 //       Prints: files=N select_s=S convert_s=S jobs=N idle_kb=K peak_kb=K
 //               own_cpu_s=S ffmpeg_cpu_s=S
 //
+//       BENCH_SIZE, when set, is the frame size's position in its choice
+//       (0 "1:1", 1 "1/2", ...).
+//
 //       Also: longest_gap_s=S, the longest the window went without
 //       answering (between two turns of its event loop) during the run.
 //       The driver looks at the window every 2 ms, BENCH_LOOK_MS when set:
@@ -73,11 +76,19 @@
 //       loaded). No window is shown.
 //       Prints: calls=N seconds_per_call=S cpu_per_call=S width=N height=N
 //               frame_rate=F duration=S
+//
+//   bench_driver check FOLDER FORMAT
+//       Times the read-back of every output of FORMAT in FOLDER beside its
+//       clip, as before a deletion (OutputDoubt), each once after one that
+//       is not counted; then the whole decode alone (DecodeWhole), which
+//       is most of it.
+//       Prints: clips=N check_s=S cpu_s=S doubts=N decode_s=S decode_cpu_s=S
 #include "window/about_text.h"
 #include "window/main_frame.h"
 #include "window/ids.h"
 #include "engine/clip_facts.h"
 #include "engine/output_check.h"
+#include "engine/output_decode.h"
 #include "engine/start_folder.h"
 
 // The time left tells when it was worked out since the estimate's paces
@@ -494,6 +505,14 @@ void BenchApp::Run()
         m_frame->SetJobs(static_cast<int>(m_jobs));
     if ( !ChooseFormat(*m_frame, m_format) )
         return Fail("no output format " + m_format);
+    if ( const char* size = getenv("BENCH_SIZE") )
+    {
+        wxChoice* choice = dynamic_cast<wxChoice*>(m_frame->FindWindow(ID_FrameSize));
+        const int n = atoi(size);
+        if ( !choice || n < 0 || n >= static_cast<int>(choice->GetCount()) )
+            return Fail(wxString("no frame size ") + size);
+        choice->SetSelection(n);
+    }
     if ( m_deleteInputs )
     {
         wxChoice* choice = dynamic_cast<wxChoice*>(m_frame->FindWindow(ID_DeleteInput));
@@ -706,9 +725,17 @@ void BenchApp::Check()
         doubts += !OutputDoubt(output.first, m_format, output.second, -1).empty();
     const double seconds = SecondsSince(start);
     const double cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore;
-    printf("clips=%zu check_s=%.6f cpu_s=%.6f doubts=%d\n", outputs.size(), seconds, cpu, doubts);
+    const double decodeCpuBefore = CpuSeconds(RUSAGE_SELF);
+    const Clock::time_point decodeStart = Clock::now();
+    int errors = 0;
+    for ( const auto& output : outputs )
+        errors += DecodeWhole(output.first).errors;
+    const double decodeSeconds = SecondsSince(decodeStart);
+    const double decodeCpu = CpuSeconds(RUSAGE_SELF) - decodeCpuBefore;
+    printf("clips=%zu check_s=%.6f cpu_s=%.6f doubts=%d decode_s=%.6f decode_cpu_s=%.6f\n",
+           outputs.size(), seconds, cpu, doubts, decodeSeconds, decodeCpu);
     fflush(stdout);
-    if ( doubts > 0 )
+    if ( doubts > 0 || errors > 0 )
         Fail("the check doubted outputs that a run made");
 }
 

@@ -13,6 +13,13 @@ extern "C" {
 namespace
 {
 
+double StreamSeconds(const AVStream* stream)
+{
+    if ( stream->duration == AV_NOPTS_VALUE || stream->duration <= 0 )
+        return 0;
+    return stream->duration * av_q2d(stream->time_base);
+}
+
 wxString ErrorText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = "";
@@ -68,11 +75,13 @@ ClipFacts ReadClipFacts(const wxString& path)
             }
             facts.hasSound = true;
             ++facts.soundTracks;
+            facts.soundDurations.push_back(StreamSeconds(stream));
         }
         if ( codec->codec_type != AVMEDIA_TYPE_VIDEO || facts.hasVideo ||
              (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) )
             continue;
         facts.hasVideo = true;
+        facts.videoDuration = StreamSeconds(stream);
         facts.width = codec->width;
         facts.height = codec->height;
         facts.interlaced = codec->field_order == AV_FIELD_TT || codec->field_order == AV_FIELD_BB ||

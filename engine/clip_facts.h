@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 // What a run needs to know of a clip before it converts it, read by
 // FFmpeg's own libraries in this process: the container's header and the
 // stream parameters, without a second ffmpeg and without any text that
@@ -27,6 +29,11 @@ struct ClipFacts
     // The duration is the libraries' guess from the bit rate, as for a bare
     // H.264 stream, which holds no length of its own.
     bool durationGuessed = false;
+    // The picture's own length and each sound track's, in seconds, as the
+    // streams tell it (or the libraries work it out from their time
+    // stamps); 0 when unknown. A clip's picture may end before its sound.
+    double videoDuration = 0;
+    std::vector<double> soundDurations;
     // The libraries' name of the container it reads as: "avi", "mpeg", ...
     wxString formatName;
     // The first sound track's sample rate (Hz) and channels; 0 when unknown.

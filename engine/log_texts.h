@@ -161,6 +161,12 @@ wxString SoundTracksLeftOutReason(int leftOut);
 // out, the user not having said it may go.
 wxString SoundNotKeptReason(const wxString& format);
 wxString PictureNotKeptReason(const wxString& format);
+// A stream of the output ends before the clip's: it lasts that long of
+// whole seconds.
+wxString OutputPictureShortReason(double lasts, double whole);
+wxString OutputSoundShortReason(double lasts, double whole);
+// Decoded whole, the output gave that many errors.
+wxString OutputDecodeErrorsReason(int errors);
 extern const ShownText OUTPUT_NOT_CHECKABLE;
 extern const ShownText OUTPUT_WITHOUT_PICTURE;
 extern const ShownText OUTPUT_WITHOUT_SOUND;

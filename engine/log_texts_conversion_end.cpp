@@ -55,6 +55,25 @@ wxString OutputSoundTracksReason(int inOutput, int inClip)
                             inOutput, inClip);
 }
 
+wxString OutputPictureShortReason(double lasts, double whole)
+{
+    return wxString::Format(_("its output's picture lasts %s s of its %s s"),
+                            FormatOneDecimal(lasts), FormatOneDecimal(whole));
+}
+
+wxString OutputSoundShortReason(double lasts, double whole)
+{
+    return wxString::Format(_("its output's sound lasts %s s of its %s s"),
+                            FormatOneDecimal(lasts), FormatOneDecimal(whole));
+}
+
+wxString OutputDecodeErrorsReason(int errors)
+{
+    return wxString::Format(wxPLURAL("its output does not decode: %d error",
+                                     "its output does not decode: %d errors", errors),
+                            errors);
+}
+
 wxString SoundTracksLeftOutReason(int leftOut)
 {
     return wxString::Format(wxPLURAL("%d of its sound tracks is not in its output",

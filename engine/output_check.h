@@ -11,9 +11,11 @@
 
 // Why the output at path cannot stand for the clip it was made from, as
 // the end of a line ("its output holds no picture"); empty when it can.
+// The output is decoded whole: every decoder error, and a picture or a
+// sound track that ends before the clip's own, keeps the clip.
 // format is the output's (its extension); reportedSeconds what ffmpeg
-// said it wrote, -1 when it said nothing, which counts where the output
-// itself tells no length.
+// said it wrote, -1 when it said nothing, which counts where the
+// output's pictures tell no time of their own.
 wxString OutputDoubt(const wxString& path, const wxString& format, const ClipFacts& clip,
                      double reportedSeconds);
 

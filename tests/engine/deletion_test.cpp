@@ -78,15 +78,24 @@ TEST_F(DeletionTest, AnInputStillGrowingWhileItIsConvertedIsKept)
 
 TEST_F(DeletionTest, AnInputIsDeletedOnlyWhenItsOutputHoldsTheWholeClip)
 {
-    struct Case { const char* progress; bool shortFile; const char* kept; const char* lost; };
+    struct Case
+    {
+        const char* progress;
+        bool shortFile;
+        const char* kept;
+        const char* lost;
+        const char* doubt;
+    };
     const Case cases[] = {
         // What ffmpeg reported last, as its -progress says it, where the
         // output tells no length of its own (a bare H.264 stream).
-        { "1000000 3000000", false, "3.0 s of its 10.0 s", "70" },
-        { "9600000", false, nullptr, nullptr },
-        { "9400000", false, "9.4 s of its 10.0 s", "6" },
+        { "1000000 3000000", false, "3.0 s of its 10.0 s", "70", nullptr },
+        { "9400000", false, "9.4 s of its 10.0 s", "6", nullptr },
+        // ffmpeg's word is not enough: the output, decoded whole, holds a
+        // frame or two.
+        { "9600000", false, nullptr, nullptr, "its output's picture lasts 0.0 s of its 10.0 s" },
         // The output's own duration.
-        { "", true, "2.0 s of its 10.0 s", "80" },
+        { "", true, "2.0 s of its 10.0 s", "80", nullptr },
     };
     const wxString shortClip = m_tmp.File("short.AVI");
     MakeClip(shortClip, "32x32", 2.0);
@@ -100,7 +109,13 @@ TEST_F(DeletionTest, AnInputIsDeletedOnlyWhenItsOutputHoldsTheWholeClip)
         m_fake.Set("FAKE_OUTPUT_FROM", c.shortFile ? shortClip : wxString());
         const wxString log = ConvertDeleting(input, c.shortFile ? "AVI" : "H264");
         SCOPED_TRACE(log.utf8_str().data());
-        if ( c.kept )
+        if ( c.doubt )
+        {
+            EXPECT_TRUE(log.EndsWith(wxString::Format("Done\n\n*********** File %s kept: %s\n",
+                                                      input, c.doubt)));
+            EXPECT_TRUE(wxFileExists(input));
+        }
+        else if ( c.kept )
         {
             EXPECT_TRUE(log.EndsWith(wxString::Format(
                 "Done\n\n*********** The clip is damaged: its last %s%% could not be read\n"

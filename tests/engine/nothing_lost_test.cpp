@@ -126,8 +126,8 @@ TEST_F(NothingLostTest, AClipIsKeptWhenItsOutputDoesNotHoldIt)
           "its output does not read as MPG but as \"avi\"" },
         { "no picture", { { "FAKE_OUTPUT_FROM", "sample.MP3" } }, "MPG",
           "its output does not read as MPG but as \"mp3\"" },
-        // A bare H.264 stream tells no length: ffmpeg's report must.
-        { "no length", {}, "H264", "the length of its output cannot be read" },
+        // A bare H.264 stream tells no length; its pictures decoded do.
+        { "no length", {}, "H264", nullptr },
         { "length reported", { { "FAKE_PROGRESS_US", "34000" } }, "H264", nullptr },
         { "raw YUV", {}, "YUV", "a raw YUV output holds no frame size" },
         { "a real output", {}, "MP4", nullptr },
