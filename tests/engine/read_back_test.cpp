@@ -76,6 +76,8 @@ protected:
         settings.format = format;
         settings.sizeChoice = sizeChoice;
         settings.deleteInputs = true;
+        // Sound alone, or the picture alone, may go: asked and answered.
+        settings.streamsMayGo = true;
         settings.countLine = false;
         FakeHost host;
         std::vector<wxString> asked;
