@@ -152,6 +152,7 @@ extern const ShownText OUTPUT_WITHOUT_SOUND;
 extern const ShownText CLIP_LENGTH_UNKNOWN;
 extern const ShownText OUTPUT_LENGTH_UNKNOWN;
 extern const ShownText OUTPUT_LARGER;
+extern const ShownText CONVERSION_CHECKS_UNKNOWN;
 
 // Under a conversion's size report: the clip's sound tracks that a format
 // of one track left out.

@@ -70,6 +70,8 @@ const ShownText CLIP_LENGTH_UNKNOWN(
     wxTRANSLATE("its own length is not known, so its output's cannot be checked"));
 const ShownText OUTPUT_LENGTH_UNKNOWN(wxTRANSLATE("the length of its output cannot be read"));
 const ShownText OUTPUT_LARGER(wxTRANSLATE("its output is larger than it"));
+const ShownText CONVERSION_CHECKS_UNKNOWN(
+    wxTRANSLATE("its output's mark does not tell how its conversion went"));
 wxString DamagedText(const wxString& damage)
 {
     return FailureLine(wxString::Format(_("The clip is damaged: %s"), damage));

@@ -1,7 +1,5 @@
 #include "engine/output_mark.h"
 
-#include "engine/clip_damage.h"
-
 #include "engine/clip_facts.h"
 
 #include <wx/file.h>
@@ -70,6 +68,47 @@ bool ToNumber(const wxString& text, long long* value)
     return !text.empty() && text.ToLongLong(value);
 }
 
+struct ReasonName
+{
+    KeptReason reason;
+    const char* name;
+};
+
+const ReasonName REASON_NAMES[] = {
+    { KEPT_DAMAGED, "damaged" },
+    { KEPT_TRACKS_LEFT_OUT, "tracks" },
+    { KEPT_LARGER, "larger" },
+    { KEPT_STREAM_LEFT_OUT, "stream" },
+};
+
+wxString KeptReasonsText(unsigned reasons)
+{
+    wxString text;
+    for ( const ReasonName& named : REASON_NAMES )
+        if ( reasons & named.reason )
+            text += (text.empty() ? "" : ",") + wxString(named.name);
+    return text.empty() ? wxString("none") : text;
+}
+
+// False for a reason not known here: a clip kept for it must not pass
+// for one kept for none.
+bool ParseKeptReasons(const wxString& text, unsigned* reasons)
+{
+    *reasons = 0;
+    if ( text == "none" )
+        return true;
+    for ( const wxString& name : wxSplit(text, ',', '\0') )
+    {
+        const auto found =
+            std::find_if(std::begin(REASON_NAMES), std::end(REASON_NAMES),
+                         [&](const ReasonName& named) { return name == named.name; });
+        if ( found == std::end(REASON_NAMES) )
+            return false;
+        *reasons |= found->reason;
+    }
+    return *reasons != 0;
+}
+
 // The size of a plain file, -1 when there is none.
 wxFileOffset PlainFileBytes(const wxString& path, int dirFd, const wxString& name)
 {
@@ -95,29 +134,30 @@ OutputMark MarkOf(const wxString& input, wxFileOffset inputBytes, const wxString
     return mark;
 }
 
-bool IsOutputOf(const wxString& output, const wxString& input, const OutputMark& wanted)
+bool IsOutputOf(const wxString& output, const wxString& input, const OutputMark& wanted,
+                OutputMark* found, ClipFacts* clip)
 {
-    OutputMark wantedNow = wanted;
-    wantedNow.source = wxFileName(input).GetFullName();
     // A clip may be a link to one; its size is the clip's.
     const wxULongLong bytes = wxFileName::GetSize(input);
     if ( bytes == wxInvalidSize )
         return false;
-    wantedNow.sourceBytes = static_cast<wxFileOffset>(bytes.GetValue());
-    OutputMark found;
-    return FindOutputMark(output, &found) && found == wantedNow;
-}
-
-bool OutputHoldsWholeClip(const wxString& output, const wxString& input, double* written,
-                          double* whole)
-{
-    const ClipFacts in = ReadClipFacts(input);
-    const ClipFacts out = ReadClipFacts(output);
-    *whole = in.readable ? in.duration : 0;
-    *written = out.readable ? out.duration : 0;
-    // An output that cannot be read, or whose length is not known, holds
-    // nothing that can be counted on.
-    return out.readable && out.duration > 0 && HoldsTheWholeClip(*whole, *written);
+    OutputMark mark;
+    if ( !FindOutputMark(output, &mark) || !mark.fingerprint.Known() ||
+         mark.source != wxFileName(input).GetFullName() ||
+         mark.sourceBytes != static_cast<wxFileOffset>(bytes.GetValue()) ||
+         mark.format != wanted.format || mark.sizeChoice != wanted.sizeChoice ||
+         mark.quality != wanted.quality )
+        return false;
+    // Cameras give every card the same names, and clips of one length the
+    // same size: only the content tells them apart.
+    const ClipFacts facts = ReadClipFacts(input);
+    if ( !facts.readable || FingerprintOf(input, facts.duration) != mark.fingerprint )
+        return false;
+    if ( found )
+        *found = mark;
+    if ( clip )
+        *clip = facts;
+    return true;
 }
 
 const char* const OUTPUT_INDEX_NAME = ".reelpress-outputs";
@@ -132,11 +172,15 @@ bool FormatKeepsMark(const wxString& format)
 
 wxString MarkTagText(const OutputMark& mark)
 {
-    return TAG_PREFIX +
-           wxString::Format("format=%s size=%d quality=%d bytes=%lld", mark.format,
-                            mark.sizeChoice, mark.quality,
-                            static_cast<long long>(mark.sourceBytes)) +
-           TAG_FROM + mark.source;
+    wxString fields = wxString::Format("format=%s size=%d quality=%d bytes=%lld", mark.format,
+                                       mark.sizeChoice, mark.quality,
+                                       static_cast<long long>(mark.sourceBytes));
+    if ( mark.fingerprint.Known() )
+        fields += wxString::Format(" length=%lld print=%016llx", mark.fingerprint.microseconds,
+                                   static_cast<unsigned long long>(mark.fingerprint.hash));
+    if ( mark.keptKnown )
+        fields += " kept=" + KeptReasonsText(mark.kept);
+    return TAG_PREFIX + fields + TAG_FROM + mark.source;
 }
 
 bool ParseMarkTag(const wxString& text, OutputMark* mark)
@@ -150,6 +194,9 @@ bool ParseMarkTag(const wxString& text, OutputMark* mark)
     OutputMark read;
     read.source = text.Mid(from + strlen(TAG_FROM));
     int found = 0;
+    bool haveLength = false, havePrint = false;
+    long long length = 0;
+    unsigned long long print = 0;
     wxStringTokenizer fields(text.Mid(strlen(TAG_PREFIX), from - strlen(TAG_PREFIX)), " ");
     while ( fields.HasMoreTokens() )
     {
@@ -165,9 +212,25 @@ bool ParseMarkTag(const wxString& text, OutputMark* mark)
             read.quality = static_cast<int>(number), ++found;
         else if ( key == "bytes" && ToNumber(value, &number) )
             read.sourceBytes = number, ++found;
+        else if ( key == "length" && ToNumber(value, &number) )
+            length = number, haveLength = true;
+        else if ( key == "print" && value.length() == 16 && value.ToULongLong(&print, 16) )
+            havePrint = true;
+        else if ( key == "kept" )
+        {
+            if ( !ParseKeptReasons(value, &read.kept) )
+                return false;
+            read.keptKnown = true;
+        }
     }
     if ( found != 4 || read.source.empty() )
         return false;
+    if ( haveLength && havePrint && read.sourceBytes >= 0 )
+    {
+        read.fingerprint.bytes = read.sourceBytes;
+        read.fingerprint.microseconds = length;
+        read.fingerprint.hash = print;
+    }
     *mark = read;
     return true;
 }
@@ -229,7 +292,8 @@ OutputIndex OutputIndex::Read(const wxString& folder)
     for ( size_t i = 1; i < lines.size(); ++i )
     {
         const wxArrayString fields = wxSplit(lines[i], '\t', '\0');
-        if ( fields.size() != 7 )
+        // An entry of an earlier version has no eighth field, the whole mark.
+        if ( fields.size() != 7 && fields.size() != 8 )
             continue;
         long long bytesOut = 0, size = 0, quality = 0, bytesIn = 0;
         if ( !ToNumber(fields[0], &bytesOut) || !ToNumber(fields[2], &size) ||
@@ -242,6 +306,9 @@ OutputIndex OutputIndex::Read(const wxString& folder)
         entry.mark.quality = static_cast<int>(quality);
         entry.mark.sourceBytes = bytesIn;
         entry.mark.source = Unescaped(fields[6]);
+        OutputMark whole;
+        if ( fields.size() == 8 && ParseMarkTag(Unescaped(fields[7]), &whole) )
+            entry.mark = whole;
         index.m_entries[Unescaped(fields[5])] = entry;
     }
     return index;
@@ -283,7 +350,8 @@ bool RecordOutput(const wxString& path, const OutputMark& mark)
                                                static_cast<long long>(e.bytes), e.mark.format,
                                                e.mark.sizeChoice, e.mark.quality,
                                                static_cast<long long>(e.mark.sourceBytes)) +
-                              Escaped(listed.first) + "\t" + Escaped(e.mark.source) + "\n";
+                              Escaped(listed.first) + "\t" + Escaped(e.mark.source) + "\t" +
+                              Escaped(MarkTagText(e.mark)) + "\n";
         const wxScopedCharBuffer utf8 = line.utf8_str();
         // A name that is no text cannot be written down; its output is
         // simply not known again.

@@ -7,6 +7,7 @@
 // ffmpeg is the running set's.
 
 #include "engine/clip_facts.h"
+#include "engine/clip_fingerprint.h"
 #include "engine/conversion_run.h"
 #include "engine/file_safety.h"
 #include "engine/output_files.h"
@@ -47,6 +48,11 @@ struct ConversionRun::Item
     ClipFacts facts;
     bool factsRead = false;
     FileIdentity identity;
+    // What tells the clip from another of its name and size, taken once
+    // before its conversion; and why its conversion kept it (KeptReason).
+    ClipFingerprint fingerprint;
+    bool fingerprinted = false;
+    unsigned kept = 0;
     bool haveTimes = false;
     wxDateTime accessed;
     wxDateTime modified;
