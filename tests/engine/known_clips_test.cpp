@@ -8,6 +8,7 @@
 #include "engine_support/files.h"
 
 #include "engine/conversion_run.h"
+#include "engine/keep_rules.h"
 #include "engine/log_texts.h"
 
 #include <wx/file.h>
@@ -205,6 +206,54 @@ TEST_F(KnownClipsTest, AClipKeptByItsConversionIsKeptByEveryLaterRun)
         // The very line of the first run.
         EXPECT_TRUE(log2.EndsWith(log1.Mid(kept1))) << log1 << "\n" << log2;
         EXPECT_TRUE(sums.Kept(c.input)) << log2;
+    }
+}
+
+// What keeps a clip, in the order the log tells it: whatever the mark says
+// its conversion found comes before the output is read back.
+TEST(KeepingLine, EachReasonKeepsTheClipWithItsOwnLine)
+{
+    struct Case
+    {
+        unsigned kept;
+        bool keptKnown;
+        int soundTracks;
+        wxFileOffset bytesOut;
+        wxString line;
+        unsigned decided;
+    };
+    const wxString clip = "/card/MVI_0001.AVI";
+    for ( const Case& c :
+          { Case{ KEPT_DAMAGED | KEPT_LARGER, true, 1, 10, KeptDamagedText(clip), KEPT_DAMAGED },
+            Case{ KEPT_LARGER, true, 1, 10, KeptText(clip, OUTPUT_LARGER), KEPT_LARGER },
+            // A larger output, or a track left out, is seen again whatever
+            // the mark says.
+            Case{ 0, true, 1, 200, KeptText(clip, OUTPUT_LARGER), KEPT_LARGER },
+            Case{ 0, true, 3, 10, KeptText(clip, SoundTracksLeftOutReason(2)),
+                  KEPT_TRACKS_LEFT_OUT },
+            Case{ KEPT_TRACKS_LEFT_OUT, true, 1, 10, KeptText(clip, SoundTracksLeftOutReason(1)),
+                  KEPT_TRACKS_LEFT_OUT },
+            Case{ KEPT_STREAM_LEFT_OUT, true, 1, 10, KeptText(clip, OUTPUT_WITHOUT_SOUND),
+                  KEPT_STREAM_LEFT_OUT },
+            // A mark written before its conversion ended does not say.
+            Case{ 0, false, 1, 10, KeptText(clip, CONVERSION_CHECKS_UNKNOWN), 0 } } )
+    {
+        ConvertedClip converted;
+        converted.input = clip;
+        converted.output = "/nowhere/MVI_0001.FLV";
+        converted.format = "FLV";
+        converted.clip.readable = true;
+        converted.clip.hasVideo = converted.clip.hasSound = true;
+        converted.clip.soundTracks = c.soundTracks;
+        converted.clip.duration = 2;
+        converted.written = 2;
+        converted.bytesIn = 100;
+        converted.bytesOut = c.bytesOut;
+        converted.kept = c.kept;
+        converted.keptKnown = c.keptKnown;
+        unsigned decided = 99;
+        EXPECT_EQ(KeepingLine(converted, &decided), c.line);
+        EXPECT_EQ(decided, c.decided) << c.line;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,6 +139,41 @@ TEST_F(OutputMarkTest, TheTagTextReadsBackWhateverTheClipIsCalled)
     ASSERT_TRUE(ParseMarkTag(
         "reelpress-output/1 format=MP4 size=1 quality=5 bytes=9 length=40000 from=a.AVI", &read));
     EXPECT_FALSE(read.fingerprint.Known());
+}
+
+// The index of an earlier version names its outputs without their clips'
+// fingerprints: they are still outputs, but of no clip for certain.
+TEST_F(OutputMarkTest, AnIndexOfAnEarlierVersionStillReadsWithoutFingerprints)
+{
+    const wxString clip = At("MVI_0001.AVI");
+    WriteClip(clip, 3000);
+    const wxString output = At("MVI_0001.MPG");
+    WriteFile(output, 1234);
+    OutputMark print = MarkOf(clip, 3000, "MPG", 1, 5);
+    print.fingerprint = FingerprintOf(clip, ReadClipFacts(clip).duration);
+    print.keptKnown = true;
+    ASSERT_TRUE(print.fingerprint.Known());
+    struct Case
+    {
+        std::string line;
+        bool fingerprinted;
+    };
+    for ( const Case& c : { Case{ "1234\tMPG\t1\t5\t3000\tMVI_0001.MPG\tMVI_0001.AVI\n", false },
+                            Case{ "1234\tMPG\t1\t5\t3000\tMVI_0001.MPG\tMVI_0001.AVI\t" +
+                                      std::string(MarkTagText(print).utf8_str()) + "\n",
+                                  true } } )
+    {
+        std::ofstream(At(".reelpress-outputs").fn_str(), std::ios::binary)
+            << "reelpress-outputs/1\n" << c.line;
+        OutputMark found;
+        ASSERT_TRUE(FindOutputMark(output, &found)) << c.line;
+        EXPECT_EQ(found.fingerprint.Known(), c.fingerprinted) << c.line;
+        EXPECT_EQ(found.keptKnown, c.fingerprinted) << c.line;
+        EXPECT_EQ(IsOutputOf(output, clip, MarkOf(clip, 0, "MPG", 1, 5)), c.fingerprinted)
+            << c.line;
+        std::vector<wxString> names{ "MVI_0001.AVI", "MVI_0001.MPG" };
+        EXPECT_EQ(LeaveOutListedOutputs(m_tmp.Path(), &names), 1u);
+    }
 }
 
 // The real ffmpeg: the mark is in the container where the format keeps one,
