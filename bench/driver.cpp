@@ -279,9 +279,9 @@ public:
     int OnExit() override { return m_status; }
     int OnRun() override
     {
-        // The clip facts and the check are timed in OnInit already, with
-        // no window.
-        if ( m_mode != "facts" && m_mode != "check" )
+        // The clip facts, the check and the fingerprints are timed in
+        // OnInit already, with no window.
+        if ( m_mode != "facts" && m_mode != "check" && m_mode != "fingerprint" )
             wxApp::OnRun();
         return m_status;
     }

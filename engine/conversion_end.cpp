@@ -2,11 +2,9 @@
 // deleted only where that is safe.
 #include "engine/conversion_run.h"
 
-#include "engine/clip_damage.h"
 #include "engine/error_reasons.h"
 #include "engine/failure_reason.h"
 #include "engine/keep_rules.h"
-#include "engine/output_check.h"
 #include "engine/output_files.h"
 #include "engine/output_mark.h"
 #include "engine/run_item.h"

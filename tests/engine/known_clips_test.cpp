@@ -66,15 +66,7 @@ void WriteBytes(const wxString& path, const std::string& bytes)
 class KnownClipsTest : public ::testing::Test
 {
 protected:
-    RunSettings Settings(const wxString& format) const
-    {
-        RunSettings settings;
-        settings.ffmpeg = "/usr/bin/ffmpeg";
-        settings.format = format;
-        settings.deleteInputs = true;
-        settings.countLine = false;
-        return settings;
-    }
+    RunSettings Settings(const wxString& format) const { return RealFfmpegDeleting(format); }
 
     wxString Run(const RunSettings& settings, const wxString& input,
                  std::vector<FakeHost::Answer> answers, FakeHost* asked = nullptr)
@@ -165,19 +157,7 @@ TEST_F(KnownClipsTest, AClipKeptByItsConversionIsKeptByEveryLaterRun)
     WriteBytes(garbled, bytes);
     // Two sound tracks, of which FLV carries one.
     const wxString tracks = At("MVI_0002.AVI");
-    {
-        wxArrayString args;
-        for ( const char* arg : { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                  "testsrc2=size=320x240:rate=30", "-f", "lavfi", "-i",
-                                  "sine=frequency=440:sample_rate=11025", "-f", "lavfi", "-i",
-                                  "sine=frequency=660:sample_rate=11025", "-map", "0:v",
-                                  "-map", "1:a", "-map", "2:a", "-t", "1", "-c:v", "mjpeg",
-                                  "-q:v", "5", "-c:a", "pcm_u8" } )
-            args.Add(arg);
-        args.Add(tracks);
-        const CapturedRun run = RunCaptured("/usr/bin/ffmpeg", args);
-        ASSERT_TRUE(run.started && run.status == 0) << run.output;
-    }
+    MakeClipWithTracks(tracks, 2);
     struct Case
     {
         wxString input;
