@@ -83,12 +83,25 @@
 //       is not counted; then the whole decode alone (DecodeWhole), which
 //       is most of it.
 //       Prints: clips=N check_s=S cpu_s=S doubts=N decode_s=S decode_cpu_s=S
+//   bench_driver fingerprint FOLDER
+//       Times the fingerprint of every file in FOLDER (what a run takes of
+//       each clip before it converts it), once with the file's pages in the
+//       cache and once after they were dropped from it (as of a card just
+//       put in), after one that is not counted. No window is shown.
+//       Prints: clips=N warm_per_clip_s=S cold_per_clip_s=S
+//               facts_per_clip_s=S mb_per_clip=M
 #include "window/about_text.h"
 #include "window/main_frame.h"
 #include "window/ids.h"
 #include "engine/clip_facts.h"
 #include "engine/output_check.h"
 #include "engine/output_decode.h"
+#if __has_include("engine/clip_fingerprint.h")
+#include "engine/clip_fingerprint.h"
+#define HAVE_FINGERPRINT 1
+#else
+#define HAVE_FINGERPRINT 0
+#endif
 #include "engine/start_folder.h"
 
 // The time left tells when it was worked out since the estimate's paces
@@ -121,7 +134,9 @@
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -274,9 +289,9 @@ public:
     int OnExit() override { return m_status; }
     int OnRun() override
     {
-        // The clip facts and the check are timed in OnInit already, with
-        // no window.
-        if ( m_mode != "facts" && m_mode != "check" )
+        // The clip facts, the check and the fingerprints are timed in
+        // OnInit already, with no window.
+        if ( m_mode != "facts" && m_mode != "check" && m_mode != "fingerprint" )
             wxApp::OnRun();
         return m_status;
     }
@@ -372,6 +387,7 @@ private:
     wxGUIEventLoop* m_runLoop = nullptr;
     void Facts(long calls);
     void Check();
+    void Fingerprints();
 
     struct Look
     {
@@ -401,7 +417,8 @@ bool BenchApp::OnInit()
     if ( argc < 3 ||
          (argv[1] != "run" && argv[1] != "estimate" && argv[1] != "treerun" &&
           argv[1] != "select" && argv[1] != "dialog" && argv[1] != "check" &&
-          argv[1] != "tree" && argv[1] != "folderdialog" && argv[1] != "facts") ||
+          argv[1] != "tree" && argv[1] != "folderdialog" && argv[1] != "facts" &&
+          argv[1] != "fingerprint") ||
          (argv[1] == "run" && (argc < 4 || argc > 7 || (argc == 7 && argv[6] != "delete"))) ||
          (argv[1] == "estimate" && (argc < 4 || argc > 6)) ||
          (argv[1] == "treerun" && (argc < 4 || argc > 5)) ||
@@ -413,7 +430,7 @@ bool BenchApp::OnInit()
                         "estimate CHOSEN FFMPEG [JOBS [FORMAT]] | "
                         "treerun FOLDER FFMPEG [JOBS] | "
                         "select CHOSEN | dialog CHOSEN | tree FOLDER | folderdialog FOLDER | "
-                        "facts FILE [CALLS] | check FOLDER FORMAT\n");
+                        "facts FILE [CALLS] | check FOLDER FORMAT | fingerprint FOLDER\n");
         return false;
     }
     m_mode = argv[1];
@@ -465,6 +482,11 @@ bool BenchApp::OnInit()
     if ( m_mode == "check" )
     {
         Check();
+        return true;
+    }
+    if ( m_mode == "fingerprint" )
+    {
+        Fingerprints();
         return true;
     }
 
@@ -737,6 +759,57 @@ void BenchApp::Check()
     fflush(stdout);
     if ( doubts > 0 || errors > 0 )
         Fail("the check doubted outputs that a run made");
+}
+
+void BenchApp::Fingerprints()
+{
+#if HAVE_FINGERPRINT
+    wxArrayString files;
+    wxDir::GetAllFiles(m_chosen, &files, wxEmptyString, wxDIR_FILES);
+    files.Sort();
+    if ( files.empty() )
+        return Fail("no clip in " + m_chosen);
+    std::vector<double> durations;
+    const Clock::time_point factsStart = Clock::now();
+    for ( const wxString& file : files )
+        durations.push_back(ReadClipFacts(file).duration);
+    const double factsSeconds = SecondsSince(factsStart);
+    FingerprintOf(files[0], durations[0]);
+
+    // Each file's own pages out of the cache, which takes none of another
+    // program's.
+    auto dropped = [](const wxString& file) {
+        const int fd = open(file.fn_str(), O_RDONLY | O_CLOEXEC);
+        if ( fd < 0 )
+            return false;
+        fdatasync(fd);
+        const bool done = posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+        close(fd);
+        return done;
+    };
+    double warm = 0, cold = 0, bytes = 0;
+    for ( size_t i = 0; i < files.size(); ++i )
+    {
+        Clock::time_point start = Clock::now();
+        const ClipFingerprint first = FingerprintOf(files[i], durations[i]);
+        warm += SecondsSince(start);
+        if ( !first.Known() || !dropped(files[i]) )
+            return Fail("no fingerprint of " + files[i]);
+        start = Clock::now();
+        const ClipFingerprint again = FingerprintOf(files[i], durations[i]);
+        cold += SecondsSince(start);
+        if ( !(again == first) )
+            return Fail("the fingerprint of " + files[i] + " changed");
+        bytes += static_cast<double>(first.bytes);
+    }
+    const double n = static_cast<double>(files.size());
+    printf("clips=%zu warm_per_clip_s=%.9f cold_per_clip_s=%.9f facts_per_clip_s=%.9f "
+           "mb_per_clip=%.3f\n",
+           files.size(), warm / n, cold / n, factsSeconds / n, bytes / n / 1e6);
+    fflush(stdout);
+#else
+    Fail("this tree takes no fingerprint of its clips");
+#endif
 }
 
 // Bytes the program has taken from the heap and still holds.

@@ -2,13 +2,10 @@
 // deleted only where that is safe.
 #include "engine/conversion_run.h"
 
-#include "engine/clip_damage.h"
-#include "engine/dropped_streams.h"
 #include "engine/error_reasons.h"
 #include "engine/failure_reason.h"
-#include "engine/format_streams.h"
 #include "engine/input_removal.h"
-#include "engine/output_check.h"
+#include "engine/keep_rules.h"
 #include "engine/output_files.h"
 #include "engine/output_index.h"
 #include "engine/output_mark.h"
@@ -84,12 +81,15 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
         Pump();
         return;
     }
+    // Why the clip stays, known before its output is listed with it.
+    item.kept = JudgeConversion(index, errors, item.temp->Path(), outputBytes);
     // Listed before it takes its name: a kill in between leaves a line
     // whose file is not there, never an output that the next run takes
-    // for a clip.
-    const bool listed = RecordOutput(item.output.GetFullPath(), outputBytes,
-                                     MarkOf(item.input, item.identity.size, m_settings.format,
-                                            m_settings.sizeChoice, m_settings.quality));
+    // for a clip. Known again by the next run, also on a card.
+    OutputMark mark = MarkFor(item);
+    mark.keptKnown = true;
+    mark.kept = item.kept;
+    const bool listed = RecordOutput(item.output.GetFullPath(), outputBytes, mark);
     const int listError = errno;
     if ( !item.temp->MoveTo(item.output.GetFullPath()) )
     {
@@ -123,15 +123,6 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
     const int leftOut = SoundTracksLeftOut(index);
     if ( leftOut > 0 )
         item.text += SoundTracksLeftOutText(leftOut, m_settings.format);
-    // What ffmpeg reported last is how much of the clip it wrote; where it
-    // reported nothing, the output says it itself.
-    if ( item.written < 0 )
-    {
-        const ClipFacts written = ReadClipFacts(item.output.GetFullPath());
-        if ( written.readable && written.duration > 0 && !written.durationGuessed )
-            item.written = written.duration;
-    }
-    record.damage = ClipDamage(item.facts.duration, item.written, errors);
     if ( !record.damage.empty() )
         item.text += DamagedText(record.damage);
     // What the run saved is what is on disk now, under the output's name.
@@ -161,43 +152,12 @@ void ConversionRun::DeleteInput(size_t index)
         item.text += ChangedWhileConvertedText(item.input, item.bytesAtStart);
         return;
     }
-    // The user decides what becomes of a damaged original.
-    if ( !record.damage.empty() )
-    {
-        const double whole = item.facts.duration;
-        item.text += HoldsTheWholeClip(whole, item.written)
-                         ? KeptDamagedText(item.input)
-                         : OutputShortText(item.input, item.written, whole);
-        return;
-    }
-    // A program that shrinks clips never trades one for a larger copy.
-    if ( record.bytesOut > record.bytesIn )
-    {
-        record.larger = true;
-        item.text += KeptText(item.input, OUTPUT_LARGER);
-        return;
-    }
-    const int leftOut = SoundTracksLeftOut(index);
-    if ( leftOut > 0 )
-    {
-        item.text += KeptText(item.input, SoundTracksLeftOutReason(leftOut));
-        return;
-    }
-    const wxString dropped = DroppedStreamReason(m_settings.format, item.facts,
-                                                 m_settings.streamsMayGo);
-    if ( !dropped.empty() )
-    {
-        item.text += KeptText(item.input, dropped);
-        return;
-    }
-    const wxString doubt = OutputDoubt(item.output.GetFullPath(), m_settings.format, item.facts,
-                                       item.written);
-    if ( !doubt.empty() )
-    {
-        item.text += KeptText(item.input, doubt);
-        return;
-    }
-    RemoveInput(index);
+    ConvertedClip converted = ConvertedOf(item);
+    converted.written = item.written;
+    converted.bytesIn = record.bytesIn;
+    converted.bytesOut = record.bytesOut;
+    converted.kept = item.kept;
+    KeepOrRemove(index, converted);
 }
 
 void ConversionRun::RemoveInput(size_t index)
@@ -248,39 +208,33 @@ wxString ConversionRun::DeletionDoubt(size_t index) const
 }
 
 // A clip whose output is there, made from it with these settings: left as
-// it is, and with "Delete input files" deleted only if that output holds
-// the whole clip.
-void ConversionRun::LeaveConverted(size_t index, const wxFileName& output)
+// it is, and with "Delete input files" deleted only if it passes what the
+// end of its conversion would have held it to, its mark telling what only
+// that conversion saw.
+void ConversionRun::LeaveConverted(size_t index, const wxFileName& output,
+                                   const OutputMark& mark)
 {
     Item& item = *m_items[index];
-    FileRecord& record = m_records[index];
     item.output = output;
     if ( item.named )
         item.namedPath = output.GetFullPath();
     item.text = AlreadyConvertedText(item.input, output.GetFullName());
     if ( m_settings.deleteInputs )
     {
-        double written = 0, whole = 0;
-        const wxULongLong clipBytes = wxFileName::GetSize(item.input);
-        const wxULongLong outputBytes = wxFileName::GetSize(output.GetFullPath());
-        // Never a clip for a larger copy, whichever run made it.
-        if ( clipBytes != wxInvalidSize && outputBytes != wxInvalidSize && outputBytes > clipBytes )
-        {
-            record.larger = true;
-            item.text += KeptText(item.input, OUTPUT_LARGER);
-        }
-        else if ( OutputHoldsWholeClip(output.GetFullPath(), item.input, &written, &whole) )
-            RemoveInput(index);
-        else
-            item.text += OutputShortText(item.input, written, whole);
+        ConvertedClip converted = ConvertedOf(item);
+        const ClipFacts written = ReadClipFacts(converted.output);
+        if ( written.readable && written.duration > 0 && !written.durationGuessed )
+            converted.written = written.duration;
+        converted.bytesIn = std::max<wxFileOffset>(0, ReadableLength(item.input));
+        converted.bytesOut = std::max<wxFileOffset>(0, ReadableLength(converted.output));
+        converted.kept = mark.kept;
+        converted.keptKnown = mark.keptKnown;
+        KeepOrRemove(index, converted);
     }
     Finish(index, Outcome::Already);
 }
 
 int ConversionRun::SoundTracksLeftOut(size_t index) const
 {
-    const Item& item = *m_items[index];
-    if ( FormatSoundTracks(m_settings.format) != SoundTracks::One )
-        return 0;
-    return std::max(0, item.facts.soundTracks - 1);
+    return SoundTracksLeftOutBy(m_items[index]->facts, m_settings.format);
 }

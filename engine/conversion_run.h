@@ -23,8 +23,11 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+struct ConvertedClip;
+struct OutputMark;
 class RunPlan;
 class TemporaryOutput;
 class wxStopWatch;
@@ -198,6 +201,15 @@ private:
     // goes, or empty.
     wxString DeletionDoubt(size_t index) const;
     void LeaveConverted(size_t index, const wxFileName& output);
+    void LeaveConverted(size_t index, const wxFileName& output, const OutputMark& mark);
+    // What the output just made shows of its clip, before the output is
+    // listed, and the mark it is listed with: conversion_keep.cpp.
+    unsigned JudgeConversion(size_t index, const std::string& errors, const wxString& output,
+                             wxFileOffset outputBytes);
+    OutputMark MarkFor(const Item& item) const;
+    ConvertedClip ConvertedOf(const Item& item) const;
+    // Deletes the input unless the checks keep it (KeepingLine).
+    void KeepOrRemove(size_t index, const ConvertedClip& converted);
     wxFileName OutputName(const Item& item) const;
     void Fail(size_t index, const wxString& reason);
     void Finish(size_t index, Outcome outcome);

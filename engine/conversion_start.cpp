@@ -46,6 +46,11 @@ SetLaunch ConversionRun::PrepareStart(size_t index, const ThreadBudget& budget, 
         }
         m_work.DurationKnown(static_cast<double>(item.inputBytes), item.facts.duration);
     }
+    if ( !item.fingerprinted )
+    {
+        item.fingerprint = FingerprintOf(item.input, item.facts.duration, item.identity);
+        item.fingerprinted = true;
+    }
     launch.reason = MakeOutputFolders(m_settings.outputFolder, item.output, m_outputFolderAtStart);
     if ( !launch.reason.empty() )
         return launch;
@@ -79,8 +84,7 @@ SetLaunch ConversionRun::PrepareStart(size_t index, const ThreadBudget& budget, 
         item.input, DeinterlacedSizeOption(SizeOption(m_settings.sizeChoice), item.facts.interlaced),
         m_settings.quality, m_settings.format, item.facts.frameRate, item.temp->Path(),
         SoundOf(item.facts));
-    AddMarkToArguments(args, MarkOf(item.input, item.identity.size, m_settings.format,
-                                    m_settings.sizeChoice, m_settings.quality));
+    AddMarkToArguments(args, MarkFor(item));
     launch.program = m_settings.ffmpeg;
     launch.args = WithThreads(args, launch.threads);
     launch.stallSeconds = std::max(m_settings.stallSeconds, 10 * item.facts.duration);

@@ -177,6 +177,7 @@ extern const ShownText OUTPUT_NOT_LISTED;
 // Once in a run for an output folder whose index of outputs could not take
 // an output, for the reason why: a later run takes its outputs for clips.
 wxString IndexNotWrittenText(const wxString& folder, const wxString& why);
+extern const ShownText CONVERSION_CHECKS_UNKNOWN;
 
 // Under a conversion's size report: the clip's sound tracks that a format
 // of one track left out.

@@ -109,6 +109,8 @@ wxString IndexNotWrittenText(const wxString& folder, const wxString& why)
           "for clips"),
         LoggedName(folder), why));
 }
+const ShownText CONVERSION_CHECKS_UNKNOWN(
+    wxTRANSLATE("its output's mark does not tell how its conversion went"));
 wxString DamagedText(const wxString& damage)
 {
     return FailureLine(wxString::Format(_("The clip is damaged: %s"), damage));

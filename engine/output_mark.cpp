@@ -2,8 +2,6 @@
 
 #include "engine/output_index.h"
 
-#include "engine/clip_damage.h"
-
 #include "engine/clip_facts.h"
 
 #include <wx/file.h>
@@ -36,6 +34,47 @@ bool ToNumber(const wxString& text, long long* value)
     return !text.empty() && text.ToLongLong(value);
 }
 
+struct ReasonName
+{
+    KeptReason reason;
+    const char* name;
+};
+
+const ReasonName REASON_NAMES[] = {
+    { KEPT_DAMAGED, "damaged" },
+    { KEPT_TRACKS_LEFT_OUT, "tracks" },
+    { KEPT_LARGER, "larger" },
+    { KEPT_STREAM_LEFT_OUT, "stream" },
+};
+
+wxString KeptReasonsText(unsigned reasons)
+{
+    wxString text;
+    for ( const ReasonName& named : REASON_NAMES )
+        if ( reasons & named.reason )
+            text += (text.empty() ? "" : ",") + wxString(named.name);
+    return text.empty() ? wxString("none") : text;
+}
+
+// False for a reason not known here: a clip kept for it must not pass
+// for one kept for none.
+bool ParseKeptReasons(const wxString& text, unsigned* reasons)
+{
+    *reasons = 0;
+    if ( text == "none" )
+        return true;
+    for ( const wxString& name : wxSplit(text, ',', '\0') )
+    {
+        const auto found =
+            std::find_if(std::begin(REASON_NAMES), std::end(REASON_NAMES),
+                         [&](const ReasonName& named) { return name == named.name; });
+        if ( found == std::end(REASON_NAMES) )
+            return false;
+        *reasons |= found->reason;
+    }
+    return *reasons != 0;
+}
+
 } // namespace
 
 OutputMark MarkOf(const wxString& input, wxFileOffset inputBytes, const wxString& format,
@@ -50,29 +89,30 @@ OutputMark MarkOf(const wxString& input, wxFileOffset inputBytes, const wxString
     return mark;
 }
 
-bool IsOutputOf(const wxString& output, const wxString& input, const OutputMark& wanted)
+bool IsOutputOf(const wxString& output, const wxString& input, const OutputMark& wanted,
+                OutputMark* found, ClipFacts* clip)
 {
-    OutputMark wantedNow = wanted;
-    wantedNow.source = wxFileName(input).GetFullName();
     // A clip may be a link to one; its size is the clip's.
     const wxULongLong bytes = wxFileName::GetSize(input);
     if ( bytes == wxInvalidSize )
         return false;
-    wantedNow.sourceBytes = static_cast<wxFileOffset>(bytes.GetValue());
-    OutputMark found;
-    return FindOutputMark(output, &found) && found == wantedNow;
-}
-
-bool OutputHoldsWholeClip(const wxString& output, const wxString& input, double* written,
-                          double* whole)
-{
-    const ClipFacts in = ReadClipFacts(input);
-    const ClipFacts out = ReadClipFacts(output);
-    *whole = in.readable ? in.duration : 0;
-    *written = out.readable ? out.duration : 0;
-    // An output that cannot be read, or whose length is not known, holds
-    // nothing that can be counted on.
-    return out.readable && out.duration > 0 && HoldsTheWholeClip(*whole, *written);
+    OutputMark mark;
+    if ( !FindOutputMark(output, &mark) || !mark.fingerprint.Known() ||
+         mark.source != wxFileName(input).GetFullName() ||
+         mark.sourceBytes != static_cast<wxFileOffset>(bytes.GetValue()) ||
+         mark.format != wanted.format || mark.sizeChoice != wanted.sizeChoice ||
+         mark.quality != wanted.quality )
+        return false;
+    // Cameras give every card the same names, and clips of one length the
+    // same size: only the content tells them apart.
+    const ClipFacts facts = ReadClipFacts(input);
+    if ( !facts.readable || FingerprintOf(input, facts.duration) != mark.fingerprint )
+        return false;
+    if ( found )
+        *found = mark;
+    if ( clip )
+        *clip = facts;
+    return true;
 }
 
 bool FormatKeepsMark(const wxString& format)
@@ -85,11 +125,15 @@ bool FormatKeepsMark(const wxString& format)
 
 wxString MarkTagText(const OutputMark& mark)
 {
-    return TAG_PREFIX +
-           wxString::Format("format=%s size=%d quality=%d bytes=%lld", mark.format,
-                            mark.sizeChoice, mark.quality,
-                            static_cast<long long>(mark.sourceBytes)) +
-           TAG_FROM + mark.source;
+    wxString fields = wxString::Format("format=%s size=%d quality=%d bytes=%lld", mark.format,
+                                       mark.sizeChoice, mark.quality,
+                                       static_cast<long long>(mark.sourceBytes));
+    if ( mark.fingerprint.Known() )
+        fields += wxString::Format(" length=%lld print=%016llx", mark.fingerprint.microseconds,
+                                   static_cast<unsigned long long>(mark.fingerprint.hash));
+    if ( mark.keptKnown )
+        fields += " kept=" + KeptReasonsText(mark.kept);
+    return TAG_PREFIX + fields + TAG_FROM + mark.source;
 }
 
 bool ParseMarkTag(const wxString& text, OutputMark* mark)
@@ -103,6 +147,9 @@ bool ParseMarkTag(const wxString& text, OutputMark* mark)
     OutputMark read;
     read.source = text.Mid(from + strlen(TAG_FROM));
     int found = 0;
+    bool haveLength = false, havePrint = false;
+    long long length = 0;
+    unsigned long long print = 0;
     wxStringTokenizer fields(text.Mid(strlen(TAG_PREFIX), from - strlen(TAG_PREFIX)), " ");
     while ( fields.HasMoreTokens() )
     {
@@ -118,9 +165,25 @@ bool ParseMarkTag(const wxString& text, OutputMark* mark)
             read.quality = static_cast<int>(number), ++found;
         else if ( key == "bytes" && ToNumber(value, &number) )
             read.sourceBytes = number, ++found;
+        else if ( key == "length" && ToNumber(value, &number) )
+            length = number, haveLength = true;
+        else if ( key == "print" && value.length() == 16 && value.ToULongLong(&print, 16) )
+            havePrint = true;
+        else if ( key == "kept" )
+        {
+            if ( !ParseKeptReasons(value, &read.kept) )
+                return false;
+            read.keptKnown = true;
+        }
     }
     if ( found != 4 || read.source.empty() )
         return false;
+    if ( haveLength && havePrint && read.sourceBytes >= 0 )
+    {
+        read.fingerprint.bytes = read.sourceBytes;
+        read.fingerprint.microseconds = length;
+        read.fingerprint.hash = print;
+    }
     *mark = read;
     return true;
 }

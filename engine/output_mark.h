@@ -1,6 +1,10 @@
 #ifndef REELPRESS_ENGINE_OUTPUT_MARK_H
 #define REELPRESS_ENGINE_OUTPUT_MARK_H
 
+#include "engine/clip_facts.h"
+#include "engine/clip_fingerprint.h"
+#include "engine/keep_rules.h"
+
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/string.h>
@@ -22,12 +26,20 @@ struct OutputMark
     wxString format;            // "MP4", ...
     int sizeChoice = 0;
     int quality = 0;
+    // The clip's content; not known in a mark of an earlier version, which
+    // then tells the clip by its name and size alone.
+    ClipFingerprint fingerprint;
+    // Why the conversion kept the clip (KeptReason), known once it ended:
+    // the container's mark is written as it starts, and does not say.
+    bool keptKnown = false;
+    unsigned kept = 0;
 
     bool operator==(const OutputMark& other) const
     {
         return source == other.source && sourceBytes == other.sourceBytes &&
                format == other.format && sizeChoice == other.sizeChoice &&
-               quality == other.quality;
+               quality == other.quality && fingerprint == other.fingerprint &&
+               keptKnown == other.keptKnown && kept == other.kept;
     }
 };
 
@@ -36,14 +48,12 @@ OutputMark MarkOf(const wxString& input, wxFileOffset inputBytes, const wxString
                   int sizeChoice, int quality);
 
 // Whether the file at output is marked as made from input as it is now
-// (its name and size), with the settings of wanted.
-bool IsOutputOf(const wxString& output, const wxString& input, const OutputMark& wanted);
-
-// Whether output holds the whole of input, by the durations FFmpeg's
-// libraries read of both: the same rule as for a conversion just done
-// (HoldsTheWholeClip).
-bool OutputHoldsWholeClip(const wxString& output, const wxString& input, double* written,
-                          double* whole);
+// (its name, its size and its fingerprint), with the settings of wanted.
+// A mark without a fingerprint, from an earlier version, is of no clip
+// for certain. found: the output's mark; clip: the clip's facts, read for
+// its fingerprint; both only when it is.
+bool IsOutputOf(const wxString& output, const wxString& input, const OutputMark& wanted,
+                OutputMark* found = nullptr, ClipFacts* clip = nullptr);
 
 // Whether an output of this format carries the mark in its container.
 bool FormatKeepsMark(const wxString& format);

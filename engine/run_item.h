@@ -7,6 +7,7 @@
 // ffmpeg is the running set's.
 
 #include "engine/clip_facts.h"
+#include "engine/clip_fingerprint.h"
 #include "engine/conversion_run.h"
 #include "engine/file_safety.h"
 #include "engine/input_removal.h"
@@ -54,6 +55,11 @@ struct ConversionRun::Item
     // The output as it was named, its date set: it must still be that
     // file when the clip goes.
     FileIdentity outputIdentity;
+    // What tells the clip from another of its name and size, taken once
+    // before its conversion; and why its conversion kept it (KeptReason).
+    ClipFingerprint fingerprint;
+    bool fingerprinted = false;
+    unsigned kept = 0;
     bool haveTimes = false;
     wxDateTime accessed;
     wxDateTime modified;

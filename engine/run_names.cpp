@@ -73,12 +73,15 @@ ConversionRun::Admission ConversionRun::Admit(size_t index)
     {
         const wxFileName taken = OutputName(item);
         // Looked at again as it is now: the output may have gone meanwhile.
+        OutputMark mark;
         if ( (item.answer < 0 || item.answer == ANSWER_ALREADY) &&
              IsOutputOf(taken.GetFullPath(), item.input,
                         MarkOf(item.input, 0, m_settings.format, m_settings.sizeChoice,
-                               m_settings.quality)) )
+                               m_settings.quality),
+                        &mark, &item.facts) )
         {
-            LeaveConverted(index, taken);
+            item.factsRead = true;
+            LeaveConverted(index, taken, mark);
             return Admission::Started;
         }
         if ( item.answer == ANSWER_ALREADY || item.answer < 0 )

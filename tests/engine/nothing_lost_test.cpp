@@ -502,30 +502,11 @@ protected:
     wxString ClipWithThreeTracks(const wxString& name)
     {
         const wxString path = m_tmp.File(name);
-        wxArrayString args;
-        for ( const char* arg : { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                  "testsrc2=size=320x240:rate=30", "-f", "lavfi", "-i",
-                                  "sine=frequency=440:sample_rate=11025", "-f", "lavfi", "-i",
-                                  "sine=frequency=660:sample_rate=11025", "-f", "lavfi", "-i",
-                                  "sine=frequency=880:sample_rate=11025", "-map", "0:v",
-                                  "-map", "1:a", "-map", "2:a", "-map", "3:a", "-t", "1",
-                                  "-c:v", "mjpeg", "-q:v", "5", "-c:a", "pcm_u8" } )
-            args.Add(arg);
-        args.Add(path);
-        const CapturedRun run = RunCaptured("/usr/bin/ffmpeg", args);
-        EXPECT_TRUE(run.started && run.status == 0) << run.output;
+        MakeClipWithTracks(path, 3);
         return path;
     }
 
-    RunSettings Settings(const wxString& format) const
-    {
-        RunSettings settings;
-        settings.ffmpeg = "/usr/bin/ffmpeg";
-        settings.format = format;
-        settings.deleteInputs = true;
-        settings.countLine = false;
-        return settings;
-    }
+    RunSettings Settings(const wxString& format) const { return RealFfmpegDeleting(format); }
 
     TempDir m_tmp;
 };

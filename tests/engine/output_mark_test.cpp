@@ -6,6 +6,8 @@
 #include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
+#include "engine/clip_facts.h"
+#include "engine/clip_fingerprint.h"
 #include "engine/clip_tree.h"
 #include "engine/conversion_run.h"
 #include "engine/log_texts.h"
@@ -17,6 +19,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,16 +92,89 @@ protected:
 
 TEST_F(OutputMarkTest, TheTagTextReadsBackWhateverTheClipIsCalled)
 {
-    for ( const char* name : { "MVI_0001.AVI", "a from=b.AVI", "tab\there.mov", " .MP4" } )
+    ClipFingerprint print;
+    print.bytes = 123456789012LL;
+    print.microseconds = 2000000;
+    print.hash = 0x00c0ffee12345678ULL;
+    struct Case
     {
-        const OutputMark mark = MarkOf(wxString::FromUTF8(name), 123456789012LL, "MP4", 3, 31);
+        const char* name;
+        bool fingerprinted;
+        bool keptKnown;
+        unsigned kept;
+    };
+    for ( const Case c : { Case{ "MVI_0001.AVI", false, false, 0 },
+                           Case{ "a from=b.AVI", true, false, 0 },
+                           Case{ "tab\there.mov", true, true, 0 },
+                           Case{ " kept=none.MP4", true, true, KEPT_DAMAGED },
+                           Case{ "MVI_0002.AVI", true, true, KEPT_TRACKS_LEFT_OUT | KEPT_LARGER },
+                           Case{ "MVI_0003.AVI", false, true, KEPT_STREAM_LEFT_OUT } } )
+    {
+        OutputMark mark = MarkOf(wxString::FromUTF8(c.name), print.bytes, "MP4", 3, 31);
+        if ( c.fingerprinted )
+            mark.fingerprint = print;
+        mark.keptKnown = c.keptKnown;
+        mark.kept = c.kept;
         OutputMark read;
-        ASSERT_TRUE(ParseMarkTag(MarkTagText(mark), &read)) << name;
-        EXPECT_TRUE(read == mark) << name;
+        ASSERT_TRUE(ParseMarkTag(MarkTagText(mark), &read)) << c.name;
+        EXPECT_TRUE(read == mark) << c.name << ": " << MarkTagText(mark).utf8_str();
     }
+
+    // Marks of earlier versions still read, without a fingerprint, and
+    // without the reasons their conversion kept the clip.
+    OutputMark old;
+    ASSERT_TRUE(ParseMarkTag(
+        "reelpress-output/1 format=MPG size=1 quality=5 bytes=7597446 from=MVI_0001.AVI", &old));
+    EXPECT_TRUE(old == MarkOf("MVI_0001.AVI", 7597446, "MPG", 1, 5));
+    EXPECT_FALSE(old.fingerprint.Known());
+    EXPECT_FALSE(old.keptKnown);
+
     OutputMark read;
-    for ( const char* other : { "", "A comment of the camera's", "reelpress-output/1 format=MP4" } )
+    for ( const char* other :
+          { "", "A comment of the camera's", "reelpress-output/1 format=MP4",
+            // A reason this version does not know must not pass for none.
+            "reelpress-output/1 format=MP4 size=1 quality=5 bytes=9 kept=mended from=a.AVI",
+            "reelpress-output/1 format=MP4 size=1 quality=5 bytes=9 kept= from=a.AVI" } )
         EXPECT_FALSE(ParseMarkTag(other, &read)) << other;
+    // Half a fingerprint is none.
+    ASSERT_TRUE(ParseMarkTag(
+        "reelpress-output/1 format=MP4 size=1 quality=5 bytes=9 length=40000 from=a.AVI", &read));
+    EXPECT_FALSE(read.fingerprint.Known());
+}
+
+// The index of an earlier version names its outputs without their clips'
+// fingerprints: they are still outputs, but of no clip for certain.
+TEST_F(OutputMarkTest, AnIndexOfAnEarlierVersionStillReadsWithoutFingerprints)
+{
+    const wxString clip = At("MVI_0001.AVI");
+    WriteClip(clip, 3000);
+    const wxString output = At("MVI_0001.MPG");
+    WriteFile(output, 1234);
+    OutputMark print = MarkOf(clip, 3000, "MPG", 1, 5);
+    print.fingerprint = FingerprintOf(clip, ReadClipFacts(clip).duration);
+    print.keptKnown = true;
+    ASSERT_TRUE(print.fingerprint.Known());
+    struct Case
+    {
+        std::string line;
+        bool fingerprinted;
+    };
+    for ( const Case& c : { Case{ "1234\tMPG\t1\t5\t3000\tMVI_0001.MPG\tMVI_0001.AVI\n", false },
+                            Case{ "1234\tMPG\t1\t5\t3000\tMVI_0001.MPG\tMVI_0001.AVI\t" +
+                                      std::string(MarkTagText(print).utf8_str()) + "\n",
+                                  true } } )
+    {
+        std::ofstream(At(".reelpress-outputs").fn_str(), std::ios::binary)
+            << "reelpress-outputs/1\n" << c.line;
+        OutputMark found;
+        ASSERT_TRUE(FindOutputMark(output, &found)) << c.line;
+        EXPECT_EQ(found.fingerprint.Known(), c.fingerprinted) << c.line;
+        EXPECT_EQ(found.keptKnown, c.fingerprinted) << c.line;
+        EXPECT_EQ(IsOutputOf(output, clip, MarkOf(clip, 0, "MPG", 1, 5)), c.fingerprinted)
+            << c.line;
+        std::vector<wxString> names{ "MVI_0001.AVI", "MVI_0001.MPG" };
+        EXPECT_EQ(LeaveOutListedOutputs(m_tmp.Path(), &names), 1u);
+    }
 }
 
 // The real ffmpeg: the mark is in the container where the format keeps one,
@@ -122,12 +198,20 @@ TEST_F(OutputMarkTest, ARealOutputCarriesItsMarkInItsContainerOrTheIndex)
         const wxString output = At("MVI_0001.") + c.format;
         ASSERT_TRUE(wxFileExists(output)) << c.format << ": " << host.Log().utf8_str();
 
-        const OutputMark wanted = MarkOf(clip, bytes, c.format, 1, 5);
+        // The container's mark is written before the conversion has shown
+        // why the clip might stay; the index's after it.
+        OutputMark wanted = MarkOf(clip, bytes, c.format, 1, 5);
+        wanted.fingerprint = FingerprintOf(clip, ReadClipFacts(clip).duration);
+        ASSERT_TRUE(wanted.fingerprint.Known());
         OutputMark tag;
         EXPECT_EQ(ReadMarkTag(output, &tag), c.tag) << c.format;
         EXPECT_TRUE(!c.tag || tag == wanted) << c.format;
         OutputMark found;
-        EXPECT_TRUE(FindOutputMark(output, &found) && found == wanted) << c.format;
+        ASSERT_TRUE(FindOutputMark(output, &found)) << c.format;
+        EXPECT_TRUE(found.keptKnown) << c.format;
+        found.keptKnown = false;
+        found.kept = 0;
+        EXPECT_TRUE(found == wanted) << c.format;
         EXPECT_TRUE(IsOutputOf(output, clip, wanted)) << c.format;
     }
     // Copied on its own to another folder, an MP4 is still known; an MPG
@@ -181,9 +265,9 @@ TEST_F(OutputMarkTest, ASecondRunOverTheSameClipsConvertsAsksAndDeletesNothingIt
     const wxString longer = At("DCIM/100CANON/MVI_0002.AVI");
     MakeClip(whole, "160x120", 1.0);
     MakeClip(longer, "160x120", 3.0);
-    // Every output the fake writes holds one second.
-    const wxString oneSecond = At("one.AVI");
-    MakeClip(oneSecond, "160x120", 1.0);
+    // Every output the fake writes holds one second, read back as MPG.
+    const wxString oneSecond = At("one.MPG");
+    MakeClip(oneSecond, "160x120", 1.0, ArgList({ "-c:v", "mpeg1video", "-c:a", "mp2" }));
     m_fake.Set("FAKE_OUTPUT_FROM", oneSecond);
 
     for ( bool remove : { false, true } )
@@ -215,7 +299,8 @@ TEST_F(OutputMarkTest, ASecondRunOverTheSameClipsConvertsAsksAndDeletesNothingIt
             << log;
         EXPECT_NE(log.find("0 files processed. 0 errors\n"), wxString::npos) << log;
         // Deleted only where its output holds the whole clip.
-        EXPECT_EQ(host.deleted, remove ? std::vector<wxString>{ whole } : std::vector<wxString>{});
+        EXPECT_EQ(host.deleted, remove ? std::vector<wxString>{ whole } : std::vector<wxString>{})
+            << log;
         EXPECT_EQ(wxFileExists(whole), !remove);
         EXPECT_TRUE(wxFileExists(longer));
         EXPECT_EQ(log.find(OutputShortText(longer, 1.0, 3.0)) != wxString::npos, remove) << log;

@@ -25,6 +25,16 @@ RunPlan AnsweredPlan(const RunSettings& settings, const std::vector<wxString>& i
     return plan;
 }
 
+RunSettings RealFfmpegDeleting(const wxString& format)
+{
+    RunSettings settings;
+    settings.ffmpeg = "/usr/bin/ffmpeg";
+    settings.format = format;
+    settings.deleteInputs = true;
+    settings.countLine = false;
+    return settings;
+}
+
 RunPlan AnsweredAlike(const RunSettings& settings, const std::vector<wxString>& inputs, bool yes,
                       std::vector<wxString>& asked)
 {

@@ -20,6 +20,10 @@ struct PlanAnswer
     bool forTheRest;
 };
 
+// The settings of a run of the real ffmpeg into format that deletes its
+// clips, without the line that counts them.
+RunSettings RealFfmpegDeleting(const wxString& format);
+
 // The run's plan made as the window makes it, in turns, each question
 // answered by answer as it comes.
 RunPlan AnsweredPlan(const RunSettings& settings, const std::vector<wxString>& inputs,

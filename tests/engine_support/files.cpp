@@ -228,6 +228,33 @@ void MakeClip(const wxString& path, const wxString& size, double seconds,
     ASSERT_TRUE(run.started && run.status == 0) << "could not make " << path << ": " << run.output;
 }
 
+void MakeClipWithTracks(const wxString& path, int tracks)
+{
+    wxArrayString args;
+    for ( const char* arg : { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                              "testsrc2=size=320x240:rate=30" } )
+        args.Add(arg);
+    for ( int n = 0; n < tracks; ++n )
+    {
+        args.Add("-f");
+        args.Add("lavfi");
+        args.Add("-i");
+        args.Add(wxString::Format("sine=frequency=%d:sample_rate=11025", 440 + 220 * n));
+    }
+    args.Add("-map");
+    args.Add("0:v");
+    for ( int n = 0; n < tracks; ++n )
+    {
+        args.Add("-map");
+        args.Add(wxString::Format("%d:a", n + 1));
+    }
+    for ( const char* arg : { "-t", "1", "-c:v", "mjpeg", "-q:v", "5", "-c:a", "pcm_u8" } )
+        args.Add(arg);
+    args.Add(path);
+    const CapturedRun run = RunCaptured("/usr/bin/ffmpeg", args);
+    ASSERT_TRUE(run.started && run.status == 0) << "could not make " << path << ": " << run.output;
+}
+
 wxString ProbeVideoSize(const wxString& path)
 {
     TempDir tmp;

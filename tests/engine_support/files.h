@@ -140,6 +140,10 @@ void MakeClip(const wxString& path, const wxString& size = "640x480",
               double seconds = 1.0, const wxArrayString& extra = wxArrayString(),
               const wxString& rate = "30", bool sound = true);
 
+// A clip of 1 s, 320x240, with tracks sound tracks (each a tone of its
+// own), made with the real ffmpeg.
+void MakeClipWithTracks(const wxString& path, int tracks);
+
 // A folder of real outputs of every format, "sample.MPG", ..., made once
 // for the test program with the real ffmpeg (a 16x16 frame, and sound
 // where the format carries it): what the fake ffmpeg writes, so that an output read

@@ -1,0 +1,66 @@
+// What a conversion's output shows of its clip, worked out before the
+// output is listed, so that its mark tells every later run why the clip
+// was kept.
+#include "engine/conversion_run.h"
+
+#include "engine/clip_damage.h"
+#include "engine/keep_rules.h"
+#include "engine/output_mark.h"
+#include "engine/run_item.h"
+
+unsigned ConversionRun::JudgeConversion(size_t index, const std::string& errors,
+                                        const wxString& output, wxFileOffset outputBytes)
+{
+    Item& item = *m_items[index];
+    // What ffmpeg reported last is how much of the clip it wrote; where it
+    // reported nothing, the output says it itself.
+    if ( item.written < 0 )
+    {
+        const ClipFacts written = ReadClipFacts(output);
+        if ( written.readable && written.duration > 0 && !written.durationGuessed )
+            item.written = written.duration;
+    }
+    FileRecord& record = m_records[index];
+    record.damage = ClipDamage(item.facts.duration, item.written, errors);
+    ConvertedClip converted;
+    converted.format = m_settings.format;
+    converted.clip = item.facts;
+    converted.bytesIn = item.bytesAtStart < 0 ? 0 : item.bytesAtStart;
+    converted.bytesOut = outputBytes;
+    converted.streamsMayGo = m_settings.streamsMayGo;
+    return KeptReasonsOf(converted, !record.damage.empty());
+}
+
+OutputMark ConversionRun::MarkFor(const Item& item) const
+{
+    OutputMark mark = MarkOf(item.input, item.identity.size, m_settings.format,
+                             m_settings.sizeChoice, m_settings.quality);
+    mark.fingerprint = item.fingerprint;
+    return mark;
+}
+
+ConvertedClip ConversionRun::ConvertedOf(const Item& item) const
+{
+    ConvertedClip converted;
+    converted.input = item.input;
+    converted.output = item.output.GetFullPath();
+    converted.format = m_settings.format;
+    converted.clip = item.facts;
+    converted.streamsMayGo = m_settings.streamsMayGo;
+    return converted;
+}
+
+// Whichever run made the output, the clip goes by the same rules.
+void ConversionRun::KeepOrRemove(size_t index, const ConvertedClip& converted)
+{
+    unsigned decided = 0;
+    const wxString kept = KeepingLine(converted, &decided);
+    if ( kept.empty() )
+    {
+        RemoveInput(index);
+        return;
+    }
+    m_items[index]->text += kept;
+    if ( decided == KEPT_LARGER )
+        m_records[index].larger = true;
+}
