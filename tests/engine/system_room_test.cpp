@@ -46,22 +46,20 @@ class SystemRoomRunTest : public FakeRunTest
 {
 };
 
-// 64 side by side would take more descriptors than the limit leaves, at
-// the starts and at the ends (each output read back): every clip is
-// converted all the same, as at --jobs 1, with the real ffmpeg.
+// 64 side by side would take more descriptors than the limit leaves: every
+// clip is converted all the same, as at --jobs 1. Before the run kept to
+// what fit, 23 of these 100 failed, "Too many files are open", each one
+// retried until no conversion was left to wait for, again and again.
 TEST_F(SystemRoomRunTest, UnderADescriptorLimitEveryClipIsConvertedAtAnyJobs)
 {
     std::vector<wxString> inputs;
-    for ( int n = 0; n < 24; ++n )
+    for ( int n = 0; n < 100; ++n )
     {
-        inputs.push_back(InFolder(wxString::Format("MVI_%04d.AVI", n)));
-        if ( n == 0 )
-            MakeClip(inputs.back(), "64x48", 0.5);
-        else
-            wxCopyFile(inputs.front(), inputs.back());
+        inputs.push_back(InFolder(wxString::Format("MVI_%04d.MKV", n)));
+        WriteClip(inputs.back(), 20000);
     }
     RunSettings settings;
-    settings.ffmpeg = "/usr/bin/ffmpeg";
+    settings.ffmpeg = m_fake.Path();
     settings.format = "MPG";
     settings.jobs = 64;
     FakeHost host;
@@ -70,14 +68,14 @@ TEST_F(SystemRoomRunTest, UnderADescriptorLimitEveryClipIsConvertedAtAnyJobs)
     // open.
     std::unique_ptr<DescriptorLimit> limit;
     wxTheApp->CallAfter([&] {
-        limit.reset(new DescriptorLimit(40));
+        limit.reset(new DescriptorLimit(8));
         run.Start();
     });
     ASSERT_TRUE(RunConsoleLoopUntil([&host] { return host.ended > 0; }, 120000)) << host.Log();
     ASSERT_TRUE(limit && limit->IsOk());
     limit.reset();
     EXPECT_EQ(host.Log().Find("***"), wxNOT_FOUND) << host.Log();
-    EXPECT_NE(host.Log().Find("24 files processed. 0 errors\n"), wxNOT_FOUND) << host.Log();
+    EXPECT_NE(host.Log().Find("100 files processed. 0 errors\n"), wxNOT_FOUND) << host.Log();
     EXPECT_EQ(host.converted.size(), inputs.size());
 }
 
