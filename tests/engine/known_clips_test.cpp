@@ -14,6 +14,9 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+
+#include <errno.h>
 
 #include <functional>
 #include <map>
@@ -201,6 +204,8 @@ TEST(KeepingLine, EachReasonKeepsTheClipWithItsOwnLine)
         wxFileOffset bytesOut;
         wxString line;
         unsigned decided;
+        const char* format = "FLV";
+        bool streamsMayGo = false;
     };
     const wxString clip = "/card/MVI_0001.AVI";
     for ( const Case& c :
@@ -213,15 +218,21 @@ TEST(KeepingLine, EachReasonKeepsTheClipWithItsOwnLine)
                   KEPT_TRACKS_LEFT_OUT },
             Case{ KEPT_TRACKS_LEFT_OUT, true, 1, 10, KeptText(clip, SoundTracksLeftOutReason(1)),
                   KEPT_TRACKS_LEFT_OUT },
-            Case{ KEPT_STREAM_LEFT_OUT, true, 1, 10, KeptText(clip, OUTPUT_WITHOUT_SOUND),
-                  KEPT_STREAM_LEFT_OUT },
+            // The sound of a clip in a format of pictures alone goes only as
+            // this run was told, whatever an earlier run's mark says.
+            Case{ 0, true, 1, 10, KeptText(clip, SoundNotKeptReason("GIF")), KEPT_STREAM_LEFT_OUT,
+                  "GIF" },
+            Case{ KEPT_STREAM_LEFT_OUT, true, 1, 10,
+                  KeptText(clip, OutputUnreadableReason(wxSysErrorMsgStr(ENOENT))), 0, "GIF",
+                  true },
             // A mark written before its conversion ended does not say.
             Case{ 0, false, 1, 10, KeptText(clip, CONVERSION_CHECKS_UNKNOWN), 0 } } )
     {
         ConvertedClip converted;
         converted.input = clip;
-        converted.output = "/nowhere/MVI_0001.FLV";
-        converted.format = "FLV";
+        converted.output = wxString("/nowhere/MVI_0001.") + c.format;
+        converted.format = c.format;
+        converted.streamsMayGo = c.streamsMayGo;
         converted.clip.readable = true;
         converted.clip.hasVideo = converted.clip.hasSound = true;
         converted.clip.soundTracks = c.soundTracks;

@@ -156,16 +156,21 @@ TEST_F(OutputMarkTest, AnIndexOfAnEarlierVersionStillReadsWithoutFingerprints)
     ASSERT_TRUE(print.fingerprint.Known());
     struct Case
     {
+        // The index's line in the first form, or none: the entry this
+        // version writes.
         std::string line;
         bool fingerprinted;
     };
     for ( const Case& c : { Case{ "1234\tMPG\t1\t5\t3000\tMVI_0001.MPG\tMVI_0001.AVI\n", false },
-                            Case{ "1234\tMPG\t1\t5\t3000\tMVI_0001.MPG\tMVI_0001.AVI\t" +
-                                      std::string(MarkTagText(print).utf8_str()) + "\n",
-                                  true } } )
+                            Case{ std::string(), true } } )
     {
-        std::ofstream(At(".reelpress-outputs").fn_str(), std::ios::binary)
-            << "reelpress-outputs/1\n" << c.line;
+        if ( wxFileExists(At(OUTPUT_INDEX_NAME)) )
+            wxRemoveFile(At(OUTPUT_INDEX_NAME));
+        if ( c.line.empty() )
+            ASSERT_TRUE(RecordOutput(output, 1234, print));
+        else
+            std::ofstream(At(OUTPUT_INDEX_NAME).fn_str(), std::ios::binary)
+                << "reelpress-outputs/1\n" << c.line;
         OutputMark found;
         ASSERT_TRUE(FindOutputMark(output, &found)) << c.line;
         EXPECT_EQ(found.fingerprint.Known(), c.fingerprinted) << c.line;
