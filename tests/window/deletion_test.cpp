@@ -61,7 +61,11 @@ TEST_F(DeletionTest, AFormatOfOneKindOfStreamAsksOnceAndNoKeepsTheClips)
             EXPECT_EQ(LogText(), "");
             EXPECT_EQ(ReadFile(a) + ReadFile(b), before);
         }
-        // The last format is chosen still: with a Yes the clips go.
+        // The last format is chosen still: with a Yes the clips go. Their
+        // outputs are that format's sample as it is, since the read-back
+        // decodes them whole: zeros after a GIF's end are an error.
+        const wxString sample = FakeOutputSamples() + "/sample." + c.formats.back();
+        SetFake("FAKE_OUTPUT_BYTES", wxString(ReadFile(sample + ".size")).Trim());
         SeenMessage seen;
         wxTEST_DIALOG(Convert(), ExpectMessage(wxID_YES, seen));
         EXPECT_EQ(seen.shown, 1);
