@@ -124,3 +124,8 @@ int StartChild(const wxString& program, const wxArrayString& args, bool withOutp
     child->outputFd = outputs[0];
     return 0;
 }
+
+bool PassingStartError(int error)
+{
+    return error == EAGAIN || error == EMFILE || error == ENFILE || error == ENOMEM;
+}

@@ -25,4 +25,7 @@ struct StartedChild
 int StartChild(const wxString& program, const wxArrayString& args, bool withOutput,
                int niceness, StartedChild* child);
 
+// A lack of processes or descriptors passes once other conversions end.
+bool PassingStartError(int error);
+
 #endif

@@ -3,10 +3,10 @@
 // and what the run hears of it from the running set while it converts.
 #include "engine/conversion_run.h"
 
+#include "engine/child_start.h"
 #include "engine/command_lines.h"
 #include "engine/disk_space.h"
 #include "engine/error_reasons.h"
-#include "engine/file_safety.h"
 #include "engine/format_streams.h"
 #include "engine/frame_rate.h"
 #include "engine/output_files.h"

@@ -3,7 +3,6 @@
 #include <wx/file.h>
 #include <wx/log.h>
 
-#include <errno.h>
 #include <limits.h>
 #include <string.h>
 #include <unistd.h>
@@ -53,9 +52,4 @@ bool NameFits(const wxFileName& file)
     if ( most <= 0 )
         most = NAME_MAX;
     return strlen(name.data()) <= static_cast<size_t>(most);
-}
-
-bool PassingStartError(int error)
-{
-    return error == EAGAIN || error == EMFILE || error == ENFILE || error == ENOMEM;
 }

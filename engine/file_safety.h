@@ -43,7 +43,4 @@ FileIdentity IdentityFrom(const struct stat& info);
 // Whether the folder's file system takes a name of that many bytes.
 bool NameFits(const wxFileName& file);
 
-// A lack of processes or descriptors passes once other conversions end.
-bool PassingStartError(int error);
-
 #endif

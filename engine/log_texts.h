@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_LOG_TEXTS_H
 #define REELPRESS_ENGINE_LOG_TEXTS_H
 
-#include "engine/named_files.h"
+#include "engine/name_problem.h"
 
 #include <wx/arrstr.h>
 #include <wx/filefn.h>

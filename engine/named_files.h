@@ -1,20 +1,12 @@
 #ifndef REELPRESS_ENGINE_NAMED_FILES_H
 #define REELPRESS_ENGINE_NAMED_FILES_H
 
+#include "engine/name_problem.h"
+
 #include <wx/string.h>
 
 // Files named to the program (on its command line, by the file manager's
 // "Open With", or dropped on its window): which of them can be selected.
-
-// Why a named file is left out of the selection.
-enum class NameProblem
-{
-    None,        // a plain file that can be read
-    Missing,     // nothing of that name
-    NotAFile,    // a folder, a device, a pipe, ...
-    Unreadable,  // a plain file, but this user cannot read it
-    Temporary    // what a conversion cut short left under a temporary name
-};
 
 // What is at path, links followed as the file dialog follows them.
 NameProblem CheckNamedFile(const wxString& path);

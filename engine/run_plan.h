@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_RUN_PLAN_H
 #define REELPRESS_ENGINE_RUN_PLAN_H
 
-#include "engine/conversion_run.h"
+#include "engine/run_settings.h"
 #include "engine/standing_answers.h"
 
 #include <wx/filefn.h>

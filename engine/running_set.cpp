@@ -1,7 +1,7 @@
 #include "engine/running_set.h"
 
 #include "engine/child_process.h"
-#include "engine/file_safety.h"
+#include "engine/child_start.h"
 
 #include <wx/app.h>
 #include <wx/timer.h>
