@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "engine/number_format.h"
+#include "engine/texts/number_format.h"
 #include "window/about_text.h"
 
 #include <wx/cmdline.h>

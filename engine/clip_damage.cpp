@@ -1,7 +1,7 @@
 #include "engine/clip_damage.h"
 
 #include "engine/failure_reason.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "engine/input_identity.h"
 
 #include "engine/clip_extensions.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/natural_order.h"
 #include "engine/output_files.h"
 #include "engine/output_index.h"

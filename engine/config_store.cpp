@@ -1,6 +1,6 @@
 #include "engine/config_store.h"
 
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/settings_file.h"
 
 #include <wx/confbase.h>

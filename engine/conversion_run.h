@@ -2,8 +2,8 @@
 #define REELPRESS_ENGINE_CONVERSION_RUN_H
 
 #include "engine/leftover_sweep.h"
-#include "engine/log_pieces.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_pieces.h"
+#include "engine/texts/log_texts.h"
 #include "engine/name_case.h"
 #include "engine/output_folder.h"
 #include "engine/run_settings.h"

@@ -1,6 +1,6 @@
 #include "engine/disk_space.h"
 
-#include "engine/number_format.h"
+#include "engine/texts/number_format.h"
 
 #include <wx/translation.h>
 #include <wx/log.h>

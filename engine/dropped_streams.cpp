@@ -1,6 +1,6 @@
 #include "engine/dropped_streams.h"
 
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/output_formats.h"
 
 wxString DroppedStreamReason(const wxString& format, const ClipFacts& clip, bool streamsMayGo)

@@ -1,6 +1,6 @@
 #include "engine/error_reasons.h"
 
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 #include <errno.h>
 

@@ -1,5 +1,5 @@
 #include "engine/failure_reason.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 #include <wx/translation.h>
 #include <wx/strconv.h>

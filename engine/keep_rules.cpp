@@ -3,7 +3,7 @@
 #include "engine/clip_damage.h"
 #include "engine/dropped_streams.h"
 #include "engine/format_streams.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/output_check.h"
 
 #include <algorithm>

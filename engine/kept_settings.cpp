@@ -1,7 +1,7 @@
 #include "engine/kept_settings.h"
 
 #include "engine/config_store.h"
-#include "engine/number_format.h"
+#include "engine/texts/number_format.h"
 
 #include <wx/confbase.h>
 

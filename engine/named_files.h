@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_NAMED_FILES_H
 #define REELPRESS_ENGINE_NAMED_FILES_H
 
-#include "engine/name_problem.h"
+#include "engine/texts/name_problem.h"
 
 #include <wx/string.h>
 

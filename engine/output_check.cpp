@@ -1,7 +1,7 @@
 #include "engine/output_check.h"
 
 #include "engine/format_streams.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/output_decode.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/output_folder.h"
 
 #include "engine/disk_space.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 #include <wx/filefn.h>
 

@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_RUN_RECORDS_H
 #define REELPRESS_ENGINE_RUN_RECORDS_H
 
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 #include <wx/filefn.h>
 #include <wx/string.h>

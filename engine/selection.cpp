@@ -1,7 +1,7 @@
 #include "engine/selection.h"
 
 #include "engine/clip_extensions.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/natural_order.h"
 #include "engine/output_index.h"
 #include "engine/output_mark.h"

@@ -1,6 +1,6 @@
 #include "window/file_drop.h"
 
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "window/main_frame.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "engine/config_store.h"
 #include "engine/ffmpeg_lookup.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/output_formats.h"
 #include "engine/run_plan.h"
 #include "window/about_text.h"

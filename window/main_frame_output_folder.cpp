@@ -1,7 +1,7 @@
 #include "window/main_frame.h"
 
 #include "engine/config_store.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/start_folder.h"
 #include "window/disk_space_field.h"
 #include "window/ids.h"

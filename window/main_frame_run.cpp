@@ -1,13 +1,13 @@
 #include "window/main_frame.h"
 
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/output_folder.h"
 #include "engine/output_formats.h"
 #include "engine/run_plan.h"
 
 #include "window/call_soon.h"
 #include "window/ids.h"
-#include "engine/progress_text.h"
+#include "engine/texts/progress_text.h"
 #include "window/disk_space_field.h"
 #include "window/gtk/desktop_notification.h"
 #include "window/gtk/sleep_inhibitor.h"

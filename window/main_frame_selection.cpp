@@ -3,7 +3,7 @@
 #include "engine/config_store.h"
 #include "window/ids.h"
 #include "engine/input_identity.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "window/disk_space_field.h"
 #include "engine/named_files.h"
 #include "window/file_filters.h"

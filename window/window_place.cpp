@@ -1,6 +1,6 @@
 #include "window/window_place.h"
 
-#include "engine/number_format.h"
+#include "engine/texts/number_format.h"
 #include "window/gtk/realize_now.h"
 
 #include <wx/display.h>

@@ -2,7 +2,7 @@
 
 #include "engine/clip_extensions.h"
 #include "engine/clip_tree.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 #include <wx/filename.h>
 

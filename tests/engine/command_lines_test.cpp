@@ -1,7 +1,7 @@
 #include "engine_support/files.h"
 
 #include "engine/command_lines.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/output_formats.h"
 #include "engine/quality_options.h"
 

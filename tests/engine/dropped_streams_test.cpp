@@ -7,7 +7,7 @@
 #include "engine/clip_facts.h"
 #include "engine/conversion_run.h"
 #include "engine/dropped_streams.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 #include <wx/filefn.h>
 

@@ -3,7 +3,7 @@
 
 #include "engine/command_lines.h"
 #include "engine/failure_reason.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 #include <wx/filename.h>
 

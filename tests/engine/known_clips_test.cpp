@@ -9,7 +9,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/keep_rules.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 #include <wx/file.h>
 #include <wx/filefn.h>

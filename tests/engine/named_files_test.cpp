@@ -1,7 +1,7 @@
 #include "engine_support/files.h"
 
 #include "engine/named_files.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 #include <wx/filename.h>
 

@@ -15,10 +15,10 @@
 #include "engine/conversion_run.h"
 #include "engine/error_reasons.h"
 #include "engine/input_identity.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/output_index.h"
 #include "engine/output_mark.h"
-#include "engine/progress_text.h"
+#include "engine/texts/progress_text.h"
 
 #include <wx/app.h>
 #include <wx/dir.h>

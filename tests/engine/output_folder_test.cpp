@@ -9,7 +9,7 @@
 #include "engine/clip_tree.h"
 #include "engine/conversion_run.h"
 #include "engine/input_removal.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/output_folder.h"
 
 #include <wx/app.h>

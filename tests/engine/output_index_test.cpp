@@ -10,7 +10,7 @@
 
 #include "engine/clip_tree.h"
 #include "engine/conversion_run.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/output_index.h"
 #include "engine/output_mark.h"
 #include "engine/run_plan.h"

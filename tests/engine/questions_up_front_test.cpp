@@ -9,7 +9,7 @@
 #include "engine_support/files.h"
 #include "engine_support/run_traces.h"
 
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/selection.h"
 
 #include <wx/filefn.h>

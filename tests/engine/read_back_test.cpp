@@ -9,7 +9,7 @@
 #include "engine_support/files.h"
 
 #include "engine/conversion_run.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/output_decode.h"
 
 #include <wx/filefn.h>

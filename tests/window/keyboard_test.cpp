@@ -1,6 +1,6 @@
 #include "window_support/frame_fixture.h"
 
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "window/gtk/gtk_widgets.h"
 #include "window/gtk/log_hint.h"
 #include "window/gtk/toolbar_rows.h"

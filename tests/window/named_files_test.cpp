@@ -6,7 +6,7 @@
 #include "window/ids.h"
 #include "engine/disk_space.h"
 #include "window/file_drop.h"
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "engine/named_files.h"
 
 #include <wx/dnd.h>

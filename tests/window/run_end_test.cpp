@@ -6,7 +6,7 @@
 #include "window_support/dialogs.h"
 #include "window_support/private_bus.h"
 
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "window/ids.h"
 
 #include <wx/filefn.h>

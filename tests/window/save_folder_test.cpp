@@ -5,7 +5,7 @@
 
 #include "window_support/dialogs.h"
 
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 #include "window/ids.h"
 
 #include <wx/filefn.h>

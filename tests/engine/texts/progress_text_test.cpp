@@ -1,6 +1,6 @@
 #include "engine_support/files.h"
 
-#include "engine/progress_text.h"
+#include "engine/texts/progress_text.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "engine/time_left_text.h"
+#include "engine/texts/time_left_text.h"
 
 #include <wx/translation.h>
 

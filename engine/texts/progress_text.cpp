@@ -1,7 +1,7 @@
-#include "engine/progress_text.h"
+#include "engine/texts/progress_text.h"
 
-#include "engine/log_texts.h"
-#include "engine/time_left_text.h"
+#include "engine/texts/log_texts.h"
+#include "engine/texts/time_left_text.h"
 
 #include <wx/filename.h>
 #include <wx/translation.h>

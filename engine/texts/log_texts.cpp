@@ -1,6 +1,6 @@
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
-#include "engine/number_format.h"
+#include "engine/texts/number_format.h"
 
 namespace
 {

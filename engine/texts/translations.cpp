@@ -1,4 +1,4 @@
-#include "engine/translations.h"
+#include "engine/texts/translations.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>

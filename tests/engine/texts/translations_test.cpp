@@ -3,10 +3,10 @@
 // locale whatever LANGUAGE says.
 #include "engine_support/files.h"
 
-#include "engine/log_texts.h"
-#include "engine/progress_text.h"
-#include "engine/time_left_text.h"
-#include "engine/translations.h"
+#include "engine/texts/log_texts.h"
+#include "engine/texts/progress_text.h"
+#include "engine/texts/time_left_text.h"
+#include "engine/texts/translations.h"
 
 #include <wx/translation.h>
 

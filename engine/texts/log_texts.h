@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_LOG_TEXTS_H
 #define REELPRESS_ENGINE_LOG_TEXTS_H
 
-#include "engine/name_problem.h"
+#include "engine/texts/name_problem.h"
 
 #include <wx/arrstr.h>
 #include <wx/filefn.h>

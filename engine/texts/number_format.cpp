@@ -1,4 +1,4 @@
-#include "engine/number_format.h"
+#include "engine/texts/number_format.h"
 
 #include <cmath>
 #include <iomanip>

@@ -1,4 +1,4 @@
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 namespace
 {

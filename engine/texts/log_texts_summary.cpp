@@ -1,6 +1,6 @@
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
-#include "engine/number_format.h"
+#include "engine/texts/number_format.h"
 
 // Under a line of the run's summary, the files it is about, each line
 // appended in place: a run of 100,000 failed files lists 100,000 of them.

@@ -1,4 +1,4 @@
-#include "engine/log_texts.h"
+#include "engine/texts/log_texts.h"
 
 wxString SettingsMovedAsideText(const wxString& path, const wxString& aside)
 {

@@ -1,9 +1,9 @@
 // The texts of what a run saved and of the summary after its closing line.
 #include "engine_support/files.h"
 
-#include "engine/log_pieces.h"
-#include "engine/log_texts.h"
-#include "engine/number_format.h"
+#include "engine/texts/log_pieces.h"
+#include "engine/texts/log_texts.h"
+#include "engine/texts/number_format.h"
 
 #include <wx/stopwatch.h>
 

@@ -1,4 +1,4 @@
-#include "engine/log_pieces.h"
+#include "engine/texts/log_pieces.h"
 
 #include <wx/stopwatch.h>
 

@@ -1,7 +1,7 @@
 #include "engine_support/files.h"
 
-#include "engine/progress_text.h"
-#include "engine/time_left_text.h"
+#include "engine/texts/progress_text.h"
+#include "engine/texts/time_left_text.h"
 
 namespace
 {
