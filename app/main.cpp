@@ -2,7 +2,7 @@
 
 #include "window/about_text.h"
 #include "app/command_line.h"
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "engine/texts/translations.h"
 #include "window/main_frame.h"
 #include "window/quit_signals.h"

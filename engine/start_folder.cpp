@@ -1,6 +1,6 @@
 #include "engine/start_folder.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 
 #include <wx/confbase.h>
 #include <wx/filename.h>

@@ -1,6 +1,6 @@
 #include "window/main_frame.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "engine/ffmpeg_lookup.h"
 #include "engine/texts/log_texts.h"
 #include "engine/output_formats.h"

@@ -1,6 +1,6 @@
 #include "window/main_frame.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "engine/texts/log_texts.h"
 #include "engine/start_folder.h"
 #include "window/disk_space_field.h"

@@ -1,6 +1,6 @@
 #include "window/main_frame.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "window/ids.h"
 #include "engine/input_identity.h"
 #include "engine/texts/log_texts.h"

@@ -1,6 +1,6 @@
 #include "window/main_frame.h"
 
-#include "engine/kept_settings.h"
+#include "engine/settings/kept_settings.h"
 #include "window/gtk/accessibility.h"
 #include "window/ids.h"
 #include "window/images.h"

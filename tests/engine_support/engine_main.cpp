@@ -2,7 +2,7 @@
 // event loop watches the children the engine starts, as the window's does.
 #include <gtest/gtest.h>
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "engine_support/test_run.h"
 
 #include <wx/app.h>

@@ -1,6 +1,6 @@
 #include "engine_support/private_settings.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>

@@ -1,6 +1,6 @@
 #include "window_support/frame_fixture.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "engine/start_folder.h"
 #include "window/window_place.h"
 
@@ -58,7 +58,7 @@ protected:
 
 // What the store tells of its file is the log's first line, once in a run
 // of the program; what becomes of the file is the engine's
-// (tests/engine/settings_file_test.cpp).
+// (tests/engine/settings/settings_file_test.cpp).
 TEST_F(ConfigStoreFileTest, ADamagedFileIsToldInTheLogOnce)
 {
     const wxString store = ConfigStorePath();

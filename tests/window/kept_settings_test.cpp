@@ -5,7 +5,7 @@
 #include "window_support/dialogs.h"
 
 #include "engine/command_lines.h"
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "window/ids.h"
 
 #include <wx/choice.h>

@@ -2,7 +2,7 @@
 
 #include "window_support/dialogs.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "window/ids.h"
 #include "engine/start_folder.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/disk_space.h"
 #include "engine/ffmpeg_lookup.h"
-#include "engine/kept_settings.h"
+#include "engine/settings/kept_settings.h"
 #include "window/ids.h"
 
 #include <wx/app.h>

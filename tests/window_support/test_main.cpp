@@ -2,7 +2,7 @@
 // run, so frames, dialogs and ffmpeg runs behave as they do for a user.
 #include <gtest/gtest.h>
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "window/window_place.h"
 #include "engine_support/test_run.h"
 #include "window_support/private_bus.h"

@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_CONFIG_STORE_H
 #define REELPRESS_ENGINE_CONFIG_STORE_H
 
-#include "engine/settings_text.h"
+#include "engine/settings/settings_text.h"
 
 #include <wx/string.h>
 

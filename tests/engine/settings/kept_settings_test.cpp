@@ -3,8 +3,8 @@
 #include "engine_support/files.h"
 #include "engine_support/private_settings.h"
 
-#include "engine/config_store.h"
-#include "engine/kept_settings.h"
+#include "engine/settings/config_store.h"
+#include "engine/settings/kept_settings.h"
 #include "engine/output_formats.h"
 
 #include <wx/confbase.h>

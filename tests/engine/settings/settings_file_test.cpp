@@ -5,7 +5,7 @@
 #include "engine_support/files.h"
 #include "engine_support/private_settings.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "engine/start_folder.h"
 
 #include <wx/dir.h>

@@ -1,6 +1,6 @@
-#include "engine/settings_file.h"
+#include "engine/settings/settings_file.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 
 #include <wx/file.h>
 #include <wx/filefn.h>

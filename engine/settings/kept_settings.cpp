@@ -1,6 +1,6 @@
-#include "engine/kept_settings.h"
+#include "engine/settings/kept_settings.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 #include "engine/texts/number_format.h"
 
 #include <wx/confbase.h>

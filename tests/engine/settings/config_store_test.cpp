@@ -3,7 +3,7 @@
 #include "engine_support/files.h"
 #include "engine_support/private_settings.h"
 
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/settings_text.h"
+#include "engine/settings/settings_text.h"
 
 #include <wx/string.h>
 

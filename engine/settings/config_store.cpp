@@ -1,7 +1,7 @@
-#include "engine/config_store.h"
+#include "engine/settings/config_store.h"
 
 #include "engine/texts/log_texts.h"
-#include "engine/settings_file.h"
+#include "engine/settings/settings_file.h"
 
 #include <wx/confbase.h>
 #include <wx/fileconf.h>
