@@ -1,6 +1,6 @@
 #include "engine/conversion_run.h"
 
-#include "engine/child_process.h"
+#include "engine/process/child_process.h"
 #include "engine/output_files.h"
 #include "engine/output_folder.h"
 #include "engine/run_item.h"

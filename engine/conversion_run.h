@@ -18,7 +18,7 @@
 #include "engine/conversion_paces.h"
 #include "engine/run_records.h"
 #include "engine/run_work.h"
-#include "engine/running_set.h"
+#include "engine/process/running_set.h"
 #include "engine/standing_answers.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 // and what the run hears of it from the running set while it converts.
 #include "engine/conversion_run.h"
 
-#include "engine/child_start.h"
+#include "engine/process/child_start.h"
 #include "engine/command_lines.h"
 #include "engine/disk_space.h"
 #include "engine/error_reasons.h"

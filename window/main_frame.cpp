@@ -1,7 +1,7 @@
 #include "window/main_frame.h"
 
 #include "engine/settings/config_store.h"
-#include "engine/ffmpeg_lookup.h"
+#include "engine/process/ffmpeg_lookup.h"
 #include "engine/texts/log_texts.h"
 #include "engine/output_formats.h"
 #include "engine/run_plan.h"

@@ -1,6 +1,6 @@
 #include "window/tool_run.h"
 
-#include "engine/child_process.h"
+#include "engine/process/child_process.h"
 
 #include <wx/evtloop.h>
 #include <wx/timer.h>

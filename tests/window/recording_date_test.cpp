@@ -3,7 +3,7 @@
 
 #include "window/tool_run.h"
 
-#include "engine/ffmpeg_lookup.h"
+#include "engine/process/ffmpeg_lookup.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>

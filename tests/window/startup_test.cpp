@@ -1,6 +1,6 @@
 #include "window_support/frame_fixture.h"
 
-#include "engine/ffmpeg_lookup.h"
+#include "engine/process/ffmpeg_lookup.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>

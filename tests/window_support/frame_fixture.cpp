@@ -3,7 +3,7 @@
 #include "engine_support/fake_ffmpeg.h"
 
 #include "engine/disk_space.h"
-#include "engine/ffmpeg_lookup.h"
+#include "engine/process/ffmpeg_lookup.h"
 #include "engine/settings/kept_settings.h"
 #include "window/ids.h"
 

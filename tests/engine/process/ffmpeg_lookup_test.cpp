@@ -1,6 +1,6 @@
 #include "engine_support/files.h"
 
-#include "engine/ffmpeg_lookup.h"
+#include "engine/process/ffmpeg_lookup.h"
 
 #include <wx/filename.h>
 

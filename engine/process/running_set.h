@@ -1,8 +1,8 @@
 #ifndef REELPRESS_ENGINE_RUNNING_SET_H
 #define REELPRESS_ENGINE_RUNNING_SET_H
 
-#include "engine/system_room.h"
-#include "engine/thread_budget.h"
+#include "engine/process/system_room.h"
+#include "engine/process/thread_budget.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>

@@ -3,7 +3,7 @@
 #include "engine_support/console_loop.h"
 #include "engine_support/files.h"
 
-#include "engine/child_process.h"
+#include "engine/process/child_process.h"
 
 #include <wx/utils.h>
 

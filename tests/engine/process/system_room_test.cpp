@@ -8,7 +8,7 @@
 #include "engine/conversion_run.h"
 #include "engine/error_reasons.h"
 #include "engine/texts/log_texts.h"
-#include "engine/system_room.h"
+#include "engine/process/system_room.h"
 
 #include <wx/app.h>
 

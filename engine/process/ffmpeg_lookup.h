@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_FFMPEG_LOOKUP_H
 #define REELPRESS_ENGINE_FFMPEG_LOOKUP_H
 
-#include "engine/child_process.h"
+#include "engine/process/child_process.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>

@@ -1,6 +1,6 @@
 #include "engine_support/files.h"
 
-#include "engine/thread_budget.h"
+#include "engine/process/thread_budget.h"
 
 namespace
 {

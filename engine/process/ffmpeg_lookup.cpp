@@ -1,4 +1,4 @@
-#include "engine/ffmpeg_lookup.h"
+#include "engine/process/ffmpeg_lookup.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>

@@ -1,4 +1,4 @@
-#include "engine/system_room.h"
+#include "engine/process/system_room.h"
 
 #include <dirent.h>
 #include <stdio.h>

@@ -1,6 +1,6 @@
-#include "engine/child_process.h"
+#include "engine/process/child_process.h"
 
-#include "engine/child_start.h"
+#include "engine/process/child_start.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>

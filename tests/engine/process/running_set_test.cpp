@@ -4,7 +4,7 @@
 #include "engine_support/console_loop.h"
 #include "engine_support/files.h"
 
-#include "engine/running_set.h"
+#include "engine/process/running_set.h"
 
 #include <wx/app.h>
 

@@ -1,4 +1,4 @@
-#include "engine/child_start.h"
+#include "engine/process/child_start.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "engine/running_set.h"
+#include "engine/process/running_set.h"
 
-#include "engine/child_process.h"
-#include "engine/child_start.h"
+#include "engine/process/child_process.h"
+#include "engine/process/child_start.h"
 
 #include <wx/app.h>
 #include <wx/timer.h>

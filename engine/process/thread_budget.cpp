@@ -1,7 +1,7 @@
-#include "engine/thread_budget.h"
+#include "engine/process/thread_budget.h"
 
 #include "engine/output_formats.h"
-#include "engine/system_room.h"
+#include "engine/process/system_room.h"
 
 #include <algorithm>
 
