@@ -93,9 +93,9 @@
 #include "window/about_text.h"
 #include "window/main_frame.h"
 #include "window/ids.h"
-#include "engine/clip_facts.h"
-#include "engine/output_check.h"
-#include "engine/output_decode.h"
+#include "engine/ffmpeg/clip_facts.h"
+#include "engine/ffmpeg/output_check.h"
+#include "engine/ffmpeg/output_decode.h"
 #if __has_include("engine/clip_fingerprint.h")
 #include "engine/clip_fingerprint.h"
 #define HAVE_FINGERPRINT 1

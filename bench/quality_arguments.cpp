@@ -2,8 +2,8 @@
 // bench/quality_table: the table measures the program's own command lines.
 //
 //   quality_arguments FORMAT QUALITY INPUT OUTPUT
-#include "engine/clip_facts.h"
-#include "engine/command_lines.h"
+#include "engine/ffmpeg/clip_facts.h"
+#include "engine/ffmpeg/command_lines.h"
 
 #include <cstdio>
 #include <cstdlib>

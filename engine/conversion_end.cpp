@@ -2,8 +2,8 @@
 // deleted only where that is safe.
 #include "engine/conversion_run.h"
 
-#include "engine/error_reasons.h"
-#include "engine/failure_reason.h"
+#include "engine/ffmpeg/error_reasons.h"
+#include "engine/ffmpeg/failure_reason.h"
 #include "engine/input_removal.h"
 #include "engine/keep_rules.h"
 #include "engine/output_files.h"

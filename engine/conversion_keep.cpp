@@ -3,7 +3,7 @@
 // was kept.
 #include "engine/conversion_run.h"
 
-#include "engine/clip_damage.h"
+#include "engine/ffmpeg/clip_damage.h"
 #include "engine/keep_rules.h"
 #include "engine/output_mark.h"
 #include "engine/run_item.h"

@@ -4,15 +4,15 @@
 #include "engine/conversion_run.h"
 
 #include "engine/process/child_start.h"
-#include "engine/command_lines.h"
+#include "engine/ffmpeg/command_lines.h"
 #include "engine/disk_space.h"
-#include "engine/error_reasons.h"
-#include "engine/format_streams.h"
-#include "engine/frame_rate.h"
+#include "engine/ffmpeg/error_reasons.h"
+#include "engine/ffmpeg/format_streams.h"
+#include "engine/ffmpeg/frame_rate.h"
 #include "engine/output_files.h"
 #include "engine/output_folder.h"
 #include "engine/output_mark.h"
-#include "engine/progress_report.h"
+#include "engine/ffmpeg/progress_report.h"
 #include "engine/run_item.h"
 
 #include <errno.h>

@@ -1,10 +1,10 @@
 #include "engine/keep_rules.h"
 
-#include "engine/clip_damage.h"
-#include "engine/dropped_streams.h"
-#include "engine/format_streams.h"
+#include "engine/ffmpeg/clip_damage.h"
+#include "engine/ffmpeg/dropped_streams.h"
+#include "engine/ffmpeg/format_streams.h"
 #include "engine/texts/log_texts.h"
-#include "engine/output_check.h"
+#include "engine/ffmpeg/output_check.h"
 
 #include <algorithm>
 

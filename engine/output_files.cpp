@@ -1,6 +1,6 @@
 #include "engine/output_files.h"
 
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 
 #include <wx/log.h>
 

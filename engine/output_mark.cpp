@@ -2,7 +2,7 @@
 
 #include "engine/output_index.h"
 
-#include "engine/clip_facts.h"
+#include "engine/ffmpeg/clip_facts.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>

@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_OUTPUT_MARK_H
 #define REELPRESS_ENGINE_OUTPUT_MARK_H
 
-#include "engine/clip_facts.h"
+#include "engine/ffmpeg/clip_facts.h"
 #include "engine/clip_fingerprint.h"
 #include "engine/keep_rules.h"
 

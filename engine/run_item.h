@@ -6,7 +6,7 @@
 // conversion_start.cpp, conversion_end.cpp), and by nothing else. Its
 // ffmpeg is the running set's.
 
-#include "engine/clip_facts.h"
+#include "engine/ffmpeg/clip_facts.h"
 #include "engine/clip_fingerprint.h"
 #include "engine/conversion_run.h"
 #include "engine/file_safety.h"

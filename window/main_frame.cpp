@@ -3,7 +3,7 @@
 #include "engine/settings/config_store.h"
 #include "engine/process/ffmpeg_lookup.h"
 #include "engine/texts/log_texts.h"
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 #include "engine/run_plan.h"
 #include "window/about_text.h"
 #include "window/file_drop.h"

@@ -2,7 +2,7 @@
 
 #include "engine/texts/log_texts.h"
 #include "engine/output_folder.h"
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 #include "engine/run_plan.h"
 
 #include "window/call_soon.h"

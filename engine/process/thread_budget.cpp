@@ -1,6 +1,6 @@
 #include "engine/process/thread_budget.h"
 
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 #include "engine/process/system_room.h"
 
 #include <algorithm>

@@ -10,10 +10,10 @@
 #include "engine_support/fake_run_fixture.h"
 #include "engine_support/files.h"
 
-#include "engine/clip_facts.h"
+#include "engine/ffmpeg/clip_facts.h"
 #include "engine/clip_tree.h"
 #include "engine/conversion_run.h"
-#include "engine/error_reasons.h"
+#include "engine/ffmpeg/error_reasons.h"
 #include "engine/input_identity.h"
 #include "engine/texts/log_texts.h"
 #include "engine/output_index.h"

@@ -3,7 +3,7 @@
 #include "engine_support/files.h"
 
 #include "engine/output_files.h"
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 
 #include <wx/filename.h>
 

@@ -6,7 +6,7 @@
 #include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
-#include "engine/clip_facts.h"
+#include "engine/ffmpeg/clip_facts.h"
 #include "engine/clip_fingerprint.h"
 #include "engine/clip_tree.h"
 #include "engine/conversion_run.h"

@@ -10,7 +10,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/texts/log_texts.h"
-#include "engine/output_decode.h"
+#include "engine/ffmpeg/output_decode.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -1,7 +1,7 @@
 #include "engine_support/files.h"
 
-#include "engine/format_streams.h"
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/format_streams.h"
+#include "engine/ffmpeg/output_formats.h"
 
 #include "engine_support/captured_run.h"
 #include "engine/output_files.h"

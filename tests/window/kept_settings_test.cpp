@@ -4,7 +4,7 @@
 
 #include "window_support/dialogs.h"
 
-#include "engine/command_lines.h"
+#include "engine/ffmpeg/command_lines.h"
 #include "engine/settings/config_store.h"
 #include "window/ids.h"
 

@@ -6,7 +6,7 @@
 #include "engine_support/files.h"
 
 #include "engine/conversion_run.h"
-#include "engine/error_reasons.h"
+#include "engine/ffmpeg/error_reasons.h"
 #include "engine/texts/log_texts.h"
 #include "engine/process/system_room.h"
 

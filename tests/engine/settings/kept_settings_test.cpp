@@ -5,7 +5,7 @@
 
 #include "engine/settings/config_store.h"
 #include "engine/settings/kept_settings.h"
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 
 #include <wx/confbase.h>
 #include <wx/ffile.h>

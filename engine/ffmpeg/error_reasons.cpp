@@ -1,4 +1,4 @@
-#include "engine/error_reasons.h"
+#include "engine/ffmpeg/error_reasons.h"
 
 #include "engine/texts/log_texts.h"
 

@@ -1,7 +1,7 @@
-#include "engine/dropped_streams.h"
+#include "engine/ffmpeg/dropped_streams.h"
 
 #include "engine/texts/log_texts.h"
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 
 wxString DroppedStreamReason(const wxString& format, const ClipFacts& clip, bool streamsMayGo)
 {

@@ -1,6 +1,6 @@
-#include "engine/quality_options.h"
+#include "engine/ffmpeg/quality_options.h"
 
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 
 #include <algorithm>
 #include <cmath>

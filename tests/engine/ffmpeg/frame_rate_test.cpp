@@ -1,6 +1,6 @@
 #include "engine_support/files.h"
 
-#include "engine/frame_rate.h"
+#include "engine/ffmpeg/frame_rate.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "engine/progress_report.h"
+#include "engine/ffmpeg/progress_report.h"
 
 #include <stdlib.h>
 

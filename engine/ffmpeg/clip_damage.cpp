@@ -1,6 +1,6 @@
-#include "engine/clip_damage.h"
+#include "engine/ffmpeg/clip_damage.h"
 
-#include "engine/failure_reason.h"
+#include "engine/ffmpeg/failure_reason.h"
 #include "engine/texts/log_texts.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "engine_support/captured_run.h"
 #include "engine_support/files.h"
 
-#include "engine/command_lines.h"
-#include "engine/failure_reason.h"
+#include "engine/ffmpeg/command_lines.h"
+#include "engine/ffmpeg/failure_reason.h"
 #include "engine/texts/log_texts.h"
 
 #include <wx/filename.h>

@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_DROPPED_STREAMS_H
 #define REELPRESS_ENGINE_DROPPED_STREAMS_H
 
-#include "engine/clip_facts.h"
+#include "engine/ffmpeg/clip_facts.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "engine/output_decode.h"
+#include "engine/ffmpeg/output_decode.h"
 
 #include <wx/translation.h>
 

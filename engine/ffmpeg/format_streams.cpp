@@ -1,6 +1,6 @@
-#include "engine/format_streams.h"
+#include "engine/ffmpeg/format_streams.h"
 
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 
 SoundTracks FormatSoundTracks(const wxString& format)
 {

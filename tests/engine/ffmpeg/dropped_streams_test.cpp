@@ -4,9 +4,9 @@
 #include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
-#include "engine/clip_facts.h"
+#include "engine/ffmpeg/clip_facts.h"
 #include "engine/conversion_run.h"
-#include "engine/dropped_streams.h"
+#include "engine/ffmpeg/dropped_streams.h"
 #include "engine/texts/log_texts.h"
 
 #include <wx/filefn.h>

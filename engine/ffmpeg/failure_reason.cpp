@@ -1,4 +1,4 @@
-#include "engine/failure_reason.h"
+#include "engine/ffmpeg/failure_reason.h"
 #include "engine/texts/log_texts.h"
 
 #include <wx/translation.h>

@@ -1,6 +1,6 @@
-#include "engine/sound_options.h"
+#include "engine/ffmpeg/sound_options.h"
 
-#include "engine/output_formats.h"
+#include "engine/ffmpeg/output_formats.h"
 
 #include <wx/string.h>
 

@@ -4,9 +4,9 @@
 #include "engine_support/captured_run.h"
 #include "engine_support/files.h"
 
-#include "engine/clip_facts.h"
-#include "engine/command_lines.h"
-#include "engine/failure_reason.h"
+#include "engine/ffmpeg/clip_facts.h"
+#include "engine/ffmpeg/command_lines.h"
+#include "engine/ffmpeg/failure_reason.h"
 
 namespace
 {

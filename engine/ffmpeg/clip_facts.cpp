@@ -1,4 +1,4 @@
-#include "engine/clip_facts.h"
+#include "engine/ffmpeg/clip_facts.h"
 
 #include <wx/translation.h>
 

@@ -1,8 +1,8 @@
-#include "engine/output_check.h"
+#include "engine/ffmpeg/output_check.h"
 
-#include "engine/format_streams.h"
+#include "engine/ffmpeg/format_streams.h"
 #include "engine/texts/log_texts.h"
-#include "engine/output_decode.h"
+#include "engine/ffmpeg/output_decode.h"
 
 #include <algorithm>
 

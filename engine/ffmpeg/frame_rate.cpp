@@ -1,4 +1,4 @@
-#include "engine/frame_rate.h"
+#include "engine/ffmpeg/frame_rate.h"
 
 #include <algorithm>
 #include <cmath>

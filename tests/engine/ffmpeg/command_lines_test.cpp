@@ -1,9 +1,9 @@
 #include "engine_support/files.h"
 
-#include "engine/command_lines.h"
+#include "engine/ffmpeg/command_lines.h"
 #include "engine/texts/log_texts.h"
-#include "engine/output_formats.h"
-#include "engine/quality_options.h"
+#include "engine/ffmpeg/output_formats.h"
+#include "engine/ffmpeg/quality_options.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "engine_support/files.h"
 
-#include "engine/clip_damage.h"
+#include "engine/ffmpeg/clip_damage.h"
 
 namespace
 {

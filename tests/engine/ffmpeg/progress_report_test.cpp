@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/progress_report.h"
+#include "engine/ffmpeg/progress_report.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine_support/files.h"
 
-#include "engine/clip_facts.h"
+#include "engine/ffmpeg/clip_facts.h"
 
 namespace
 {

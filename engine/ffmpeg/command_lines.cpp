@@ -1,11 +1,11 @@
-#include "engine/command_lines.h"
+#include "engine/ffmpeg/command_lines.h"
 
-#include "engine/format_streams.h"
-#include "engine/clip_facts.h"
-#include "engine/frame_rate.h"
-#include "engine/output_formats.h"
-#include "engine/quality_options.h"
-#include "engine/sound_options.h"
+#include "engine/ffmpeg/format_streams.h"
+#include "engine/ffmpeg/clip_facts.h"
+#include "engine/ffmpeg/frame_rate.h"
+#include "engine/ffmpeg/output_formats.h"
+#include "engine/ffmpeg/quality_options.h"
+#include "engine/ffmpeg/sound_options.h"
 
 wxArrayString SizeOption(int sizeChoice)
 {
