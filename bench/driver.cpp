@@ -96,8 +96,8 @@
 #include "engine/ffmpeg/clip_facts.h"
 #include "engine/ffmpeg/output_check.h"
 #include "engine/ffmpeg/output_decode.h"
-#if __has_include("engine/clip_fingerprint.h")
-#include "engine/clip_fingerprint.h"
+#if __has_include("engine/disk/clip_fingerprint.h")
+#include "engine/disk/clip_fingerprint.h"
 #define HAVE_FINGERPRINT 1
 #else
 #define HAVE_FINGERPRINT 0

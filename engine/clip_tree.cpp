@@ -5,9 +5,9 @@
 #include "engine/clip_extensions.h"
 #include "engine/texts/log_texts.h"
 #include "engine/natural_order.h"
-#include "engine/output_files.h"
-#include "engine/output_index.h"
-#include "engine/output_mark.h"
+#include "engine/disk/output_files.h"
+#include "engine/disk/output_index.h"
+#include "engine/disk/output_mark.h"
 
 #include <wx/filename.h>
 

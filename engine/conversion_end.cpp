@@ -4,11 +4,11 @@
 
 #include "engine/ffmpeg/error_reasons.h"
 #include "engine/ffmpeg/failure_reason.h"
-#include "engine/input_removal.h"
-#include "engine/keep_rules.h"
-#include "engine/output_files.h"
-#include "engine/output_index.h"
-#include "engine/output_mark.h"
+#include "engine/disk/input_removal.h"
+#include "engine/disk/keep_rules.h"
+#include "engine/disk/output_files.h"
+#include "engine/disk/output_index.h"
+#include "engine/disk/output_mark.h"
 #include "engine/run_item.h"
 
 #include <wx/filename.h>

@@ -4,8 +4,8 @@
 #include "engine/conversion_run.h"
 
 #include "engine/ffmpeg/clip_damage.h"
-#include "engine/keep_rules.h"
-#include "engine/output_mark.h"
+#include "engine/disk/keep_rules.h"
+#include "engine/disk/output_mark.h"
 #include "engine/run_item.h"
 
 unsigned ConversionRun::JudgeConversion(size_t index, const std::string& errors,

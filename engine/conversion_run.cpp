@@ -1,8 +1,8 @@
 #include "engine/conversion_run.h"
 
 #include "engine/process/child_process.h"
-#include "engine/output_files.h"
-#include "engine/output_folder.h"
+#include "engine/disk/output_files.h"
+#include "engine/disk/output_folder.h"
 #include "engine/run_item.h"
 #include "engine/run_plan.h"
 #include "engine/time_left.h"

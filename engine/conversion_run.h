@@ -1,11 +1,11 @@
 #ifndef REELPRESS_ENGINE_CONVERSION_RUN_H
 #define REELPRESS_ENGINE_CONVERSION_RUN_H
 
-#include "engine/leftover_sweep.h"
+#include "engine/disk/leftover_sweep.h"
 #include "engine/texts/log_pieces.h"
 #include "engine/texts/log_texts.h"
 #include "engine/name_case.h"
-#include "engine/output_folder.h"
+#include "engine/disk/output_folder.h"
 #include "engine/run_settings.h"
 
 #include <wx/datetime.h>

@@ -5,13 +5,13 @@
 
 #include "engine/process/child_start.h"
 #include "engine/ffmpeg/command_lines.h"
-#include "engine/disk_space.h"
+#include "engine/disk/disk_space.h"
 #include "engine/ffmpeg/error_reasons.h"
 #include "engine/ffmpeg/format_streams.h"
 #include "engine/ffmpeg/frame_rate.h"
-#include "engine/output_files.h"
-#include "engine/output_folder.h"
-#include "engine/output_mark.h"
+#include "engine/disk/output_files.h"
+#include "engine/disk/output_folder.h"
+#include "engine/disk/output_mark.h"
 #include "engine/ffmpeg/progress_report.h"
 #include "engine/run_item.h"
 

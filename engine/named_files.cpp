@@ -1,6 +1,6 @@
 #include "engine/named_files.h"
 
-#include "engine/output_files.h"
+#include "engine/disk/output_files.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -7,11 +7,11 @@
 // ffmpeg is the running set's.
 
 #include "engine/ffmpeg/clip_facts.h"
-#include "engine/clip_fingerprint.h"
+#include "engine/disk/clip_fingerprint.h"
 #include "engine/conversion_run.h"
-#include "engine/file_safety.h"
-#include "engine/input_removal.h"
-#include "engine/output_files.h"
+#include "engine/disk/file_safety.h"
+#include "engine/disk/input_removal.h"
+#include "engine/disk/output_files.h"
 
 #include <wx/datetime.h>
 #include <wx/filename.h>

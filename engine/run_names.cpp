@@ -4,8 +4,8 @@
 // conversion.
 #include "engine/conversion_run.h"
 
-#include "engine/output_files.h"
-#include "engine/output_mark.h"
+#include "engine/disk/output_files.h"
+#include "engine/disk/output_mark.h"
 #include "engine/output_plan.h"
 #include "engine/run_item.h"
 

@@ -1,10 +1,10 @@
 #include "engine/run_plan.h"
 
-#include "engine/file_safety.h"
+#include "engine/disk/file_safety.h"
 #include "engine/name_case.h"
-#include "engine/output_files.h"
-#include "engine/output_folder.h"
-#include "engine/output_mark.h"
+#include "engine/disk/output_files.h"
+#include "engine/disk/output_folder.h"
+#include "engine/disk/output_mark.h"
 #include "engine/output_plan.h"
 
 #include <wx/stopwatch.h>

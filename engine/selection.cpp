@@ -3,8 +3,8 @@
 #include "engine/clip_extensions.h"
 #include "engine/texts/log_texts.h"
 #include "engine/natural_order.h"
-#include "engine/output_index.h"
-#include "engine/output_mark.h"
+#include "engine/disk/output_index.h"
+#include "engine/disk/output_mark.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

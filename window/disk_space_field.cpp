@@ -1,6 +1,6 @@
 #include "window/disk_space_field.h"
 
-#include "engine/disk_space.h"
+#include "engine/disk/disk_space.h"
 #include "window/main_frame.h"
 
 #include <wx/filefn.h>

@@ -1,7 +1,7 @@
 #include "window/main_frame.h"
 
 #include "engine/texts/log_texts.h"
-#include "engine/output_folder.h"
+#include "engine/disk/output_folder.h"
 #include "engine/ffmpeg/output_formats.h"
 #include "engine/run_plan.h"
 

@@ -8,7 +8,7 @@
 #include "engine_support/files.h"
 
 #include "engine/conversion_run.h"
-#include "engine/keep_rules.h"
+#include "engine/disk/keep_rules.h"
 #include "engine/texts/log_texts.h"
 
 #include <wx/file.h>

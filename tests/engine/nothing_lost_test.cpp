@@ -16,8 +16,8 @@
 #include "engine/ffmpeg/error_reasons.h"
 #include "engine/input_identity.h"
 #include "engine/texts/log_texts.h"
-#include "engine/output_index.h"
-#include "engine/output_mark.h"
+#include "engine/disk/output_index.h"
+#include "engine/disk/output_mark.h"
 #include "engine/texts/progress_text.h"
 
 #include <wx/app.h>

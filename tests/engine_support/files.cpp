@@ -4,7 +4,7 @@
 #include "engine/ffmpeg/output_formats.h"
 
 #include "engine_support/captured_run.h"
-#include "engine/output_files.h"
+#include "engine/disk/output_files.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>

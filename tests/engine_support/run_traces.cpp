@@ -1,7 +1,7 @@
 #include "engine_support/run_traces.h"
 
-#include "engine/output_index.h"
-#include "engine/output_mark.h"
+#include "engine/disk/output_index.h"
+#include "engine/disk/output_mark.h"
 
 #include <gtest/gtest.h>
 

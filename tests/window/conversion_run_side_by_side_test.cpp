@@ -10,7 +10,7 @@
 
 #include "window/ids.h"
 #include "window/quit_signals.h"
-#include "engine/output_files.h"
+#include "engine/disk/output_files.h"
 
 #include <wx/choice.h>
 #include <wx/filefn.h>

@@ -1,6 +1,6 @@
 #include "window_support/frame_fixture.h"
 
-#include "engine/disk_space.h"
+#include "engine/disk/disk_space.h"
 #include "window/disk_space_field.h"
 
 #include <wx/filefn.h>

@@ -3,7 +3,7 @@
 #include "window_support/dialogs.h"
 
 #include "app/command_line.h"
-#include "engine/disk_space.h"
+#include "engine/disk/disk_space.h"
 #include "window/ids.h"
 
 #include <wx/dnd.h>

@@ -4,7 +4,7 @@
 
 #include "app/command_line.h"
 #include "window/ids.h"
-#include "engine/disk_space.h"
+#include "engine/disk/disk_space.h"
 #include "window/file_drop.h"
 #include "engine/texts/log_texts.h"
 #include "engine/named_files.h"

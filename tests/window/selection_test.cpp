@@ -3,7 +3,7 @@
 #include "window_support/dialogs.h"
 
 #include "window/ids.h"
-#include "engine/disk_space.h"
+#include "engine/disk/disk_space.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -2,7 +2,7 @@
 
 #include "engine_support/fake_ffmpeg.h"
 
-#include "engine/disk_space.h"
+#include "engine/disk/disk_space.h"
 #include "engine/process/ffmpeg_lookup.h"
 #include "engine/settings/kept_settings.h"
 #include "window/ids.h"

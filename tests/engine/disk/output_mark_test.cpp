@@ -7,12 +7,12 @@
 #include "engine_support/files.h"
 
 #include "engine/ffmpeg/clip_facts.h"
-#include "engine/clip_fingerprint.h"
+#include "engine/disk/clip_fingerprint.h"
 #include "engine/clip_tree.h"
 #include "engine/conversion_run.h"
 #include "engine/texts/log_texts.h"
-#include "engine/output_index.h"
-#include "engine/output_mark.h"
+#include "engine/disk/output_index.h"
+#include "engine/disk/output_mark.h"
 #include "engine/selection.h"
 
 #include <wx/app.h>

@@ -1,4 +1,4 @@
-#include "engine/output_files.h"
+#include "engine/disk/output_files.h"
 
 #include "engine/ffmpeg/output_formats.h"
 

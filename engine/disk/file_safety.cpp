@@ -1,4 +1,4 @@
-#include "engine/file_safety.h"
+#include "engine/disk/file_safety.h"
 
 #include <wx/file.h>
 #include <wx/log.h>

@@ -11,8 +11,8 @@
 #include "engine/clip_tree.h"
 #include "engine/conversion_run.h"
 #include "engine/texts/log_texts.h"
-#include "engine/output_index.h"
-#include "engine/output_mark.h"
+#include "engine/disk/output_index.h"
+#include "engine/disk/output_mark.h"
 #include "engine/run_plan.h"
 
 #include <wx/app.h>

@@ -1,6 +1,6 @@
 #include "engine_support/files.h"
 
-#include "engine/disk_space.h"
+#include "engine/disk/disk_space.h"
 
 #include <clocale>
 #include <string>

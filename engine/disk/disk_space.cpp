@@ -1,4 +1,4 @@
-#include "engine/disk_space.h"
+#include "engine/disk/disk_space.h"
 
 #include "engine/texts/number_format.h"
 

@@ -1,4 +1,4 @@
-#include "engine/output_index.h"
+#include "engine/disk/output_index.h"
 
 #include <wx/filename.h>
 #include <wx/strconv.h>

@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_CLIP_FINGERPRINT_H
 #define REELPRESS_ENGINE_CLIP_FINGERPRINT_H
 
-#include "engine/file_safety.h"
+#include "engine/disk/file_safety.h"
 
 #include <wx/filefn.h>
 #include <wx/string.h>

@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_INPUT_REMOVAL_H
 #define REELPRESS_ENGINE_INPUT_REMOVAL_H
 
-#include "engine/file_safety.h"
+#include "engine/disk/file_safety.h"
 
 #include <wx/string.h>
 

@@ -7,7 +7,7 @@
 
 #include "engine/clip_tree.h"
 #include "engine/conversion_run.h"
-#include "engine/input_removal.h"
+#include "engine/disk/input_removal.h"
 #include "engine/texts/log_texts.h"
 
 #include <wx/dir.h>

@@ -1,4 +1,4 @@
-#include "engine/keep_rules.h"
+#include "engine/disk/keep_rules.h"
 
 #include "engine/ffmpeg/clip_damage.h"
 #include "engine/ffmpeg/dropped_streams.h"

@@ -2,7 +2,7 @@
 // run: it removes what a killed program of ours left, and nothing else.
 #include "engine_support/files.h"
 
-#include "engine/output_files.h"
+#include "engine/disk/output_files.h"
 #include "engine/ffmpeg/output_formats.h"
 
 #include <wx/filename.h>

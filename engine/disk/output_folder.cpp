@@ -1,6 +1,6 @@
-#include "engine/output_folder.h"
+#include "engine/disk/output_folder.h"
 
-#include "engine/disk_space.h"
+#include "engine/disk/disk_space.h"
 #include "engine/texts/log_texts.h"
 
 #include <wx/filefn.h>

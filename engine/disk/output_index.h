@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_OUTPUT_INDEX_H
 #define REELPRESS_ENGINE_OUTPUT_INDEX_H
 
-#include "engine/output_mark.h"
+#include "engine/disk/output_mark.h"
 
 #include <wx/filefn.h>
 #include <wx/string.h>

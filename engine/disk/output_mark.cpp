@@ -1,6 +1,6 @@
-#include "engine/output_mark.h"
+#include "engine/disk/output_mark.h"
 
-#include "engine/output_index.h"
+#include "engine/disk/output_index.h"
 
 #include "engine/ffmpeg/clip_facts.h"
 

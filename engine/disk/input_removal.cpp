@@ -1,4 +1,4 @@
-#include "engine/input_removal.h"
+#include "engine/disk/input_removal.h"
 
 #include <wx/filename.h>
 

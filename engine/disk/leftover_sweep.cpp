@@ -1,7 +1,7 @@
-#include "engine/leftover_sweep.h"
+#include "engine/disk/leftover_sweep.h"
 
-#include "engine/input_removal.h"
-#include "engine/output_files.h"
+#include "engine/disk/input_removal.h"
+#include "engine/disk/output_files.h"
 
 #include <wx/stopwatch.h>
 

@@ -2,8 +2,8 @@
 #define REELPRESS_ENGINE_OUTPUT_MARK_H
 
 #include "engine/ffmpeg/clip_facts.h"
-#include "engine/clip_fingerprint.h"
-#include "engine/keep_rules.h"
+#include "engine/disk/clip_fingerprint.h"
+#include "engine/disk/keep_rules.h"
 
 #include <wx/arrstr.h>
 #include <wx/filefn.h>

@@ -8,9 +8,9 @@
 
 #include "engine/clip_tree.h"
 #include "engine/conversion_run.h"
-#include "engine/input_removal.h"
+#include "engine/disk/input_removal.h"
 #include "engine/texts/log_texts.h"
-#include "engine/output_folder.h"
+#include "engine/disk/output_folder.h"
 
 #include <wx/app.h>
 #include <wx/dir.h>

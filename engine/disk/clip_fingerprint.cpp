@@ -1,4 +1,4 @@
-#include "engine/clip_fingerprint.h"
+#include "engine/disk/clip_fingerprint.h"
 
 #include <errno.h>
 #include <fcntl.h>
