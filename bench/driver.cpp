@@ -102,7 +102,7 @@
 #else
 #define HAVE_FINGERPRINT 0
 #endif
-#include "engine/start_folder.h"
+#include "engine/plan/start_folder.h"
 
 // The time left tells when it was worked out since the estimate's paces
 // came (conversion_paces.h); a baseline tree from before reads as at the look.
@@ -113,7 +113,7 @@
 #endif
 // A tree from before "Select folder" (measured with --baseline) has no
 // folder selection: the driver refuses "tree" then, and builds all the same.
-#if __has_include("engine/clip_tree.h")
+#if __has_include("engine/plan/clip_tree.h")
 #define HAVE_FOLDER_SELECTION 1
 #else
 #define HAVE_FOLDER_SELECTION 0

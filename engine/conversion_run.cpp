@@ -4,7 +4,7 @@
 #include "engine/disk/output_files.h"
 #include "engine/disk/output_folder.h"
 #include "engine/run_item.h"
-#include "engine/run_plan.h"
+#include "engine/plan/run_plan.h"
 #include "engine/time_left.h"
 
 #include <wx/filename.h>

@@ -4,9 +4,9 @@
 #include "engine/disk/leftover_sweep.h"
 #include "engine/texts/log_pieces.h"
 #include "engine/texts/log_texts.h"
-#include "engine/name_case.h"
+#include "engine/plan/name_case.h"
 #include "engine/disk/output_folder.h"
-#include "engine/run_settings.h"
+#include "engine/plan/run_settings.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
@@ -19,7 +19,7 @@
 #include "engine/run_records.h"
 #include "engine/run_work.h"
 #include "engine/process/running_set.h"
-#include "engine/standing_answers.h"
+#include "engine/plan/standing_answers.h"
 
 #include <chrono>
 #include <memory>

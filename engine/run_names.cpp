@@ -6,7 +6,7 @@
 
 #include "engine/disk/output_files.h"
 #include "engine/disk/output_mark.h"
-#include "engine/output_plan.h"
+#include "engine/plan/output_plan.h"
 #include "engine/run_item.h"
 
 #include <wx/log.h>

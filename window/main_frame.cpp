@@ -4,7 +4,7 @@
 #include "engine/process/ffmpeg_lookup.h"
 #include "engine/texts/log_texts.h"
 #include "engine/ffmpeg/output_formats.h"
-#include "engine/run_plan.h"
+#include "engine/plan/run_plan.h"
 #include "window/about_text.h"
 #include "window/file_drop.h"
 #include "window/gtk/about_fit.h"

@@ -2,7 +2,7 @@
 #define REELPRESS_WINDOW_MAIN_FRAME_H
 
 #include "engine/conversion_run.h"
-#include "engine/selection.h"
+#include "engine/plan/selection.h"
 #include "engine/time_left.h"
 
 #include <wx/frame.h>

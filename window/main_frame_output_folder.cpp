@@ -2,7 +2,7 @@
 
 #include "engine/settings/config_store.h"
 #include "engine/texts/log_texts.h"
-#include "engine/start_folder.h"
+#include "engine/plan/start_folder.h"
 #include "window/disk_space_field.h"
 #include "window/ids.h"
 

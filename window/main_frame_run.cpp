@@ -3,7 +3,7 @@
 #include "engine/texts/log_texts.h"
 #include "engine/disk/output_folder.h"
 #include "engine/ffmpeg/output_formats.h"
-#include "engine/run_plan.h"
+#include "engine/plan/run_plan.h"
 
 #include "window/call_soon.h"
 #include "window/ids.h"

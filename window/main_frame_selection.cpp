@@ -2,13 +2,13 @@
 
 #include "engine/settings/config_store.h"
 #include "window/ids.h"
-#include "engine/input_identity.h"
+#include "engine/plan/input_identity.h"
 #include "engine/texts/log_texts.h"
 #include "window/disk_space_field.h"
-#include "engine/named_files.h"
+#include "engine/plan/named_files.h"
 #include "window/file_filters.h"
-#include "engine/start_folder.h"
-#include "engine/clip_tree.h"
+#include "engine/plan/start_folder.h"
+#include "engine/plan/clip_tree.h"
 
 #include <wx/arrstr.h>
 #include <wx/dirdlg.h>

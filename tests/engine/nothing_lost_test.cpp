@@ -11,10 +11,10 @@
 #include "engine_support/files.h"
 
 #include "engine/ffmpeg/clip_facts.h"
-#include "engine/clip_tree.h"
+#include "engine/plan/clip_tree.h"
 #include "engine/conversion_run.h"
 #include "engine/ffmpeg/error_reasons.h"
-#include "engine/input_identity.h"
+#include "engine/plan/input_identity.h"
 #include "engine/texts/log_texts.h"
 #include "engine/disk/output_index.h"
 #include "engine/disk/output_mark.h"

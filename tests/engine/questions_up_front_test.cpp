@@ -10,7 +10,7 @@
 #include "engine_support/run_traces.h"
 
 #include "engine/texts/log_texts.h"
-#include "engine/selection.h"
+#include "engine/plan/selection.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -4,7 +4,7 @@
 #include "engine_support/console_loop.h"
 
 #include "engine/conversion_run.h"
-#include "engine/run_plan.h"
+#include "engine/plan/run_plan.h"
 
 #include <gtest/gtest.h>
 

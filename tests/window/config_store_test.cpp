@@ -1,7 +1,7 @@
 #include "window_support/frame_fixture.h"
 
 #include "engine/settings/config_store.h"
-#include "engine/start_folder.h"
+#include "engine/plan/start_folder.h"
 #include "window/window_place.h"
 
 #include <wx/app.h>

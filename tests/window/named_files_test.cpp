@@ -7,7 +7,7 @@
 #include "engine/disk/disk_space.h"
 #include "window/file_drop.h"
 #include "engine/texts/log_texts.h"
-#include "engine/named_files.h"
+#include "engine/plan/named_files.h"
 
 #include <wx/dnd.h>
 #include <wx/filefn.h>

@@ -4,7 +4,7 @@
 
 #include "engine/settings/config_store.h"
 #include "window/ids.h"
-#include "engine/start_folder.h"
+#include "engine/plan/start_folder.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

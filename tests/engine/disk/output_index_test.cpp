@@ -8,12 +8,12 @@
 #include "engine_support/fake_run_fixture.h"
 #include "engine_support/files.h"
 
-#include "engine/clip_tree.h"
+#include "engine/plan/clip_tree.h"
 #include "engine/conversion_run.h"
 #include "engine/texts/log_texts.h"
 #include "engine/disk/output_index.h"
 #include "engine/disk/output_mark.h"
-#include "engine/run_plan.h"
+#include "engine/plan/run_plan.h"
 
 #include <wx/app.h>
 #include <wx/dir.h>

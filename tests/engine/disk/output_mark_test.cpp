@@ -8,12 +8,12 @@
 
 #include "engine/ffmpeg/clip_facts.h"
 #include "engine/disk/clip_fingerprint.h"
-#include "engine/clip_tree.h"
+#include "engine/plan/clip_tree.h"
 #include "engine/conversion_run.h"
 #include "engine/texts/log_texts.h"
 #include "engine/disk/output_index.h"
 #include "engine/disk/output_mark.h"
-#include "engine/selection.h"
+#include "engine/plan/selection.h"
 
 #include <wx/app.h>
 #include <wx/filefn.h>

@@ -6,7 +6,7 @@
 #include "engine_support/private_settings.h"
 
 #include "engine/settings/config_store.h"
-#include "engine/start_folder.h"
+#include "engine/plan/start_folder.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

@@ -2,7 +2,7 @@
 // and each file's name and fate out. No disk, no process.
 #include <gtest/gtest.h>
 
-#include "engine/run_plan.h"
+#include "engine/plan/run_plan.h"
 
 #include <wx/filename.h>
 #include <wx/stopwatch.h>

@@ -1,8 +1,8 @@
 #ifndef REELPRESS_ENGINE_RUN_PLAN_H
 #define REELPRESS_ENGINE_RUN_PLAN_H
 
-#include "engine/run_settings.h"
-#include "engine/standing_answers.h"
+#include "engine/plan/run_settings.h"
+#include "engine/plan/standing_answers.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -1,7 +1,7 @@
 #ifndef REELPRESS_ENGINE_SELECTION_H
 #define REELPRESS_ENGINE_SELECTION_H
 
-#include "engine/clip_tree.h"
+#include "engine/plan/clip_tree.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "engine/name_case.h"
+#include "engine/plan/name_case.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "engine_support/files.h"
 
-#include "engine/selection.h"
+#include "engine/plan/selection.h"
 
 #include <wx/filename.h>
 

@@ -1,10 +1,10 @@
-#include "engine/clip_tree.h"
+#include "engine/plan/clip_tree.h"
 
-#include "engine/input_identity.h"
+#include "engine/plan/input_identity.h"
 
-#include "engine/clip_extensions.h"
+#include "engine/plan/clip_extensions.h"
 #include "engine/texts/log_texts.h"
-#include "engine/natural_order.h"
+#include "engine/plan/natural_order.h"
 #include "engine/disk/output_files.h"
 #include "engine/disk/output_index.h"
 #include "engine/disk/output_mark.h"

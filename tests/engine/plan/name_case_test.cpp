@@ -7,7 +7,7 @@
 #include "engine_support/files.h"
 
 #include "engine/conversion_run.h"
-#include "engine/name_case.h"
+#include "engine/plan/name_case.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

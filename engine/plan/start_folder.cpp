@@ -1,4 +1,4 @@
-#include "engine/start_folder.h"
+#include "engine/plan/start_folder.h"
 
 #include "engine/settings/config_store.h"
 

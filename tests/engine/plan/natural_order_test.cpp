@@ -1,6 +1,6 @@
 #include "engine_support/files.h"
 
-#include "engine/natural_order.h"
+#include "engine/plan/natural_order.h"
 
 #include <wx/string.h>
 

@@ -1,8 +1,8 @@
-#include "engine/selection.h"
+#include "engine/plan/selection.h"
 
-#include "engine/clip_extensions.h"
+#include "engine/plan/clip_extensions.h"
 #include "engine/texts/log_texts.h"
-#include "engine/natural_order.h"
+#include "engine/plan/natural_order.h"
 #include "engine/disk/output_index.h"
 #include "engine/disk/output_mark.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/output_plan.h"
+#include "engine/plan/output_plan.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "engine/output_plan.h"
+#include "engine/plan/output_plan.h"
 
 wxFileName NumberedName(const wxFileName& taken, const NameTakenFn& nameTaken)
 {

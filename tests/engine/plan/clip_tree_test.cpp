@@ -1,7 +1,7 @@
 #include "engine_support/files.h"
 
-#include "engine/clip_extensions.h"
-#include "engine/clip_tree.h"
+#include "engine/plan/clip_extensions.h"
+#include "engine/plan/clip_tree.h"
 #include "engine/texts/log_texts.h"
 
 #include <wx/filename.h>

@@ -1,4 +1,4 @@
-#include "engine/named_files.h"
+#include "engine/plan/named_files.h"
 
 #include "engine/disk/output_files.h"
 

@@ -1,4 +1,4 @@
-#include "engine/input_identity.h"
+#include "engine/plan/input_identity.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "engine/natural_order.h"
+#include "engine/plan/natural_order.h"
 
 #include <wx/wxcrt.h>
 

@@ -1,4 +1,4 @@
-#include "engine/clip_extensions.h"
+#include "engine/plan/clip_extensions.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "engine/run_plan.h"
+#include "engine/plan/run_plan.h"
 
 #include "engine/disk/file_safety.h"
-#include "engine/name_case.h"
+#include "engine/plan/name_case.h"
 #include "engine/disk/output_files.h"
 #include "engine/disk/output_folder.h"
 #include "engine/disk/output_mark.h"
-#include "engine/output_plan.h"
+#include "engine/plan/output_plan.h"
 
 #include <wx/stopwatch.h>
 

@@ -1,6 +1,6 @@
 #include "engine_support/files.h"
 
-#include "engine/named_files.h"
+#include "engine/plan/named_files.h"
 #include "engine/texts/log_texts.h"
 
 #include <wx/filename.h>
