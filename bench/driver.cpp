@@ -106,7 +106,7 @@
 
 // The time left tells when it was worked out since the estimate's paces
 // came (conversion_paces.h); a baseline tree from before reads as at the look.
-#if __has_include("engine/conversion_paces.h")
+#if __has_include("engine/run/conversion_paces.h")
 #define HAVE_ESTIMATE_TIME 1
 #else
 #define HAVE_ESTIMATE_TIME 0

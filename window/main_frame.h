@@ -1,9 +1,9 @@
 #ifndef REELPRESS_WINDOW_MAIN_FRAME_H
 #define REELPRESS_WINDOW_MAIN_FRAME_H
 
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/plan/selection.h"
-#include "engine/time_left.h"
+#include "engine/run/time_left.h"
 
 #include <wx/frame.h>
 #include <wx/stopwatch.h>

@@ -3,7 +3,7 @@
 
 #include "engine_support/console_loop.h"
 
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/plan/run_plan.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A full output volume holds the run and the window asks: its question, its
 // buttons and the free space it shows afresh while it is open; Continue lets
 // the run go on, Stop ends it. What the run does meanwhile and after is the
-// engine's, tested without a window (tests/engine/disk_full_test.cpp).
+// engine's, tested without a window (tests/engine/run/disk_full_test.cpp).
 #include "window_support/frame_fixture.h"
 
 #include "window_support/dialogs.h"

@@ -1,7 +1,7 @@
 // The rename questions through the real frame with the fake ffmpeg: those
 // of the plan before the first conversion, and one that a file raises at
 // its turn, which reaches the window from the event loop while the run
-// goes on. The engine's tests (tests/engine/questions_up_front_test.cpp)
+// goes on. The engine's tests (tests/engine/run/questions_up_front_test.cpp)
 // hold the other cases.
 #include "window_support/frame_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "engine_support/files.h"
 
 #include "engine/plan/clip_tree.h"
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/disk/input_removal.h"
 #include "engine/texts/log_texts.h"
 #include "engine/disk/output_folder.h"

@@ -9,7 +9,7 @@
 #include "engine_support/files.h"
 
 #include "engine/plan/clip_tree.h"
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/texts/log_texts.h"
 #include "engine/disk/output_index.h"
 #include "engine/disk/output_mark.h"

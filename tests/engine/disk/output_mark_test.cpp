@@ -9,7 +9,7 @@
 #include "engine/ffmpeg/clip_facts.h"
 #include "engine/disk/clip_fingerprint.h"
 #include "engine/plan/clip_tree.h"
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/texts/log_texts.h"
 #include "engine/disk/output_index.h"
 #include "engine/disk/output_mark.h"

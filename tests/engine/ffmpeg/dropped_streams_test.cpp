@@ -5,7 +5,7 @@
 #include "engine_support/files.h"
 
 #include "engine/ffmpeg/clip_facts.h"
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/ffmpeg/dropped_streams.h"
 #include "engine/texts/log_texts.h"
 

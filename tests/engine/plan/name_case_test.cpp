@@ -6,7 +6,7 @@
 #include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/plan/name_case.h"
 
 #include <wx/dir.h>

@@ -5,7 +5,7 @@
 #include "engine_support/fake_run_fixture.h"
 #include "engine_support/files.h"
 
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/ffmpeg/error_reasons.h"
 #include "engine/texts/log_texts.h"
 #include "engine/process/system_room.h"

@@ -7,7 +7,7 @@
 #include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/disk/keep_rules.h"
 #include "engine/texts/log_texts.h"
 

@@ -1,4 +1,4 @@
-#include "engine/conversion_paces.h"
+#include "engine/run/conversion_paces.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include "engine/ffmpeg/clip_facts.h"
 #include "engine/disk/clip_fingerprint.h"
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/disk/file_safety.h"
 #include "engine/disk/input_removal.h"
 #include "engine/disk/output_files.h"

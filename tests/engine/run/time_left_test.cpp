@@ -1,8 +1,8 @@
 #include "engine_support/files.h"
 
-#include "engine/conversion_paces.h"
-#include "engine/run_work.h"
-#include "engine/time_left.h"
+#include "engine/run/conversion_paces.h"
+#include "engine/run/run_work.h"
+#include "engine/run/time_left.h"
 
 #include <vector>
 

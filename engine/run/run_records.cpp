@@ -1,4 +1,4 @@
-#include "engine/run_records.h"
+#include "engine/run/run_records.h"
 
 RunRecords::RunRecords(size_t files)
 {

@@ -2,12 +2,12 @@
 // earlier one may still change them, and is asked about where its name is
 // taken after all; the plan (run_plan.cpp) saw them before the first
 // conversion.
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 
 #include "engine/disk/output_files.h"
 #include "engine/disk/output_mark.h"
 #include "engine/plan/output_plan.h"
-#include "engine/run_item.h"
+#include "engine/run/run_item.h"
 
 #include <wx/log.h>
 

@@ -1,6 +1,6 @@
 // A conversion that ended: its output judged and named, and its input
 // deleted only where that is safe.
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 
 #include "engine/ffmpeg/error_reasons.h"
 #include "engine/ffmpeg/failure_reason.h"
@@ -9,7 +9,7 @@
 #include "engine/disk/output_files.h"
 #include "engine/disk/output_index.h"
 #include "engine/disk/output_mark.h"
-#include "engine/run_item.h"
+#include "engine/run/run_item.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

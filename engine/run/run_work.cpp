@@ -1,4 +1,4 @@
-#include "engine/run_work.h"
+#include "engine/run/run_work.h"
 
 void RunWork::AddFile(double bytes)
 {

@@ -1,4 +1,4 @@
-#include "engine/time_left.h"
+#include "engine/run/time_left.h"
 
 #include <algorithm>
 #include <cstddef>

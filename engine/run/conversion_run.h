@@ -15,9 +15,9 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
-#include "engine/conversion_paces.h"
-#include "engine/run_records.h"
-#include "engine/run_work.h"
+#include "engine/run/conversion_paces.h"
+#include "engine/run/run_records.h"
+#include "engine/run/run_work.h"
 #include "engine/process/running_set.h"
 #include "engine/plan/standing_answers.h"
 

@@ -1,12 +1,12 @@
 // What a conversion's output shows of its clip, worked out before the
 // output is listed, so that its mark tells every later run why the clip
 // was kept.
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 
 #include "engine/ffmpeg/clip_damage.h"
 #include "engine/disk/keep_rules.h"
 #include "engine/disk/output_mark.h"
-#include "engine/run_item.h"
+#include "engine/run/run_item.h"
 
 unsigned ConversionRun::JudgeConversion(size_t index, const std::string& errors,
                                         const wxString& output, wxFileOffset outputBytes)

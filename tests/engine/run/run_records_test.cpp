@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/run_records.h"
+#include "engine/run/run_records.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

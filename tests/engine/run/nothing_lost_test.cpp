@@ -12,7 +12,7 @@
 
 #include "engine/ffmpeg/clip_facts.h"
 #include "engine/plan/clip_tree.h"
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 #include "engine/ffmpeg/error_reasons.h"
 #include "engine/plan/input_identity.h"
 #include "engine/texts/log_texts.h"

@@ -9,7 +9,7 @@
 #include "engine_support/fake_host.h"
 #include "engine_support/files.h"
 
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 
 #include <wx/app.h>
 #include <wx/filefn.h>

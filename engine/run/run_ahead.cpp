@@ -1,10 +1,10 @@
 // The time a run still takes, from what its conversions showed so far: a
 // part of ConversionRun.
 
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 
-#include "engine/run_item.h"
-#include "engine/time_left.h"
+#include "engine/run/run_item.h"
+#include "engine/run/time_left.h"
 
 #include <algorithm>
 

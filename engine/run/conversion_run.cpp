@@ -1,11 +1,11 @@
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 
 #include "engine/process/child_process.h"
 #include "engine/disk/output_files.h"
 #include "engine/disk/output_folder.h"
-#include "engine/run_item.h"
+#include "engine/run/run_item.h"
 #include "engine/plan/run_plan.h"
-#include "engine/time_left.h"
+#include "engine/run/time_left.h"
 
 #include <wx/filename.h>
 #include <wx/stopwatch.h>

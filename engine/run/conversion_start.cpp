@@ -1,7 +1,7 @@
 // What a file needs before its ffmpeg starts (what its clip holds, the
 // output's folder and temporary file, its command line and its threads),
 // and what the run hears of it from the running set while it converts.
-#include "engine/conversion_run.h"
+#include "engine/run/conversion_run.h"
 
 #include "engine/process/child_start.h"
 #include "engine/ffmpeg/command_lines.h"
@@ -13,7 +13,7 @@
 #include "engine/disk/output_folder.h"
 #include "engine/disk/output_mark.h"
 #include "engine/ffmpeg/progress_report.h"
-#include "engine/run_item.h"
+#include "engine/run/run_item.h"
 
 #include <errno.h>
 
