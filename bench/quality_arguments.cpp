@@ -2,8 +2,15 @@
 // bench/quality_table: the table measures the program's own command lines.
 //
 //   quality_arguments FORMAT QUALITY INPUT OUTPUT
+
+// A tree from before the engine's folders has its files side by side.
+#if __has_include("engine/ffmpeg/command_lines.h")
 #include "engine/ffmpeg/clip_facts.h"
 #include "engine/ffmpeg/command_lines.h"
+#else
+#include "engine/clip_facts.h"
+#include "engine/command_lines.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
