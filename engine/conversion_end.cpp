@@ -131,17 +131,20 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
     record.bytesOut = outputOnDisk < 0 ? outputBytes : outputOnDisk;
     m_host.RunConverted(item.input);
 
+    bool judged = true;
     if ( m_settings.deleteInputs && !listed )
         item.text += KeptText(item.input, OUTPUT_NOT_LISTED);
     else if ( m_settings.deleteInputs )
-        DeleteInput(index);
-    Finish(index, Outcome::Converted);
+        judged = DeleteInput(index);
+    // Else its output is read back, and the file finishes when that is.
+    if ( judged )
+        Finish(index, Outcome::Converted);
     Pump();
 }
 
 // The input goes only if it is still the very file that was converted, and
-// its output holds the whole of it.
-void ConversionRun::DeleteInput(size_t index)
+// its output holds the whole of it; false while its output is read back.
+bool ConversionRun::DeleteInput(size_t index)
 {
     Item& item = *m_items[index];
     FileRecord& record = m_records[index];
@@ -150,14 +153,14 @@ void ConversionRun::DeleteInput(size_t index)
     if ( now.known && !(now == item.identity) )
     {
         item.text += ChangedWhileConvertedText(item.input, item.bytesAtStart);
-        return;
+        return true;
     }
     ConvertedClip converted = ConvertedOf(item);
     converted.written = item.written;
     converted.bytesIn = record.bytesIn;
     converted.bytesOut = record.bytesOut;
     converted.kept = item.kept;
-    KeepOrRemove(index, converted);
+    return KeepOrRemove(index, converted, Outcome::Converted);
 }
 
 void ConversionRun::RemoveInput(size_t index)
@@ -229,7 +232,8 @@ void ConversionRun::LeaveConverted(size_t index, const wxFileName& output,
         converted.bytesOut = std::max<wxFileOffset>(0, ReadableLength(converted.output));
         converted.kept = mark.kept;
         converted.keptKnown = mark.keptKnown;
-        KeepOrRemove(index, converted);
+        if ( !KeepOrRemove(index, converted, Outcome::Already) )
+            return;
     }
     Finish(index, Outcome::Already);
 }

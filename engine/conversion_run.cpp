@@ -5,6 +5,7 @@
 #include "engine/output_folder.h"
 #include "engine/run_item.h"
 #include "engine/run_plan.h"
+#include "engine/run_read_back.h"
 #include "engine/time_left.h"
 
 #include <wx/filename.h>
@@ -34,6 +35,13 @@ ConversionRun::ConversionRun(RunHost& host, RunPlan plan)
 {
     if ( m_settings.jobs < 1 )
         m_settings.jobs = 1;
+    // As many decodes at once as conversions: a run of a thousand short
+    // clips starts no thousand threads.
+    m_readBacks.reset(new ReadBacks(
+        static_cast<size_t>(m_settings.jobs), m_settings.niceness,
+        [this](size_t index, const DecodedOutput& decoded, bool gaveUp) {
+            ReadBackDone(index, decoded, gaveUp);
+        }));
     // The folder itself, not its name: a disk unmounted under it, or a
     // folder put in its place, is another folder.
     if ( !m_settings.outputFolder.empty() )
@@ -130,8 +138,10 @@ void ConversionRun::Stop()
     for ( size_t i = m_nextAdmit; i < m_items.size(); ++i )
         if ( m_items[i]->stage == Item::WAITING )
             Finish(i, Outcome::NotStarted);
-    // Each file the set has comes back to Ended().
+    // Each file the set has comes back to Ended(), each being read back
+    // to ReadBackDone().
     m_set.Stop();
+    m_readBacks->GiveUp();
     Pump();
 }
 
@@ -141,6 +151,10 @@ void ConversionRun::Pause()
         return;
     if ( !m_set.Paused() )
         m_pausedAt = std::chrono::steady_clock::now();
+    // Only ffmpeg is held. A decode under way goes on: it is the program's
+    // own reading of an output already made, a tenth of a conversion's
+    // time at its priority, and a clip judged meanwhile waits to be logged
+    // like any file that ended as the pause came.
     m_set.Pause();
 }
 
