@@ -198,8 +198,10 @@ void ConversionRun::Pump()
     const wxStopWatch turn;
     EmitFinished(turn);
     // Continued while the folders are swept, the run starts nothing yet.
+    // Should the decodes fall behind by a round of jobs, the files wait for
+    // them: each converted clip holds its input open until it is judged.
     while ( m_swept && !m_asking && !m_stopping && m_nextAdmit < m_items.size() &&
-            m_set.CanStartMore() )
+            m_set.CanStartMore() && !m_readBacks->Full() )
     {
         if ( turn.Time() >= TURN_MS )
         {
@@ -291,6 +293,12 @@ double ConversionRun::WorkDone() const
     for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         const Item& item = *m_items[i];
+        // Converted, or found made, its output is being read back.
+        if ( item.readBack )
+        {
+            done += Weight(item);
+            continue;
+        }
         if ( !m_set.Converting(i) || !(item.written > 0) )
             continue;
         const double written = m_set.Paused()

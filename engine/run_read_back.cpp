@@ -37,7 +37,8 @@ ReadBacks::~ReadBacks()
     for ( const std::unique_ptr<Job>& job : m_running )
         job->giveUp = true;
     for ( const std::unique_ptr<Job>& job : m_running )
-        job->thread.join();
+        if ( job->thread.joinable() )
+            job->thread.join();
 }
 
 void ReadBacks::Add(size_t index, const wxString& path)
@@ -65,22 +66,18 @@ void ReadBacks::StartWaiting()
         std::unique_ptr<Job> job = std::move(m_waiting.front());
         m_waiting.pop_front();
         Job* const started = job.get();
-        const std::weak_ptr<bool> token = m_alive;
+        m_running.push_back(std::move(job));
         // Not started, it is handed back from the loop all the same, as a
         // decode that gave up at once would be.
         if ( m_givingUp )
         {
-            job->decoded.gaveUp = true;
-            m_running.push_back(std::move(job));
-            wxTheApp->CallAfter([this, token, started] {
-                if ( !token.expired() )
-                    Ended(started);
-            });
+            started->decoded.gaveUp = true;
+            HandBack(started, m_alive);
             continue;
         }
         const int niceness = m_niceness;
-        m_running.push_back(std::move(job));
-        const auto decode = [this, token, started, niceness](bool ownThread) {
+        const std::weak_ptr<bool> token = m_alive;
+        const auto decode = [this, started, niceness, token](bool ownThread) {
             // The window and the desktop stay as responsive as beside the
             // conversions; the decoder's own threads inherit it.
             if ( ownThread && niceness > 0 )
@@ -91,11 +88,8 @@ void ReadBacks::StartWaiting()
             if ( Hold() )
                 Hold()(started->giveUp);
             started->decoded = DecodeWhole(started->path, &started->giveUp);
-            // The last the thread does: the run is told from the loop.
-            wxTheApp->CallAfter([this, token, started] {
-                if ( !token.expired() )
-                    Ended(started);
-            });
+            // The last the thread does.
+            HandBack(started, token);
         };
         try
         {
@@ -108,6 +102,16 @@ void ReadBacks::StartWaiting()
             decode(false);
         }
     }
+}
+
+// Safe on any thread, with a token taken on the loop's: the job is told
+// of on the loop's thread, while the read-backs are there.
+void ReadBacks::HandBack(Job* job, const std::weak_ptr<bool>& token)
+{
+    wxTheApp->CallAfter([this, token, job] {
+        if ( !token.expired() )
+            Ended(job);
+    });
 }
 
 void ReadBacks::Ended(Job* job)

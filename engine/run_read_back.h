@@ -36,6 +36,8 @@ public:
     // Decodes the output at path for file index, now or once one under way
     // has ended.
     void Add(size_t index, const wxString& path);
+    // As many wait as may be under way at once.
+    bool Full() const { return m_waiting.size() >= m_limit; }
     // Those under way give up at their next packet, those waiting without
     // starting; each is handed back as given up.
     void GiveUp();
@@ -51,6 +53,7 @@ private:
     };
 
     void StartWaiting();
+    void HandBack(Job* job, const std::weak_ptr<bool>& token);
     void Ended(Job* job);
 
     size_t m_limit;

@@ -188,6 +188,8 @@ TEST_F(ReadBackThreadsTest, TheLoopTurnsWhileAnOutputIsReadBack)
     EXPECT_EQ(host.ended, 0);
     EXPECT_TRUE(host.logs.empty());
     EXPECT_TRUE(wxFileExists(clips[0]));
+    // Its conversion is done, and shown so.
+    EXPECT_DOUBLE_EQ(run.WorkDone(), run.WorkTotal());
 
     held.Let();
     ASSERT_TRUE(RunConsoleLoopUntil([&host] { return host.ended > 0; }));
@@ -227,10 +229,12 @@ TEST_F(ReadBackThreadsTest, ThreeJobsGiveTheLogAndTheDeletionsOfOne)
         FakeHost& host = hosts[jobs];
         ConversionRun run(host, host.Plan(Settings(jobs), clips));
         wxTheApp->CallAfter([&run] { run.Start(); });
-        // Every conversion ends while the decodes are held: no more of
-        // them wait at once than there are jobs.
+        // Conversions go on while the decodes are held, until as many
+        // decodes wait as are under way: no more of them at once than
+        // there are jobs.
+        const size_t converted = std::min(clips.size(), static_cast<size_t>(2 * jobs));
         ASSERT_TRUE(RunConsoleLoopUntil(
-            [&] { return host.converted.size() == clips.size() && held.Held() == jobs; }));
+            [&] { return host.converted.size() == converted && held.Held() == jobs; }));
         TurnLoop();
         EXPECT_EQ(held.Most(), jobs);
         held.Let();
@@ -245,16 +249,19 @@ TEST_F(ReadBackThreadsTest, ThreeJobsGiveTheLogAndTheDeletionsOfOne)
     EXPECT_EQ(folders[3], folders[1]);
 }
 
-TEST_F(ReadBackThreadsTest, ARunDestroyedWhileAnOutputIsReadBackLeavesNoDecode)
+TEST_F(ReadBackThreadsTest, ARunDestroyedWhileOutputsAreReadBackLeavesNoDecode)
 {
-    const std::vector<wxString> clips = MakeClips(1);
+    // The first decode held, the second waiting for it (one job).
+    const std::vector<wxString> clips = MakeClips(2);
     HeldReadBacks held;
     FakeHost host;
     std::unique_ptr<ConversionRun> run(new ConversionRun(host, host.Plan(Settings(1), clips)));
     wxTheApp->CallAfter([&run] { run->Start(); });
-    ASSERT_TRUE(RunConsoleLoopUntil([&held] { return held.Held() == 1; }));
-    // As a quit does: the decode gives up, and what it hands back after
-    // finds no run.
+    ASSERT_TRUE(RunConsoleLoopUntil(
+        [&] { return host.converted.size() == clips.size() && held.Held() == 1; }));
+    // As a quit does, after a Stop whose ends are not handed back yet: the
+    // decode gives up, and what it hands back after finds no run.
+    run->Stop();
     run.reset();
     EXPECT_EQ(held.Held(), 0);
     TurnLoop();
