@@ -49,6 +49,16 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
         return;
     }
 
+    // Replaced or unmounted while ffmpeg wrote (as an earlier clip's
+    // output was read back), the folder fails the file as it would have
+    // at its start, one file after the other.
+    if ( OutputFolderChanged() )
+    {
+        item.temp.reset();
+        Fail(index, REASON_OUTPUT_FOLDER_GONE);
+        Pump();
+        return;
+    }
     // Whatever it wrote is not the whole clip: the file is tried again
     // once there is room, and its log tells of that attempt alone.
     if ( SaysDiskFull(errors) )
@@ -136,7 +146,8 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
         item.text += KeptText(item.input, OUTPUT_NOT_LISTED);
     else if ( m_settings.deleteInputs )
         judged = DeleteInput(index);
-    // Else its output is read back, and the file finishes when that is.
+    // Not judged yet, its output is being read back: the file finishes
+    // when that is back.
     if ( judged )
         Finish(index, Outcome::Converted);
     Pump();
@@ -201,8 +212,7 @@ void ConversionRun::RemoveInput(size_t index)
 wxString ConversionRun::DeletionDoubt(size_t index) const
 {
     const Item& item = *m_items[index];
-    if ( m_outputFolderAtStart.known &&
-         !(FolderIdentityOf(m_settings.outputFolder) == m_outputFolderAtStart) )
+    if ( OutputFolderChanged() )
         return REASON_OUTPUT_FOLDER_GONE;
     if ( item.outputIdentity.known &&
          !(IdentityOf(item.output.GetFullPath()) == item.outputIdentity) )
@@ -236,6 +246,12 @@ void ConversionRun::LeaveConverted(size_t index, const wxFileName& output,
             return;
     }
     Finish(index, Outcome::Already);
+}
+
+bool ConversionRun::OutputFolderChanged() const
+{
+    return m_outputFolderAtStart.known &&
+           !(FolderIdentityOf(m_settings.outputFolder) == m_outputFolderAtStart);
 }
 
 int ConversionRun::SoundTracksLeftOut(size_t index) const

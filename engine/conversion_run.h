@@ -202,6 +202,8 @@ private:
     // Why the clip of a file must stay after all, found right before it
     // goes, or empty.
     wxString DeletionDoubt(size_t index) const;
+    // The folder for converted clips is not the one the run began with.
+    bool OutputFolderChanged() const;
     void LeaveConverted(size_t index, const wxFileName& output);
     void LeaveConverted(size_t index, const wxFileName& output, const OutputMark& mark);
     // What the output just made shows of its clip, before the output is
