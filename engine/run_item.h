@@ -11,6 +11,7 @@
 #include "engine/conversion_run.h"
 #include "engine/file_safety.h"
 #include "engine/input_removal.h"
+#include "engine/keep_rules.h"
 #include "engine/output_files.h"
 
 #include <wx/datetime.h>
@@ -60,6 +61,10 @@ struct ConversionRun::Item
     ClipFingerprint fingerprint;
     bool fingerprinted = false;
     unsigned kept = 0;
+    // While its output is decoded whole: what the decode is judged with,
+    // and how the file finishes then.
+    std::unique_ptr<ConvertedClip> readBack;
+    Outcome readBackOutcome = Outcome::None;
     bool haveTimes = false;
     wxDateTime accessed;
     wxDateTime modified;
