@@ -105,27 +105,27 @@
 #define HAVE_ESTIMATE_TIME 1
 #define HAVE_FOLDER_SELECTION 1
 #else
-#include "engine/clip_facts.h"
-#include "engine/output_check.h"
-#include "engine/output_decode.h"
-#if __has_include("engine/clip_fingerprint.h")
-#include "engine/clip_fingerprint.h"
+#include "engine/ffmpeg/clip_facts.h"
+#include "engine/ffmpeg/output_check.h"
+#include "engine/ffmpeg/output_decode.h"
+#if __has_include("engine/disk/clip_fingerprint.h")
+#include "engine/disk/clip_fingerprint.h"
 #define HAVE_FINGERPRINT 1
 #else
 #define HAVE_FINGERPRINT 0
 #endif
-#include "engine/start_folder.h"
+#include "engine/plan/start_folder.h"
 
 // The time left tells when it was worked out since the estimate's paces
 // came (conversion_paces.h); a baseline tree from before reads as at the look.
-#if __has_include("engine/conversion_paces.h")
+#if __has_include("engine/run/conversion_paces.h")
 #define HAVE_ESTIMATE_TIME 1
 #else
 #define HAVE_ESTIMATE_TIME 0
 #endif
 // A tree from before "Select folder" (measured with --baseline) has no
 // folder selection: the driver refuses "tree" then, and builds all the same.
-#if __has_include("engine/clip_tree.h")
+#if __has_include("engine/plan/clip_tree.h")
 #define HAVE_FOLDER_SELECTION 1
 #else
 #define HAVE_FOLDER_SELECTION 0

@@ -32,9 +32,10 @@ unsigned KeptReasonsOf(const ConvertedClip& converted, bool damaged)
     return reasons;
 }
 
-wxString KeepingLine(const ConvertedClip& converted, unsigned* decided)
+wxString KeepingLine(const ConvertedClip& converted, unsigned* decided, bool* decodeNext)
 {
     *decided = 0;
+    *decodeNext = false;
     const unsigned reasons = KeptReasonsOf(converted, false);
     const wxString& input = converted.input;
     // The user decides what becomes of a damaged original.
@@ -65,7 +66,14 @@ wxString KeepingLine(const ConvertedClip& converted, unsigned* decided)
         return KeptText(input, DroppedStreamReason(converted.format, converted.clip,
                                                    converted.streamsMayGo));
     }
-    const wxString doubt =
-        OutputDoubt(converted.output, converted.format, converted.clip, converted.written);
+    const wxString doubt = OutputHeaderDoubt(converted.output, converted.format, converted.clip);
+    *decodeNext = doubt.empty();
     return doubt.empty() ? wxString() : KeptText(input, doubt);
+}
+
+wxString DecodedKeepingLine(const ConvertedClip& converted, const DecodedOutput& decoded)
+{
+    const wxString doubt =
+        DecodedDoubt(decoded, converted.format, converted.clip, converted.written);
+    return doubt.empty() ? wxString() : KeptText(converted.input, doubt);
 }

@@ -2,6 +2,7 @@
 #define REELPRESS_ENGINE_KEEP_RULES_H
 
 #include "engine/ffmpeg/clip_facts.h"
+#include "engine/ffmpeg/output_decode.h"
 
 #include <wx/filefn.h>
 #include <wx/string.h>
@@ -55,9 +56,13 @@ struct ConvertedClip
 unsigned KeptReasonsOf(const ConvertedClip& converted, bool damaged);
 
 // The line that keeps the clip with "Delete input files" ("File X kept,
-// since it is damaged"), after its kept reasons and the output read back
-// (OutputDoubt); empty when the clip may go. *decided: the reason that
-// kept it, 0 for the read-back's doubt or none.
-wxString KeepingLine(const ConvertedClip& converted, unsigned* decided);
+// since it is damaged"), after its kept reasons and the output's header
+// read back (OutputHeaderDoubt); empty when the clip may go, once
+// *decodeNext is false. *decided: the reason that kept it, 0 for the
+// read-back's doubt or none. *decodeNext: nothing kept the clip so far,
+// and its output is to be decoded whole (DecodeWhole) for
+// DecodedKeepingLine to say the rest.
+wxString KeepingLine(const ConvertedClip& converted, unsigned* decided, bool* decodeNext);
+wxString DecodedKeepingLine(const ConvertedClip& converted, const DecodedOutput& decoded);
 
 #endif

@@ -5,6 +5,7 @@
 
 #include <wx/filefn.h>
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -133,6 +134,38 @@ std::pair<std::string, std::string> PlaceOnDisk(const std::string& real)
     return { device, place };
 }
 
+// Whether a folder below top (links not followed) is the very folder
+// wanted: looked for folder by folder, at most that many and that deep (a
+// bind mount can make a loop).
+bool FolderBelow(const std::string& top, const struct stat& wanted, size_t* budget, int depth)
+{
+    if ( depth <= 0 )
+        return false;
+    DIR* dir = opendir(top.c_str());
+    if ( !dir )
+        return false;
+    bool found = false;
+    while ( !found && *budget > 0 )
+    {
+        const dirent* entry = readdir(dir);
+        if ( !entry )
+            break;
+        const std::string name = entry->d_name;
+        if ( name == "." || name == ".." ||
+             (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) )
+            continue;
+        const std::string path = top + "/" + name;
+        struct stat info;
+        if ( lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) )
+            continue;
+        --*budget;
+        found = (info.st_dev == wanted.st_dev && info.st_ino == wanted.st_ino) ||
+                FolderBelow(path, wanted, budget, depth - 1);
+    }
+    closedir(dir);
+    return found;
+}
+
 // Whether folder lies inside top on the disk itself, whichever mounts show
 // either.
 bool InsideOnDisk(const wxString& folder, const wxString& top)
@@ -143,8 +176,15 @@ bool InsideOnDisk(const wxString& folder, const wxString& top)
         return false;
     const auto folderPlace = PlaceOnDisk(folderName.data());
     const auto topPlace = PlaceOnDisk(topName.data());
-    return !folderPlace.first.empty() && folderPlace.first == topPlace.first &&
-           PathInside(folderPlace.second, topPlace.second);
+    if ( !folderPlace.first.empty() && !topPlace.first.empty() )
+        return folderPlace.first == topPlace.first &&
+               PathInside(folderPlace.second, topPlace.second);
+    // A chroot's mount table leaves out the mount that holds its root: the
+    // folder is then looked for among top's own, as far as a card's tree
+    // goes.
+    struct stat wanted;
+    size_t budget = 100000;
+    return stat(folderName.data(), &wanted) == 0 && FolderBelow(topName.data(), wanted, &budget, 32);
 }
 
 } // namespace

@@ -38,8 +38,7 @@ bool BareStream(const wxString& format)
 
 } // namespace
 
-wxString OutputDoubt(const wxString& path, const wxString& format, const ClipFacts& clip,
-                     double reportedSeconds)
+wxString OutputHeaderDoubt(const wxString& path, const wxString& format, const ClipFacts& clip)
 {
     if ( format == "YUV" )
         return OUTPUT_NOT_CHECKABLE;
@@ -57,20 +56,25 @@ wxString OutputDoubt(const wxString& path, const wxString& format, const ClipFac
         return OUTPUT_WITHOUT_SOUND;
     if ( carried == SoundTracks::Every && output.soundTracks < clip.soundTracks )
         return OutputSoundTracksReason(output.soundTracks, clip.soundTracks);
-
-    const double whole = clip.duration;
-    if ( whole <= 0 )
+    if ( clip.duration <= 0 )
         return CLIP_LENGTH_UNKNOWN;
     if ( !picture && !sound )
         return OUTPUT_LENGTH_UNKNOWN;
-    // The output as it is on disk now, every packet of it: the header
-    // tells the longest stream's length, and only a decoder sees damage.
-    const DecodedOutput decoded = DecodeWhole(path);
+    return wxString();
+}
+
+wxString DecodedDoubt(const DecodedOutput& decoded, const wxString& format, const ClipFacts& clip,
+                      double reportedSeconds)
+{
     if ( !decoded.opened )
         return OutputUnreadableReason(decoded.reason);
     if ( decoded.errors > 0 )
         return OutputDecodeErrorsReason(decoded.errors);
 
+    const double whole = clip.duration;
+    const bool picture = clip.hasVideo && FormatCarriesVideo(format);
+    const SoundTracks carried = FormatSoundTracks(format);
+    const bool sound = clip.hasSound && carried != SoundTracks::None;
     if ( picture )
     {
         const double clipFrame = clip.frameRate > 0 ? 1 / clip.frameRate : 0.0;
@@ -103,4 +107,15 @@ wxString OutputDoubt(const wxString& path, const wxString& format, const ClipFac
         }
     }
     return wxString();
+}
+
+wxString OutputDoubt(const wxString& path, const wxString& format, const ClipFacts& clip,
+                     double reportedSeconds)
+{
+    const wxString doubt = OutputHeaderDoubt(path, format, clip);
+    if ( !doubt.empty() )
+        return doubt;
+    // The output as it is on disk now, every packet of it: the header
+    // tells the longest stream's length, and only a decoder sees damage.
+    return DecodedDoubt(DecodeWhole(path), format, clip, reportedSeconds);
 }

@@ -2,6 +2,7 @@
 #define REELPRESS_ENGINE_OUTPUT_CHECK_H
 
 #include "engine/ffmpeg/clip_facts.h"
+#include "engine/ffmpeg/output_decode.h"
 
 #include <wx/string.h>
 
@@ -18,5 +19,12 @@
 // output's pictures tell no time of their own.
 wxString OutputDoubt(const wxString& path, const wxString& format, const ClipFacts& clip,
                      double reportedSeconds);
+
+// The same in two steps, for a decode on a thread of its own: what the
+// output's header shows, at once (empty: the output is to be decoded
+// whole, DecodeWhole), and then what its decode shows.
+wxString OutputHeaderDoubt(const wxString& path, const wxString& format, const ClipFacts& clip);
+wxString DecodedDoubt(const DecodedOutput& decoded, const wxString& format, const ClipFacts& clip,
+                      double reportedSeconds);
 
 #endif

@@ -18,16 +18,35 @@ namespace
 {
 
 // The libraries tell of damage only in their log, as `ffmpeg -v error`
-// shows it. The engine uses them from one thread, so every error logged
-// while a decode is under way is that decode's, whichever of the
-// decoder's threads logs it.
-std::atomic<bool> s_counting{ false };
-std::atomic<int> s_logged{ 0 };
-
-void CountErrors(void*, int level, const char*, va_list)
+// shows it. Several outputs are decoded at once, each on a thread of its
+// own, and a frame-threaded decoder logs from threads of its own too: an
+// error is counted for the decode whose contexts logged it (their opaque
+// points to its count, and the decoders' threads carry copies of it), or
+// for the decode of the thread that logs it.
+struct ErrorCount
 {
-    if ( level <= AV_LOG_ERROR && s_counting.load(std::memory_order_relaxed) )
-        s_logged.fetch_add(1, std::memory_order_relaxed);
+    std::atomic<int> logged{ 0 };
+};
+
+thread_local ErrorCount* t_counting = nullptr;
+
+ErrorCount* CountOf(void* logger)
+{
+    const AVClass* kind = logger ? *static_cast<const AVClass* const*>(logger) : nullptr;
+    void* owner = nullptr;
+    if ( kind == avcodec_get_class() )
+        owner = static_cast<AVCodecContext*>(logger)->opaque;
+    else if ( kind == avformat_get_class() )
+        owner = static_cast<AVFormatContext*>(logger)->opaque;
+    return owner ? static_cast<ErrorCount*>(owner) : t_counting;
+}
+
+void CountErrors(void* logger, int level, const char*, va_list)
+{
+    if ( level > AV_LOG_ERROR )
+        return;
+    if ( ErrorCount* count = CountOf(logger) )
+        count->logged.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::function<void(const wxString&)>& BeforeDecode()
@@ -38,15 +57,14 @@ std::function<void(const wxString&)>& BeforeDecode()
 
 struct CountingScope
 {
-    CountingScope()
+    explicit CountingScope(ErrorCount& count)
     {
         // Nothing of the libraries reaches the program's standard error.
         static std::once_flag installed;
         std::call_once(installed, [] { av_log_set_callback(CountErrors); });
-        s_logged = 0;
-        s_counting = true;
+        t_counting = &count;
     }
-    ~CountingScope() { s_counting = false; }
+    ~CountingScope() { t_counting = nullptr; }
 };
 
 struct InputCloser
@@ -97,8 +115,10 @@ bool ManyPixels(const AVFormatContext* context, const AVCodecParameters& codec, 
 class WholeDecode
 {
 public:
-    WholeDecode(AVFormatContext* context, DecodedOutput& result)
-        : m_context(context), m_result(result), m_frame(av_frame_alloc())
+    WholeDecode(AVFormatContext* context, DecodedOutput& result, ErrorCount& count,
+                const std::atomic<bool>* giveUp)
+        : m_context(context), m_result(result), m_count(count), m_giveUp(giveUp),
+          m_frame(av_frame_alloc())
     {
     }
 
@@ -131,11 +151,12 @@ public:
                 continue;
             }
             track.decoder->pkt_timebase = stream->time_base;
-            // The window waits for the decode: a long or large output's
-            // pictures are decoded on every processor. A short one's take
-            // longer so (twice, 320x240 for a second, as the threads start
-            // and end for each), and processors are what the conversions
-            // running beside it want.
+            track.decoder->opaque = &m_count;
+            // The run waits for the decode before its clip goes: a long or
+            // large output's pictures are decoded on every processor. A
+            // short one's take longer so (twice, 320x240 for a second, as
+            // the threads start and end for each), and processors are what
+            // the conversions running beside it want.
             track.decoder->thread_count = isVideo && ManyPixels(m_context, *codec, rate) ? 0 : 1;
             // The deblocking filter only smooths pictures; it finds no damage.
             track.decoder->skip_loop_filter = AVDISCARD_ALL;
@@ -158,6 +179,11 @@ public:
         }
         for ( ;; )
         {
+            if ( m_giveUp && m_giveUp->load(std::memory_order_relaxed) )
+            {
+                m_result.gaveUp = true;
+                return;
+            }
             const int read = av_read_frame(m_context, packet.get());
             if ( read < 0 )
             {
@@ -213,19 +239,19 @@ private:
     // An error a decoder returns without logging it still counts once.
     void Send(Track& track, const AVPacket* packet)
     {
-        const int logged = s_logged;
+        const int logged = m_count.logged;
         const int sent = avcodec_send_packet(track.decoder.get(), packet);
-        if ( sent < 0 && sent != AVERROR_EOF && s_logged == logged )
+        if ( sent < 0 && sent != AVERROR_EOF && m_count.logged == logged )
             ++m_result.errors;
         for ( ;; )
         {
-            const int before = s_logged;
+            const int before = m_count.logged;
             const int received = avcodec_receive_frame(track.decoder.get(), m_frame.get());
             if ( received == AVERROR(EAGAIN) || received == AVERROR_EOF )
                 break;
             if ( received < 0 )
             {
-                if ( s_logged == before )
+                if ( m_count.logged == before )
                     ++m_result.errors;
                 break;
             }
@@ -257,6 +283,8 @@ private:
 
     AVFormatContext* m_context;
     DecodedOutput& m_result;
+    ErrorCount& m_count;
+    const std::atomic<bool>* m_giveUp;
     std::unique_ptr<AVFrame, FrameFree> m_frame;
     std::vector<Track> m_tracks;
 };
@@ -275,7 +303,7 @@ void SetBeforeDecode(std::function<void(const wxString&)> hook)
     BeforeDecode() = std::move(hook);
 }
 
-DecodedOutput DecodeWhole(const wxString& path)
+DecodedOutput DecodeWhole(const wxString& path, const std::atomic<bool>* giveUp)
 {
     DecodedOutput result;
     if ( BeforeDecode() )
@@ -286,8 +314,16 @@ DecodedOutput DecodeWhole(const wxString& path)
         result.reason = _("The file's name cannot be passed on");
         return result;
     }
-    CountingScope counting;
-    AVFormatContext* opened = nullptr;
+    ErrorCount count;
+    CountingScope counting(count);
+    AVFormatContext* opened = avformat_alloc_context();
+    if ( !opened )
+    {
+        result.reason = ErrorText(AVERROR(ENOMEM));
+        return result;
+    }
+    opened->opaque = &count;
+    // On failure the context is freed, and opened set to null.
     int status = avformat_open_input(&opened, name.data(), nullptr, nullptr);
     if ( status < 0 )
     {
@@ -302,10 +338,10 @@ DecodedOutput DecodeWhole(const wxString& path)
         return result;
     }
     result.opened = true;
-    WholeDecode decode(context.get(), result);
+    WholeDecode decode(context.get(), result, count, giveUp);
     decode.OpenDecoders();
     decode.Run();
     decode.Tell();
-    result.errors += s_logged;
+    result.errors += count.logged;
     return result;
 }

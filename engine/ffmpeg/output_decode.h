@@ -3,6 +3,7 @@
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -27,12 +28,17 @@ struct DecodedOutput
     long long frames = 0;
     // The same for each sound track, in the order of the file's streams.
     std::vector<double> soundSeconds;
+    // The decode gave up before the output's end, as giveUp told it.
+    bool gaveUp = false;
 };
 
-DecodedOutput DecodeWhole(const wxString& path);
+// Safe on any thread, several at once. giveUp, where given, is looked at
+// before each packet.
+DecodedOutput DecodeWhole(const wxString& path, const std::atomic<bool>* giveUp = nullptr);
 
-// For tests: called with the output's path right before it is decoded,
-// to change the file as another program could after ffmpeg ended.
+// For tests: called with the output's path right before it is decoded, on
+// the decode's thread, to change the file as another program could after
+// ffmpeg ended.
 void SetBeforeDecode(std::function<void(const wxString&)> hook);
 
 #endif

@@ -49,6 +49,16 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
         return;
     }
 
+    // Replaced or unmounted while ffmpeg wrote (as an earlier clip's
+    // output was read back), the folder fails the file as it would have
+    // at its start, one file after the other.
+    if ( OutputFolderChanged() )
+    {
+        item.temp.reset();
+        Fail(index, REASON_OUTPUT_FOLDER_GONE);
+        Pump();
+        return;
+    }
     // Whatever it wrote is not the whole clip: the file is tried again
     // once there is room, and its log tells of that attempt alone.
     if ( SaysDiskFull(errors) )
@@ -131,17 +141,21 @@ void ConversionRun::Ended(size_t index, const SetEnd& end)
     record.bytesOut = outputOnDisk < 0 ? outputBytes : outputOnDisk;
     m_host.RunConverted(item.input);
 
+    bool judged = true;
     if ( m_settings.deleteInputs && !listed )
         item.text += KeptText(item.input, OUTPUT_NOT_LISTED);
     else if ( m_settings.deleteInputs )
-        DeleteInput(index);
-    Finish(index, Outcome::Converted);
+        judged = DeleteInput(index);
+    // Not judged yet, its output is being read back: the file finishes
+    // when that is back.
+    if ( judged )
+        Finish(index, Outcome::Converted);
     Pump();
 }
 
 // The input goes only if it is still the very file that was converted, and
-// its output holds the whole of it.
-void ConversionRun::DeleteInput(size_t index)
+// its output holds the whole of it; false while its output is read back.
+bool ConversionRun::DeleteInput(size_t index)
 {
     Item& item = *m_items[index];
     FileRecord& record = m_records[index];
@@ -150,14 +164,14 @@ void ConversionRun::DeleteInput(size_t index)
     if ( now.known && !(now == item.identity) )
     {
         item.text += ChangedWhileConvertedText(item.input, item.bytesAtStart);
-        return;
+        return true;
     }
     ConvertedClip converted = ConvertedOf(item);
     converted.written = item.written;
     converted.bytesIn = record.bytesIn;
     converted.bytesOut = record.bytesOut;
     converted.kept = item.kept;
-    KeepOrRemove(index, converted);
+    return KeepOrRemove(index, converted, Outcome::Converted);
 }
 
 void ConversionRun::RemoveInput(size_t index)
@@ -198,8 +212,7 @@ void ConversionRun::RemoveInput(size_t index)
 wxString ConversionRun::DeletionDoubt(size_t index) const
 {
     const Item& item = *m_items[index];
-    if ( m_outputFolderAtStart.known &&
-         !(FolderIdentityOf(m_settings.outputFolder) == m_outputFolderAtStart) )
+    if ( OutputFolderChanged() )
         return REASON_OUTPUT_FOLDER_GONE;
     if ( item.outputIdentity.known &&
          !(IdentityOf(item.output.GetFullPath()) == item.outputIdentity) )
@@ -229,9 +242,16 @@ void ConversionRun::LeaveConverted(size_t index, const wxFileName& output,
         converted.bytesOut = std::max<wxFileOffset>(0, ReadableLength(converted.output));
         converted.kept = mark.kept;
         converted.keptKnown = mark.keptKnown;
-        KeepOrRemove(index, converted);
+        if ( !KeepOrRemove(index, converted, Outcome::Already) )
+            return;
     }
     Finish(index, Outcome::Already);
+}
+
+bool ConversionRun::OutputFolderChanged() const
+{
+    return m_outputFolderAtStart.known &&
+           !(FolderIdentityOf(m_settings.outputFolder) == m_outputFolderAtStart);
 }
 
 int ConversionRun::SoundTracksLeftOut(size_t index) const

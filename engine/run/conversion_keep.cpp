@@ -7,6 +7,7 @@
 #include "engine/disk/keep_rules.h"
 #include "engine/disk/output_mark.h"
 #include "engine/run/run_item.h"
+#include "engine/run/run_read_back.h"
 
 unsigned ConversionRun::JudgeConversion(size_t index, const std::string& errors,
                                         const wxString& output, wxFileOffset outputBytes)
@@ -50,17 +51,45 @@ ConvertedClip ConversionRun::ConvertedOf(const Item& item) const
     return converted;
 }
 
-// Whichever run made the output, the clip goes by the same rules.
-void ConversionRun::KeepOrRemove(size_t index, const ConvertedClip& converted)
+// Whichever run made the output, the clip goes by the same rules. An
+// output to be decoded whole is decoded on a thread of its own: its file
+// finishes when the decode is back, the run going on meanwhile.
+bool ConversionRun::KeepOrRemove(size_t index, const ConvertedClip& converted, Outcome outcome)
 {
     unsigned decided = 0;
-    const wxString kept = KeepingLine(converted, &decided);
+    bool decodeNext = false;
+    const wxString kept = KeepingLine(converted, &decided, &decodeNext);
+    if ( decodeNext )
+    {
+        Item& item = *m_items[index];
+        item.readBack.reset(new ConvertedClip(converted));
+        item.readBackOutcome = outcome;
+        m_readBacks->Add(index, converted.output);
+        return false;
+    }
     if ( kept.empty() )
     {
         RemoveInput(index);
-        return;
+        return true;
     }
     m_items[index]->text += kept;
     if ( decided == KEPT_LARGER )
         m_records[index].larger = true;
+    return true;
+}
+
+// A run stopped meanwhile deletes no further clip, however the decode
+// went.
+void ConversionRun::ReadBackDone(size_t index, const DecodedOutput& decoded, bool gaveUp)
+{
+    Item& item = *m_items[index];
+    const std::unique_ptr<ConvertedClip> converted = std::move(item.readBack);
+    const wxString kept = gaveUp || m_stopping ? KeptText(item.input, READ_BACK_STOPPED)
+                                               : DecodedKeepingLine(*converted, decoded);
+    if ( kept.empty() )
+        RemoveInput(index);
+    else
+        item.text += kept;
+    Finish(index, item.readBackOutcome);
+    Pump();
 }

@@ -5,6 +5,7 @@
 #include "engine/disk/output_folder.h"
 #include "engine/run/run_item.h"
 #include "engine/plan/run_plan.h"
+#include "engine/run/run_read_back.h"
 #include "engine/run/time_left.h"
 
 #include <wx/filename.h>
@@ -34,6 +35,13 @@ ConversionRun::ConversionRun(RunHost& host, RunPlan plan)
 {
     if ( m_settings.jobs < 1 )
         m_settings.jobs = 1;
+    // As many decodes at once as conversions: a run of a thousand short
+    // clips starts no thousand threads.
+    m_readBacks.reset(new ReadBacks(
+        static_cast<size_t>(m_settings.jobs), m_settings.niceness,
+        [this](size_t index, const DecodedOutput& decoded, bool gaveUp) {
+            ReadBackDone(index, decoded, gaveUp);
+        }));
     // The folder itself, not its name: a disk unmounted under it, or a
     // folder put in its place, is another folder.
     if ( !m_settings.outputFolder.empty() )
@@ -130,8 +138,10 @@ void ConversionRun::Stop()
     for ( size_t i = m_nextAdmit; i < m_items.size(); ++i )
         if ( m_items[i]->stage == Item::WAITING )
             Finish(i, Outcome::NotStarted);
-    // Each file the set has comes back to Ended().
+    // Each file the set has comes back to Ended(), each being read back
+    // to ReadBackDone().
     m_set.Stop();
+    m_readBacks->GiveUp();
     Pump();
 }
 
@@ -141,6 +151,10 @@ void ConversionRun::Pause()
         return;
     if ( !m_set.Paused() )
         m_pausedAt = std::chrono::steady_clock::now();
+    // Only ffmpeg is held. A decode under way goes on: it is the program's
+    // own reading of an output already made, a tenth of a conversion's
+    // time at its priority, and a clip judged meanwhile waits to be logged
+    // like any file that ended as the pause came.
     m_set.Pause();
 }
 
@@ -184,8 +198,10 @@ void ConversionRun::Pump()
     const wxStopWatch turn;
     EmitFinished(turn);
     // Continued while the folders are swept, the run starts nothing yet.
+    // Should the decodes fall behind by a round of jobs, the files wait for
+    // them: each converted clip holds its input open until it is judged.
     while ( m_swept && !m_asking && !m_stopping && m_nextAdmit < m_items.size() &&
-            m_set.CanStartMore() )
+            m_set.CanStartMore() && !m_readBacks->Full() )
     {
         if ( turn.Time() >= TURN_MS )
         {
@@ -277,6 +293,12 @@ double ConversionRun::WorkDone() const
     for ( size_t i = m_nextEmit; i < m_nextAdmit && i < m_items.size(); ++i )
     {
         const Item& item = *m_items[i];
+        // Converted, or found made, its output is being read back.
+        if ( item.readBack )
+        {
+            done += Weight(item);
+            continue;
+        }
         if ( !m_set.Converting(i) || !(item.written > 0) )
             continue;
         const double written = m_set.Paused()

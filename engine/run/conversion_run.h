@@ -28,7 +28,9 @@
 #include <vector>
 
 struct ConvertedClip;
+struct DecodedOutput;
 struct OutputMark;
+class ReadBacks;
 class RunPlan;
 class TemporaryOutput;
 class wxStopWatch;
@@ -162,11 +164,13 @@ private:
     void SpaceWanted(size_t index) override;
     void Ended(size_t index, const SetEnd& end) override;
     void LetGoForSpace(size_t index, const wxString& reason);
-    void DeleteInput(size_t index);
+    bool DeleteInput(size_t index);
     void RemoveInput(size_t index);
     // Why the clip of a file must stay after all, found right before it
     // goes, or empty.
     wxString DeletionDoubt(size_t index) const;
+    // The folder for converted clips is not the one the run began with.
+    bool OutputFolderChanged() const;
     void LeaveConverted(size_t index, const wxFileName& output);
     void LeaveConverted(size_t index, const wxFileName& output, const OutputMark& mark);
     // What the output just made shows of its clip, before the output is
@@ -175,8 +179,11 @@ private:
                              wxFileOffset outputBytes);
     OutputMark MarkFor(const Item& item) const;
     ConvertedClip ConvertedOf(const Item& item) const;
-    // Deletes the input unless the checks keep it (KeepingLine).
-    void KeepOrRemove(size_t index, const ConvertedClip& converted);
+    // Deletes the input unless the checks keep it (KeepingLine); false
+    // when that waits for the output's whole decode, the file finishing
+    // with outcome in ReadBackDone.
+    bool KeepOrRemove(size_t index, const ConvertedClip& converted, Outcome outcome);
+    void ReadBackDone(size_t index, const DecodedOutput& decoded, bool gaveUp);
     wxFileName OutputName(const Item& item) const;
     void Fail(size_t index, const wxString& reason);
     void Finish(size_t index, Outcome outcome);
@@ -234,6 +241,9 @@ private:
     std::set<wxString> m_unlistedFolders;
     // Gone before the files: no ffmpeg outlives its temporary output.
     RunningSet m_set;
+    // The outputs decoded whole before their clips go; gone first, each
+    // decode told to give up and waited for.
+    std::unique_ptr<ReadBacks> m_readBacks;
 };
 
 #endif

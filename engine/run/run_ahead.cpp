@@ -48,6 +48,9 @@ double ConversionRun::SecondsAhead() const
             continue;
         const double weight = Weight(*item);
         started += weight;
+        // Its output being read back, no conversion is left of it.
+        if ( item->readBack )
+            continue;
         // Held for space, or to be tried again: it starts before the others.
         if ( !m_set.Converting(i) )
         {

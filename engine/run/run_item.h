@@ -11,6 +11,7 @@
 #include "engine/run/conversion_run.h"
 #include "engine/disk/file_safety.h"
 #include "engine/disk/input_removal.h"
+#include "engine/disk/keep_rules.h"
 #include "engine/disk/output_files.h"
 
 #include <wx/datetime.h>
@@ -60,6 +61,10 @@ struct ConversionRun::Item
     ClipFingerprint fingerprint;
     bool fingerprinted = false;
     unsigned kept = 0;
+    // While its output is decoded whole: what the decode is judged with,
+    // and how the file finishes then.
+    std::unique_ptr<ConvertedClip> readBack;
+    Outcome readBackOutcome = Outcome::None;
     bool haveTimes = false;
     wxDateTime accessed;
     wxDateTime modified;

@@ -178,6 +178,8 @@ extern const ShownText OUTPUT_NOT_LISTED;
 // an output, for the reason why: a later run takes its outputs for clips.
 wxString IndexNotWrittenText(const wxString& folder, const wxString& why);
 extern const ShownText CONVERSION_CHECKS_UNKNOWN;
+// Stop came while the output was decoded whole, before its clip could go.
+extern const ShownText READ_BACK_STOPPED;
 
 // Under a conversion's size report: the clip's sound tracks that a format
 // of one track left out.

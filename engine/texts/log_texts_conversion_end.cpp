@@ -111,6 +111,8 @@ wxString IndexNotWrittenText(const wxString& folder, const wxString& why)
 }
 const ShownText CONVERSION_CHECKS_UNKNOWN(
     wxTRANSLATE("its output's mark does not tell how its conversion went"));
+const ShownText READ_BACK_STOPPED(
+    wxTRANSLATE("the run was stopped before its output was read back"));
 wxString DamagedText(const wxString& damage)
 {
     return FailureLine(wxString::Format(_("The clip is damaged: %s"), damage));

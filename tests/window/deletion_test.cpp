@@ -4,6 +4,8 @@
 
 #include "window/ids.h"
 
+#include "engine_support/files.h"
+
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
@@ -61,11 +63,11 @@ TEST_F(DeletionTest, AFormatOfOneKindOfStreamAsksOnceAndNoKeepsTheClips)
             EXPECT_EQ(LogText(), "");
             EXPECT_EQ(ReadFile(a) + ReadFile(b), before);
         }
-        // The last format is chosen still: with a Yes the clips go. Their
-        // outputs are that format's sample as it is, since the read-back
-        // decodes them whole: zeros after a GIF's end are an error.
+        // The last format is chosen still: with a Yes the clips go. Its
+        // output is the sample as ffmpeg wrote it: a GIF padded with zeros
+        // does not decode whole.
         const wxString sample = FakeOutputSamples() + "/sample." + c.formats.back();
-        SetFake("FAKE_OUTPUT_BYTES", wxString(ReadFile(sample + ".size")).Trim());
+        SetFake("FAKE_OUTPUT_BYTES", wxFileName::GetSize(sample).ToString());
         SeenMessage seen;
         wxTEST_DIALOG(Convert(), ExpectMessage(wxID_YES, seen));
         EXPECT_EQ(seen.shown, 1);

@@ -243,8 +243,10 @@ TEST(KeepingLine, EachReasonKeepsTheClipWithItsOwnLine)
         converted.kept = c.kept;
         converted.keptKnown = c.keptKnown;
         unsigned decided = 99;
-        EXPECT_EQ(KeepingLine(converted, &decided), c.line);
+        bool decodeNext = true;
+        EXPECT_EQ(KeepingLine(converted, &decided, &decodeNext), c.line);
         EXPECT_EQ(decided, c.decided) << c.line;
+        EXPECT_FALSE(decodeNext) << c.line;
     }
 }
 

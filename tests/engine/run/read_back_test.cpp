@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -188,6 +189,30 @@ TEST_F(ReadBackTest, HealthyOutputsOfEveryFormatPassAndTheirClipsGo)
         EXPECT_GT(std::max(decoded.videoSeconds,
                            decoded.soundSeconds.empty() ? 0.0 : decoded.soundSeconds.front()),
                   1.9);
+    }
+}
+
+// Decodes side by side, as a run's are, each count the errors of their own
+// output only.
+TEST_F(ReadBackTest, DecodesSideBySideCountEachTheirOwnErrors)
+{
+    const wxString clip = m_tmp.File("clip.avi");
+    MakeClip(clip, "320x240", 3.0);
+    const wxString healthy = m_tmp.File("healthy.MPG"), garbled = m_tmp.File("garbled.MPG");
+    Ffmpeg({ "-i", clip, "-qscale", "4", "-ar", "16000", healthy });
+    ASSERT_TRUE(wxCopyFile(healthy, garbled));
+    Garble(garbled);
+    const std::vector<wxString> outputs = { healthy, garbled, healthy, garbled };
+    std::vector<DecodedOutput> decoded(outputs.size());
+    std::vector<std::thread> threads;
+    for ( size_t i = 0; i < outputs.size(); ++i )
+        threads.emplace_back([&, i] { decoded[i] = DecodeWhole(outputs[i]); });
+    for ( std::thread& thread : threads )
+        thread.join();
+    for ( size_t i = 0; i < outputs.size(); ++i )
+    {
+        EXPECT_TRUE(decoded[i].opened) << outputs[i];
+        EXPECT_EQ(decoded[i].errors > 0, outputs[i] == garbled) << outputs[i];
     }
 }
 
