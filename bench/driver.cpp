@@ -102,30 +102,36 @@
 #include "engine/disk/clip_fingerprint.h"
 #include "engine/plan/start_folder.h"
 #define HAVE_FINGERPRINT 1
+#define HAVE_DECODE 1
 #define HAVE_ESTIMATE_TIME 1
 #define HAVE_FOLDER_SELECTION 1
 #else
-#include "engine/ffmpeg/clip_facts.h"
-#include "engine/ffmpeg/output_check.h"
-#include "engine/ffmpeg/output_decode.h"
-#if __has_include("engine/disk/clip_fingerprint.h")
-#include "engine/disk/clip_fingerprint.h"
+#include "engine/clip_facts.h"
+#include "engine/output_check.h"
+#if __has_include("engine/output_decode.h")
+#include "engine/output_decode.h"
+#define HAVE_DECODE 1
+#else
+#define HAVE_DECODE 0
+#endif
+#if __has_include("engine/clip_fingerprint.h")
+#include "engine/clip_fingerprint.h"
 #define HAVE_FINGERPRINT 1
 #else
 #define HAVE_FINGERPRINT 0
 #endif
-#include "engine/plan/start_folder.h"
+#include "engine/start_folder.h"
 
 // The time left tells when it was worked out since the estimate's paces
 // came (conversion_paces.h); a baseline tree from before reads as at the look.
-#if __has_include("engine/run/conversion_paces.h")
+#if __has_include("engine/conversion_paces.h")
 #define HAVE_ESTIMATE_TIME 1
 #else
 #define HAVE_ESTIMATE_TIME 0
 #endif
 // A tree from before "Select folder" (measured with --baseline) has no
 // folder selection: the driver refuses "tree" then, and builds all the same.
-#if __has_include("engine/plan/clip_tree.h")
+#if __has_include("engine/clip_tree.h")
 #define HAVE_FOLDER_SELECTION 1
 #else
 #define HAVE_FOLDER_SELECTION 0
@@ -763,8 +769,10 @@ void BenchApp::Check()
     const double decodeCpuBefore = CpuSeconds(RUSAGE_SELF);
     const Clock::time_point decodeStart = Clock::now();
     int errors = 0;
+#if HAVE_DECODE
     for ( const auto& output : outputs )
         errors += DecodeWhole(output.first).errors;
+#endif
     const double decodeSeconds = SecondsSince(decodeStart);
     const double decodeCpu = CpuSeconds(RUSAGE_SELF) - decodeCpuBefore;
     printf("clips=%zu check_s=%.6f cpu_s=%.6f doubts=%d decode_s=%.6f decode_cpu_s=%.6f\n",

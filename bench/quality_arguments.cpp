@@ -8,8 +8,8 @@
 #include "engine/ffmpeg/clip_facts.h"
 #include "engine/ffmpeg/command_lines.h"
 #else
-#include "engine/ffmpeg/clip_facts.h"
-#include "engine/ffmpeg/command_lines.h"
+#include "engine/clip_facts.h"
+#include "engine/command_lines.h"
 #endif
 
 #include <cstdio>
